@@ -1,0 +1,231 @@
+#include "platform/markup/VXMLParser.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "platform/bedrock/errors/VErrorContext.h"
+
+namespace vkit {
+
+namespace xc = XERCES_CPP_NAMESPACE;
+
+namespace {
+
+std::mutex gInitMutex;
+int gInitCount = 0;
+
+VString FromXMLCh(const XMLCh* s) { return s ? VString(reinterpret_cast<const UniChar*>(s)) : VString(); }
+
+// Feeds Xerces' SAX events to the handler stack.
+class BridgeHandler : public xc::DefaultHandler {
+ public:
+  BridgeHandler(IXMLHandler* root, uLONG options) : fOptions(options) {
+    root->Retain();
+    fStack.push_back(root);
+    fRootHandler = root;
+  }
+  ~BridgeHandler() override {
+    for (IXMLHandler* h : fStack)
+      if (h) h->Release();
+  }
+
+  void startElement(const XMLCh*, const XMLCh*, const XMLCh* qname, const xc::Attributes& attrs) override {
+    FlushText();
+    IXMLHandler* parent = fStack.back();
+    IXMLHandler* child = parent ? parent->StartElement(FromXMLCh(qname)) : nullptr;
+    fStack.push_back(child);
+    if (child)
+      for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
+        child->SetAttribute(FromXMLCh(attrs.getQName(i)), FromXMLCh(attrs.getValue(i)));
+  }
+
+  void endElement(const XMLCh*, const XMLCh*, const XMLCh* qname) override {
+    FlushText();
+    IXMLHandler* h = fStack.back();
+    fStack.pop_back();
+    if (h) {
+      h->EndElement(FromXMLCh(qname));
+      h->Release();
+    }
+  }
+
+  void characters(const XMLCh* chars, const XMLSize_t length) override {
+    if (fStack.back()) fText.AppendUniChars(reinterpret_cast<const UniChar*>(chars), VIndex(length));
+  }
+
+  void error(const xc::SAXParseException& e) override { Record(e); }
+  void fatalError(const xc::SAXParseException& e) override {
+    Record(e);
+    throw e;
+  }
+  void warning(const xc::SAXParseException&) override {}
+
+  // Entities: only from the local folder mapped to the handler's base URI.
+  xc::InputSource* resolveEntity(const XMLCh*, const XMLCh* systemId) override {
+    VString id = FromXMLCh(systemId);
+    const VString& base = fRootHandler->GetEntitiesBaseURI();
+    const VString& folder = fRootHandler->GetEntitiesLocalFolder();
+    if (!base.IsEmpty() && !folder.IsEmpty() && id.BeginsWithRaw(base)) {
+      VString name = id.GetSubString(base.GetLength() + 1, id.GetLength() - base.GetLength());
+      while (name.GetUniChar(1) == '/') name.Remove(1, 1);
+      // Stay inside the folder: no parent steps, no absolute names.
+      if (!name.IsEmpty() && name.FindRaw(VString("..")) == 0) {
+        VString path = folder;
+        if (path.GetUniChar(path.GetLength()) != '/') path += UniChar('/');
+        path += name;
+        std::string p = path.ToUTF8();
+        std::ifstream in(p, std::ios::binary);
+        if (in) {
+          std::stringstream ss;
+          ss << in.rdbuf();
+          fEntityBuffers.push_back(std::make_unique<std::string>(ss.str()));
+          auto& buf = *fEntityBuffers.back();
+          auto* src = new xc::MemBufInputSource(reinterpret_cast<const XMLByte*>(buf.data()), buf.size(),
+                                                systemId, false);
+          return src;
+        }
+      }
+    }
+    // Anything else resolves to an empty entity: never fetched, never read.
+    static const XMLByte kEmpty[] = {0};
+    return new xc::MemBufInputSource(kEmpty, 0, systemId, false);
+  }
+
+  bool HasError() const { return !fMessage.IsEmpty(); }
+  const VString& GetMessage() const { return fMessage; }
+
+ private:
+  void FlushText() {
+    if (fText.IsEmpty()) return;
+    IXMLHandler* h = fStack.back();
+    if (h) {
+      if (fOptions & XML_TrimText) {
+        fText.TrimeSpaces();
+        if (!fText.IsEmpty()) h->SetText(fText);
+      } else {
+        h->SetText(fText);
+      }
+    }
+    fText.Clear();
+  }
+
+  void Record(const xc::SAXParseException& e) {
+    if (!fMessage.IsEmpty()) return;
+    fMessage = VString("line ") + VString::FromLongValue(sLONG8(e.getLineNumber())) + VString(", column ") +
+               VString::FromLongValue(sLONG8(e.getColumnNumber())) + VString(": ") + FromXMLCh(e.getMessage());
+  }
+
+  std::vector<IXMLHandler*> fStack;
+  IXMLHandler* fRootHandler;
+  uLONG fOptions;
+  VString fText;
+  VString fMessage;
+  std::vector<std::unique_ptr<std::string>> fEntityBuffers;
+};
+
+VError ParseSource(const xc::InputSource& source, IXMLHandler* handler, uLONG options) {
+  if (!handler) return ThrowError(VE_INVALID_PARAMETER);
+  if (!VXMLParser::Init()) return ThrowError(VE_XML_PARSE, VString("the XML library could not start"));
+  VError result = VE_OK;
+  {
+    std::unique_ptr<xc::SAX2XMLReader> reader(xc::XMLReaderFactory::createXMLReader());
+    bool validate = (options & XML_ValidateDTD) != 0;
+    reader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, false);
+    reader->setFeature(xc::XMLUni::fgSAX2CoreValidation, validate);
+    reader->setFeature(xc::XMLUni::fgXercesDynamic, false);
+    reader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, validate);
+    reader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    xc::SecurityManager security;
+    security.setEntityExpansionLimit(10000);
+    reader->setProperty(xc::XMLUni::fgXercesSecurityManager, &security);
+    BridgeHandler bridge(handler, options);
+    reader->setContentHandler(&bridge);
+    reader->setErrorHandler(&bridge);
+    reader->setEntityResolver(&bridge);
+    try {
+      reader->parse(source);
+    } catch (const xc::SAXParseException&) {
+      // recorded by the handler
+    } catch (const xc::XMLException& e) {
+      if (!bridge.HasError()) bridge.error(xc::SAXParseException(e.getMessage(), xc::XMLUni::fgZeroLenString,
+                                                                 xc::XMLUni::fgZeroLenString, 0, 0));
+    } catch (...) {
+      if (!bridge.HasError())
+        bridge.error(xc::SAXParseException(u"unexpected parser failure", u"", u"", 0, 0));
+    }
+    if (bridge.HasError()) result = ThrowError(VE_XML_PARSE, bridge.GetMessage());
+  }
+  return result;
+}
+
+}  // namespace
+
+bool VXMLParser::Init() {
+  std::lock_guard lock(gInitMutex);
+  if (gInitCount == 0) {
+    try {
+      xc::XMLPlatformUtils::Initialize();
+    } catch (...) {
+      return false;
+    }
+  }
+  ++gInitCount;
+  return true;
+}
+
+void VXMLParser::DeInit() {
+  std::lock_guard lock(gInitMutex);
+  if (gInitCount > 0 && --gInitCount == 0) xc::XMLPlatformUtils::Terminate();
+}
+
+VError VXMLParser::Parse(std::string_view bytes, IXMLHandler* handler, uLONG options) {
+  if (!Init()) return ThrowError(VE_XML_PARSE);
+  VError err;
+  {
+    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"document", false);
+    err = ParseSource(source, handler, options);
+  }
+  DeInit();
+  return err;
+}
+
+VError VXMLParser::Parse(const VString& text, IXMLHandler* handler, uLONG options) {
+  // Hand Xerces the text's own UTF-16 and say so, whatever the declaration says.
+  if (!Init()) return ThrowError(VE_XML_PARSE);
+  VError err;
+  {
+    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.GetCPointer()),
+                                 size_t(text.GetLength()) * sizeof(UniChar), u"document", false);
+    source.setEncoding(kIsLittleEndian ? u"UTF-16LE" : u"UTF-16BE");
+    err = ParseSource(source, handler, options);
+  }
+  DeInit();
+  return err;
+}
+
+VError VXMLParser::ParseFile(const VString& posixPath, IXMLHandler* handler, uLONG options) {
+  std::ifstream in(posixPath.ToUTF8(), std::ios::binary);
+  if (!in) return ThrowError(VE_FILE_NOT_FOUND, posixPath);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string bytes = ss.str();
+  return Parse(std::string_view(bytes), handler, options);
+}
+
+}  // namespace vkit
