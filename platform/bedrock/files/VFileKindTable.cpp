@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/bedrock/files/VFileNameCase.h"
+
 namespace vkit {
 
 namespace {
@@ -34,10 +36,7 @@ Table& GetTable() {
   return sTable;
 }
 
-VString Lower(VString s) {
-  s.ToLowerCase();
-  return s;
-}
+VString Lower(const VString& s) { return FoldFileNameCase(s); }
 
 // Whether kind conforms to wanted, following the conformance lists (cycles are cut).
 bool Conforms(const Table& table, const VString& kind, const VString& wanted,

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/bedrock/files/VFileNameCase.h"
+
 namespace vkit {
 
 namespace {
@@ -100,11 +102,7 @@ bool ApplySystem(Parts& parts, std::u16string_view text, bool relative, bool& is
   return true;
 }
 
-bool EqualNoCase(VString a, VString b) {
-  a.ToLowerCase();
-  b.ToLowerCase();
-  return a == b;
-}
+bool EqualNoCase(const VString& a, const VString& b) { return FoldFileNameCase(a) == FoldFileNameCase(b); }
 
 }  // namespace
 
