@@ -167,8 +167,10 @@ bool VURL::_Parse(u16v text, bool isEncoded) {
   }
   size_t colon = text.find(u':');
   if (colon != u16v::npos && colon < text.find_first_of(u"/?") && IsSchemeText(text.substr(0, colon))) {
-    fScheme = VString(text.substr(0, colon));
-    fScheme.ToLowerCase();
+    u16 scheme(text.substr(0, colon));
+    for (auto& c : scheme)
+      if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');  // schemes are ASCII
+    fScheme = VString(std::move(scheme));
     text.remove_prefix(colon + 1);
   }
   size_t question = text.find(u'?');
