@@ -119,7 +119,8 @@ class VValueBag : public VRefCountedObject {
 
   // --- debug text: a simple XML form under a root element. Attributes become XML
   // attributes (blobs in base64), the character-data attribute the element's text,
-  // child bags nested elements; with indentation, one element per line.
+  // child bags nested elements; with indentation, one element per line. Names are
+  // written as they stand (not checked as XML names).
   void DumpXML(VString& outXML, const VString& rootName, bool indented = true) const;
 
  private:
