@@ -1,11 +1,17 @@
 #include "platform/bedrock/values/VValue.h"
 
 #include "platform/bedrock/text/VString.h"
+#include "platform/bedrock/values/ValueConversions.h"
 
 namespace vkit {
 
 VError VValue::ReadFromStream(VStream*, sLONG) { return VE_UNIMPLEMENTED; }
 VError VValue::WriteToStream(VStream*, sLONG) const { return VE_UNIMPLEMENTED; }
+
+sBYTE VValueSingle::GetByte() const { return SaturateInteger<sBYTE>(GetLong()); }
+sWORD VValueSingle::GetWord() const { return SaturateInteger<sWORD>(GetLong()); }
+sLONG VValueSingle::GetLong() const { return SaturateInteger<sLONG>(GetLong8()); }
+sLONG8 VValueSingle::GetLong8() const { return SaturateReal<sLONG8>(GetReal()); }
 
 void VValueSingle::GetString(VString& outString) const {
   if (IsNull()) {

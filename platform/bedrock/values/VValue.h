@@ -44,9 +44,11 @@ class VValueSingle : public VValue {
 
   // Conversions to other kinds; each class answers what makes sense for it.
   virtual bool GetBoolean() const { return GetLong() != 0; }
-  virtual sWORD GetWord() const { return sWORD(GetLong()); }
-  virtual sLONG GetLong() const { return sLONG(GetLong8()); }
-  virtual sLONG8 GetLong8() const { return sLONG8(GetReal()); }
+  // Narrowing conversions saturate at the bounds of the smaller kind; NaN gives 0.
+  virtual sBYTE GetByte() const;
+  virtual sWORD GetWord() const;
+  virtual sLONG GetLong() const;
+  virtual sLONG8 GetLong8() const;
   virtual Real GetReal() const { return 0; }
   virtual void GetString(VString& outString) const;
   virtual void GetTime(VTime& outTime) const;
