@@ -227,7 +227,14 @@ TEST(VTime, XmlForms) {
       {XSO_Time_NoTimezone | XSO_Time_Only, "13:45:07"},          // 18
       {XSO_Time_UTC | XSO_Time_WithMilliseconds, "2024-03-05T18:45:07.000Z"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Xml(t, c.options), c.text) << c.options;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Xml(t, c.options), c.text) << c.options;
+    VTime back;
+    EXPECT_TRUE(back.FromXMLString(VString(c.text))) << c.text;  // every form we write reads back
+    if (!(c.options & (XSO_Date_Only | XSO_Time_Only))) {
+      EXPECT_EQ(back, t) << c.text;
+    }
+  }
 
   struct Read { const char* text; const char* utc; } reads[] = {
       {"2024-03-05T13:45:07-05:00", "2024-03-05T18:45:07.000Z"},

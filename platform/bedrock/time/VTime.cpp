@@ -231,7 +231,7 @@ bool VTime::FromStamp(sLONG8 stamp) {
   return !IsNull();
 }
 
-sLONG8 VTime::GetUnixMilliseconds() const { return GetStamp() - kUnixEpochStamp; }
+sLONG8 VTime::GetUnixMilliseconds() const { return IsNull() ? 0 : fStamp - kUnixEpochStamp; }
 
 bool VTime::FromUnixMilliseconds(sLONG8 ms) {
   return FromStamp(ms > INT64_MAX - kUnixEpochStamp ? -1 : ms + kUnixEpochStamp);

@@ -73,7 +73,7 @@ class VTime : public VValueSingle {
   // --- the stamp (0 for null; out-of-range stamps give null and false)
   sLONG8 GetStamp() const { return IsNull() ? 0 : fStamp; }
   bool FromStamp(sLONG8 stamp);
-  // Milliseconds since 1970-01-01T00:00:00Z (negative before).
+  // Milliseconds since 1970-01-01T00:00:00Z (negative before; 0 for null).
   sLONG8 GetUnixMilliseconds() const;
   bool FromUnixMilliseconds(sLONG8 ms);
 
