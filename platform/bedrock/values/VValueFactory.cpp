@@ -1,5 +1,7 @@
 // VValue::NewValueFromValueKind: the one place that maps a kind to its value class.
 #include "platform/bedrock/text/VString.h"
+#include "platform/bedrock/time/VDuration.h"
+#include "platform/bedrock/time/VTime.h"
 #include "platform/bedrock/values/VBlobWithPtr.h"
 #include "platform/bedrock/values/VBoolean.h"
 #include "platform/bedrock/values/VByte.h"
@@ -21,6 +23,8 @@ VValueSingle* VValue::NewValueFromValueKind(ValueKind kind) {
     case VK_LONG: return new VLong();
     case VK_LONG8: return new VLong8();
     case VK_REAL: return new VReal();
+    case VK_TIME: return new VTime();
+    case VK_DURATION: return new VDuration();
     case VK_STRING: return new VString();
     case VK_BLOB: return new VBlobWithPtr();
     case VK_UUID: return new VUUID();
