@@ -13,7 +13,7 @@ namespace vkit {
 
 VError VJSONBinaryImporter::_Count(uLONG minBytesEach, uLONG& outCount) {
   sLONG n = fStream->GetLong();
-  if (fStream->GetLastError() != VE_OK) return fStream->GetLastError();
+  if (VError e = fStream->GetLastError()) return e == VE_STREAM_EOF ? VE_STREAM_BAD_DATA : e;
   // Each element takes at least minBytesEach bytes: a larger count cannot be true.
   if (n < 0 || sLONG8(n) * minBytesEach > fStream->GetBytesLeft()) return VE_STREAM_BAD_DATA;
   outCount = uLONG(n);
