@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <charconv>
+#include <deque>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,11 @@ struct VJSONImporterBuilder::Walker {
   od::document& fDoc;
   const char* fEnd;
   std::u16string fScratch;
+  // Members and elements are gathered per depth and then moved into containers of the
+  // exact size, which spares the growth reallocations of every object and array. Deques,
+  // because the walk holds references into them while deeper levels are added.
+  std::deque<std::vector<std::pair<VString, VJSONValue>>> fMembers;
+  std::deque<std::vector<VJSONValue>> fElements;
 
   VError Fail(VError err, const char* at, std::string reason) { return fOwner._Fail(err, at, std::move(reason)); }
 
@@ -246,7 +252,9 @@ struct VJSONImporterBuilder::Walker {
         if (depth >= VJSONImporter::kMaxDepth) return FailSimdjson(simdjson::DEPTH_ERROR);
         od::object object;
         if (auto e = v.get_object().get(object)) return FailSimdjson(e);
-        VRefPtr<VJSONObject> result = AdoptRef(new VJSONObject);
+        while (fMembers.size() <= size_t(depth)) fMembers.emplace_back();
+        auto& members = fMembers[size_t(depth)];
+        members.clear();
         for (auto fieldResult : object) {
           od::field field;
           if (auto e = std::move(fieldResult).get(field)) return FailSimdjson(e);
@@ -256,8 +264,12 @@ struct VJSONImporterBuilder::Walker {
           VString name{std::u16string(fScratch)};
           VJSONValue member;
           if ((err = Value(field.value(), member, depth + 1)) != VE_OK) return err;
-          result->_SetFresh(std::move(name), std::move(member));
+          members.emplace_back(std::move(name), std::move(member));
         }
+        VRefPtr<VJSONObject> result = AdoptRef(new VJSONObject);
+        result->fProperties.reserve(members.size());
+        for (auto& [name, member] : members) result->_SetFresh(std::move(name), std::move(member));
+        members.clear();
         out = VJSONValue(result.Get());
         return VE_OK;
       }
@@ -265,15 +277,21 @@ struct VJSONImporterBuilder::Walker {
         if (depth >= VJSONImporter::kMaxDepth) return FailSimdjson(simdjson::DEPTH_ERROR);
         od::array array;
         if (auto e = v.get_array().get(array)) return FailSimdjson(e);
-        VRefPtr<VJSONArray> result = AdoptRef(new VJSONArray);
+        while (fElements.size() <= size_t(depth)) fElements.emplace_back();
+        auto& elements = fElements[size_t(depth)];
+        elements.clear();
         for (auto elementResult : array) {
           od::value element;
           if (auto e = std::move(elementResult).get(element)) return FailSimdjson(e);
           VJSONValue item;
           VError err = Value(element, item, depth + 1);
           if (err != VE_OK) return err;
-          result->Push(std::move(item));
+          elements.push_back(std::move(item));
         }
+        VRefPtr<VJSONArray> result = AdoptRef(new VJSONArray);
+        result->Reserve(VIndex(elements.size()));
+        for (VJSONValue& item : elements) result->Push(std::move(item));
+        elements.clear();
         out = VJSONValue(result.Get());
         return VE_OK;
       }
@@ -324,7 +342,7 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
                      .get(doc)) {
       err = _Fail(e == simdjson::DEPTH_ERROR ? VE_JSON_TOO_DEEP : VE_JSON_PARSE, nullptr, simdjson::error_message(e));
     } else {
-      Walker walker{*this, doc, fData + fSize, {}};
+      Walker walker{*this, doc, fData + fSize};
       bool scalar = false;
       if (auto e = doc.is_scalar().get(scalar)) {
         err = walker.FailSimdjson(e);
