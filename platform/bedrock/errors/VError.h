@@ -50,6 +50,8 @@ constexpr VError VE_FILE_ALIAS_TO_MISSING = VKIT_ERROR(617);
 constexpr VError VE_NOT_AVAILABLE = VKIT_ERROR(650);  // asked for something that is not there (a folder, a database path)
 constexpr VError VE_JSON_PARSE = VKIT_ERROR(1300);
 constexpr VError VE_JSON_TOO_DEEP = VKIT_ERROR(1301);
+constexpr VError VE_JSON_CYCLE = VKIT_ERROR(1302);   // an object or array that contains itself
+constexpr VError VE_JSON_NO_TEXT = VKIT_ERROR(911);  // a value that has no JSON text
 constexpr VError VE_XML_PARSE = VKIT_ERROR(1310);
 constexpr VError VE_COMMAND_LINE = VKIT_ERROR(1320);
 
