@@ -1,16 +1,15 @@
 // Entry of the Q7 program.
 #include <cstdio>
-#include <cstring>
 
+#include "app/VQ7CommandLine.h"
 #include "app/VQ7Version.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s\n", q7::GetVersionText().ToUTF8().c_str());
-      return 0;
-    }
-  }
-  std::fprintf(stderr, "Q7: nothing to open yet (try --version)\n");
+  vkit::VCommandLineParser parser(argc, argv);
+  vkit::VRefPtr<vkit::VJSONObject> values;
+  vkit::sLONG result = q7::ParseQ7CommandLine(parser, q7::GetVersionText(), values);
+  if (result == 2) return 0;  // the version was printed
+  if (result != 0) return 1;  // the parser reported the problem
+  std::fprintf(stderr, "Q7: opening a database is not built yet\n");
   return 1;
 }

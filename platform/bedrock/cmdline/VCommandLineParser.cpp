@@ -1,5 +1,7 @@
 #include "platform/bedrock/cmdline/VCommandLineParser.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace vkit {
@@ -55,7 +57,34 @@ class NumberBinding : public ICommandLineBinding {
   sLONG* fTarget;
 };
 
+class FilePathBinding : public ICommandLineBinding {
+ public:
+  explicit FilePathBinding(VFilePath* target) : fTarget(target) {}
+  bool Assign(const VString& text) override { return VCommandLineParser::MakeFilePath(text, *fTarget); }
+  const char* GetValueHint() const override { return "<path>"; }
+
+ private:
+  VFilePath* fTarget;
+};
+
 }  // namespace
+
+bool VCommandLineParser::MakeFilePath(const VString& text, VFilePath& outPath) {
+  if (text.IsEmpty() || text.FindUniChar(0) != 0) return false;
+  VFilePath path;
+  if (text.GetUniChar(1) == '/') {
+    path.FromFullPath(text);
+  } else {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    VString folder(cwd);
+    if (folder.GetUniChar(folder.GetLength()) != '/') folder += UniChar('/');
+    path.FromRelativePath(VFilePath(folder), text, FPS_POSIX);
+  }
+  if (!path.IsValid()) return false;
+  outPath = path;
+  return true;
+}
 
 VCommandLineParser::VCommandLineParser(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) fArgs.emplace_back(argv[i]);
@@ -88,6 +117,20 @@ void VCommandLineParser::AddOption(const VString& longName, UniChar shortName, c
 void VCommandLineParser::AddOption(const VString& longName, UniChar shortName, const VString& description,
                                    sLONG* number, bool takesValue) {
   AddOption(longName, shortName, description, std::make_unique<NumberBinding>(number), takesValue);
+}
+
+void VCommandLineParser::AddOption(const VString& longName, UniChar shortName, const VString& description,
+                                   VFilePath* path, bool takesValue) {
+  AddOption(longName, shortName, description, std::make_unique<FilePathBinding>(path), takesValue);
+}
+
+void VCommandLineParser::SetPositionalCatchAll(std::vector<VFilePath>* paths) {
+  SetPositionalCatchAll([paths](const VString& text) {
+    VFilePath path;
+    if (!MakeFilePath(text, path)) return false;
+    paths->push_back(path);
+    return true;
+  });
 }
 
 void VCommandLineParser::SetPositionalCatchAll(std::vector<VString>* values) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/bedrock/cmdline/VCommandLineOption.h"
+#include "platform/bedrock/files/VFilePath.h"
 
 namespace vkit {
 
@@ -40,10 +41,17 @@ class VCommandLineParser {
                  bool takesValue = true);
   void AddOption(const VString& longName, UniChar shortName, const VString& description, sLONG* number,
                  bool takesValue = true);
+  // A file path: a relative path is taken from the current folder; a text that is no
+  // valid path is refused.
+  void AddOption(const VString& longName, UniChar shortName, const VString& description, VFilePath* path,
+                 bool takesValue = true);
   void AddOption(const VString& longName, UniChar shortName, const VString& description,
                  std::unique_ptr<ICommandLineBinding> binding, bool takesValue = true);
   // The catch-all for positional arguments; replaces (and destroys) a previous one.
   void SetPositionalCatchAll(std::vector<VString>* values);
+  void SetPositionalCatchAll(std::vector<VFilePath>* paths);
+  // A text given on the command line as a full file path (see the file path option).
+  static bool MakeFilePath(const VString& text, VFilePath& outPath);
   void SetPositionalCatchAll(std::function<bool(const VString&)> receiver);
 
   VCommandLineOption* FindOption(const VString& longName) const;

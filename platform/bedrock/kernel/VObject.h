@@ -12,6 +12,7 @@ class VObject {
 };
 
 // A reference-counted object (the common base of most toolbox objects held by VRefPtr).
-class VRefCountedObject : public VObject, public IRefCountable {};
+// IRefCountable comes first so that the object and its counted base share one address.
+class VRefCountedObject : public IRefCountable, public VObject {};
 
 }  // namespace vkit
