@@ -1,6 +1,7 @@
 #include "platform/system/VCredentialStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,8 +199,20 @@ VString VCredentialStore::GetDefaultFolder() {
   if (dataHome && dataHome[0] == '/') {
     base = dataHome;
   } else {
+    // Without HOME, the home folder the user database gives; never a shared folder such as
+    // /tmp, where another user could prepare the path.
     const char* home = getenv("HOME");
-    base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.local/share";
+    std::string homeFolder = home && home[0] == '/' ? home : "";
+    if (homeFolder.empty()) {
+      char buffer[16384];
+      passwd entry{};
+      passwd* found = nullptr;
+      if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+          found->pw_dir[0] == '/')
+        homeFolder = found->pw_dir;
+    }
+    if (homeFolder.empty()) return VString();
+    base = homeFolder + "/.local/share";
   }
   return VString(base + "/Q7");
 }
@@ -207,11 +220,13 @@ VString VCredentialStore::GetDefaultFolder() {
 VCredentialStore::VCredentialStore() : VCredentialStore(GetDefaultFolder()) {}
 
 VCredentialStore::VCredentialStore(const VString& inFolder) : fFolder(inFolder) {
+  if (fFolder.IsEmpty()) return;  // no home folder: every call fails
   fFilePath = fFolder;
   fFilePath.AppendCString("/credentials");
 }
 
 VError VCredentialStore::StoreSecret(const VString& inService, const VString& inAccount, const VString& inSecret) {
+  if (fFolder.IsEmpty()) return ThrowError(VE_FOLDER_NOT_FOUND);
   StStoreLock lock(fFolder.ToUTF8());
   if (lock.GetError() != VE_OK) return lock.GetError();
   Entries entries;
@@ -222,6 +237,10 @@ VError VCredentialStore::StoreSecret(const VString& inService, const VString& in
 }
 
 bool VCredentialStore::FindSecret(const VString& inService, const VString& inAccount, VString& outSecret) const {
+  if (fFolder.IsEmpty()) {
+    ThrowError(VE_FOLDER_NOT_FOUND);
+    return false;
+  }
   StStoreLock lock(fFolder.ToUTF8());
   if (lock.GetError() != VE_OK) return false;
   Entries entries;
@@ -233,6 +252,7 @@ bool VCredentialStore::FindSecret(const VString& inService, const VString& inAcc
 }
 
 VError VCredentialStore::RemoveSecret(const VString& inService, const VString& inAccount) {
+  if (fFolder.IsEmpty()) return ThrowError(VE_FOLDER_NOT_FOUND);
   StStoreLock lock(fFolder.ToUTF8());
   if (lock.GetError() != VE_OK) return lock.GetError();
   Entries entries;

@@ -20,6 +20,7 @@ class VCredentialStore {
   // A store in another folder (created 0700 when missing).
   explicit VCredentialStore(const VString& inFolder);
 
+  // Empty when the user has no home folder.
   static VString GetDefaultFolder();
   const VString& GetFilePath() const { return fFilePath; }
 

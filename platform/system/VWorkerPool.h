@@ -9,6 +9,7 @@
 //  5. maximum workers;
 //  6. maximum waiting jobs: jobs that wait for a worker once all the maximum are busy; beyond
 //     it Submit fails with VE_WORKER_POOL_FULL (0 or less: no limit).
+// A job must not release the last reference to its own pool (the pool would wait for itself).
 #pragma once
 
 #include <condition_variable>
