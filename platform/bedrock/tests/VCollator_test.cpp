@@ -46,12 +46,13 @@ TEST(VCollator, CompareWithAndWithoutDiacritics) {
   }
 }
 
-// The ASCII fast path must give exactly ICU's answer, for the root and for tailored locales
+// The ASCII fast path, and its hand-over to ICU, must give exactly ICU's answer, for the root and for tailored locales
 // (Czech "ch" is a contraction, Danish orders upper case first).
 TEST(VCollator, AsciiFastPathAgreesWithIcu) {
-  const char* locales[] = {"", "en_US", "fr_FR", "cs_CZ", "da_DK", "es_ES@collation=traditional", "tr_TR"};
+  const char* locales[] = {"", "en_US", "fr_FR", "cs_CZ", "da_DK", "sv_SE", "es_ES@collation=traditional", "tr_TR"};
   std::mt19937 rng(42);
-  const char alphabet[] = "aAbBcChHlLzZ iI0 9-_.,'\x01\t@";
+  // Mostly ASCII, with a few characters that combine with or follow it.
+  const char16_t alphabet[] = u"aAbBcChHlLzZ iI0 9-_.,'\x01\t@\u0308\u0301\u00e9\u00f6\u00c5\u00df\u00e6\u0131\u0141\u0338<";
   for (const char* loc : locales) {
     auto c = AdoptRef(VCollator::Create(loc));
     ASSERT_TRUE(c) << loc;
@@ -62,8 +63,8 @@ TEST(VCollator, AsciiFastPathAgreesWithIcu) {
     ucol_setStrength(tert, UCOL_TERTIARY);
     for (int n = 0; n < 3000; ++n) {
       std::u16string a, b;
-      for (int k = int(rng() % 6); k > 0; --k) a.push_back(UniChar(alphabet[rng() % (sizeof alphabet - 1)]));
-      for (int k = int(rng() % 6); k > 0; --k) b.push_back(UniChar(alphabet[rng() % (sizeof alphabet - 1)]));
+      for (int k = int(rng() % 6); k > 0; --k) a.push_back(alphabet[rng() % (std::size(alphabet) - 1)]);
+      for (int k = int(rng() % 6); k > 0; --k) b.push_back(alphabet[rng() % (std::size(alphabet) - 1)]);
       auto sign = [](UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_EQUAL ? 0 : 1; };
       int p = sign(ucol_strcoll(prim, a.data(), int32_t(a.size()), b.data(), int32_t(b.size())));
       int t = sign(ucol_strcoll(tert, a.data(), int32_t(a.size()), b.data(), int32_t(b.size())));

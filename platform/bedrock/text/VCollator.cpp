@@ -2,6 +2,7 @@
 #include "platform/bedrock/text/VCollator.h"
 
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
 #include <unicode/uset.h>
 #include <unicode/usearch.h>
 
@@ -73,6 +74,7 @@ void VCollator::_BuildAsciiTables() {
     uset_close(expansions);
     return;
   }
+  fLatinFast.fill(true);
   for (UChar32 c = 0; c < 128; ++c)
     if (uset_contains(expansions, c)) fFastChar[c] = false;
   UChar buf[64];
@@ -81,10 +83,18 @@ void VCollator::_BuildAsciiTables() {
     UErrorCode st = U_ZERO_ERROR;
     int32_t len = uset_getItem(contractions, i, &start, &end, buf, 64, &st);
     if (len == 0) {
-      for (UChar32 c = start; c <= end && c < 128; ++c) fFastChar[c] = false;
+      for (UChar32 c = start; c <= end && c < kLatinLimit; ++c) {
+        if (c < 128) fFastChar[c] = false;
+        fLatinFast[c] = false;
+      }
     } else if (U_SUCCESS(st)) {
-      for (int32_t k = 0; k < len; ++k)
+      for (int32_t k = 0; k < len; ++k) {
         if (buf[k] < 128) fFastChar[buf[k]] = false;
+        if (buf[k] < kLatinLimit) fLatinFast[buf[k]] = false;
+      }
+    } else {
+      fLatinFast.fill(false);  // a contraction too long to inspect: trust no character
+      fFastChar.fill(false);
     }
   }
   uset_close(contractions);
@@ -119,7 +129,57 @@ void VCollator::_BuildAsciiTables() {
       if (a < b && fPrimaryRank[a] == fPrimaryRank[b] && ucol_strcoll(fTertiary, &a, 1, &b, 1) != UCOL_EQUAL)
         fFastChar[a] = fFastChar[b] = false;
   ucol_setStrength(fTertiary, UCOL_TERTIARY);
+
+  // Latin characters with exactly one non-zero primary weight, or none at all.
+  std::vector<UChar> latin;
+  for (UChar c = 0; c < kLatinLimit; ++c) {
+    if (!fLatinFast[c]) continue;
+    UCollationElements* it = ucol_openElements(fPrimary, &c, 1, &status);
+    if (U_FAILURE(status)) return;
+    int primaries = 0;
+    for (int32_t ce; (ce = ucol_next(it, &status)) != UCOL_NULLORDER && U_SUCCESS(status);) {
+      bool continuation = (ce & 0xC0) == 0xC0;  // second half of a long weight
+      if (!continuation && ucol_primaryOrder(ce) != 0) ++primaries;
+    }
+    ucol_closeElements(it);
+    if (U_FAILURE(status)) return;
+    if (primaries == 1) latin.push_back(c);
+    else if (primaries > 1) fLatinFast[c] = false;
+  }
+  std::stable_sort(latin.begin(), latin.end(), [&](UChar a, UChar b) {
+    return ucol_strcoll(fPrimary, &a, 1, &b, 1) == UCOL_LESS;
+  });
+  uint16_t r = 0;
+  for (size_t i = 0; i < latin.size(); ++i) {
+    if (i == 0 || ucol_strcoll(fPrimary, &latin[i - 1], 1, &latin[i], 1) != UCOL_EQUAL) ++r;
+    fLatinPrimaryRank[latin[i]] = r;
+  }
   fAsciiFast = true;
+}
+
+// As _CompareAscii at primary strength, over the Latin table.
+int VCollator::_CompareLatinPrimary(const UniChar* a, VIndex la, const UniChar* b, VIndex lb) const {
+  VIndex i = 0, j = 0;
+  for (;;) {
+    uint16_t ra = 0, rb = 0;
+    while (i < la) {
+      UniChar ca = a[i++];
+      if (ca >= kLatinLimit || !fLatinFast[ca]) return 2;
+      if ((ra = fLatinPrimaryRank[ca]) != 0) break;
+    }
+    while (j < lb) {
+      UniChar cb = b[j++];
+      if (cb >= kLatinLimit || !fLatinFast[cb]) return 2;
+      if ((rb = fLatinPrimaryRank[cb]) != 0) break;
+    }
+    if (ra != rb) {
+      if ((i < la && (a[i] >= kLatinLimit || !fLatinFast[a[i]])) ||
+          (j < lb && (b[j] >= kLatinLimit || !fLatinFast[b[j]])))
+        return 2;
+      return ra < rb ? -1 : 1;
+    }
+    if (ra == 0) return 0;
+  }
 }
 
 bool VCollator::_IsFastText(const UniChar* p, VIndex n) const {
@@ -148,11 +208,11 @@ int VCollator::_CompareAscii(const UniChar* a, VIndex la, const UniChar* b, VInd
       if ((rb = fPrimaryRank[cb]) != 0) break;
     }
     if (ra != rb) {
-      // The rest must still be ASCII for the answer to be ours.
-      for (; i < la; ++i)
-        if (a[i] >= 128 || !fFastChar[a[i]]) return 2;
-      for (; j < lb; ++j)
-        if (b[j] >= 128 || !fFastChar[b[j]]) return 2;
+      // Later characters cannot change a primary difference already found, unless one
+      // combines with the character just compared (a combining mark right after it):
+      // then ICU decides.
+      if ((i < la && (a[i] >= 128 || !fFastChar[a[i]])) || (j < lb && (b[j] >= 128 || !fFastChar[b[j]])))
+        return 2;
       return ra < rb ? -1 : 1;
     }
     if (ra == 0) return diacritical ? tertiary : 0;  // both ended
@@ -165,7 +225,7 @@ int VCollator::CompareString(const UniChar* a, VIndex la, const UniChar* b, VInd
   if (la < 0) la = 0;
   if (lb < 0) lb = 0;
   if (fAsciiFast) {
-    int r = _CompareAscii(a, la, b, lb, diacritical);
+    int r = diacritical ? _CompareAscii(a, la, b, lb, true) : _CompareLatinPrimary(a, la, b, lb);
     if (r != 2) return r;
   }
   return ToSign(ucol_strcoll(_Get(diacritical), a, la, b, lb));

@@ -89,6 +89,7 @@ class VCollator final : public VRefCountedObject {
   void _BuildAsciiTables();
   bool _IsFastText(const UniChar* p, VIndex n) const;
   int _CompareAscii(const UniChar* a, VIndex la, const UniChar* b, VIndex lb, bool diacritical) const;
+  int _CompareLatinPrimary(const UniChar* a, VIndex la, const UniChar* b, VIndex lb) const;
   // The first match of what in text[from, to) (-1 pos when none); last: the last one.
   Match _Find(const UniChar* text, VIndex from, VIndex to, const UniChar* what, VIndex whatLength,
               bool diacritical, bool last) const;
@@ -109,6 +110,11 @@ class VCollator final : public VRefCountedObject {
   std::array<uint16_t, 128> fPrimaryRank{};
   std::array<uint16_t, 128> fTertiaryRank{};
   std::array<bool, 128> fFastChar{};
+  // Primary strength only, for the Latin blocks up to U+024F: the accented letters that
+  // carry their base letter's one primary weight ("é" ranks as "e") join the fast path.
+  static constexpr UniChar kLatinLimit = 0x250;
+  std::array<uint16_t, kLatinLimit> fLatinPrimaryRank{};
+  std::array<bool, kLatinLimit> fLatinFast{};
 };
 
 }  // namespace vkit
