@@ -1,5 +1,5 @@
-// A text as the language's value cells hold it: a plain 20-byte record (length, shared
-// UTF-16 buffer, capacity, tag) that cells copy byte for byte. The buffer is
+// A text as the language's value cells hold it: a plain record (length, shared UTF-16
+// buffer, capacity, tag) that cells copy byte for byte. The buffer is
 // reference-counted and shared between copies; it always ends with a 0 unit.
 // The record has no constructor or destructor: its owner calls Init and ReleaseBuffer.
 // Every initialisation takes a new tag from the program-wide counter, so that two records
@@ -18,7 +18,6 @@ class VString;
 // The program-wide tag counter: read, then raised by one.
 extern std::atomic<uLONG> __VInlineString_tag;
 
-#pragma pack(push, 4)
 struct VInlineString {
   sLONG fLength;      // in UTF-16 units
   UniChar* fString;   // shared buffer, nullptr when none
@@ -48,9 +47,10 @@ struct VInlineString {
   // Number of records sharing the buffer (0 without buffer).
   sLONG GetRefCount() const;
 };
-#pragma pack(pop)
 
-static_assert(sizeof(VInlineString) == 20, "the record is stored in value cells");
+// Natural alignment: 24 bytes on 64-bit machines (20 with 32-bit pointers). A packed
+// 20-byte form would leave the pointer misaligned for every reference taken to it.
+static_assert(sizeof(VInlineString) == 4 + sizeof(void*) + 4 + 4 + (sizeof(void*) == 8 ? 4 : 0));
 static_assert(std::is_trivially_copyable_v<VInlineString>);
 
 }  // namespace vkit
