@@ -206,7 +206,11 @@ void VString::Insert(const VString& s, VIndex pos) {
   fString.insert(at, s.fString);
 }
 
-void VString::Insert(UniChar c, VIndex pos) { Insert(VString(c), pos); }
+void VString::Insert(UniChar c, VIndex pos) {
+  fIsNull = false;
+  size_t at = pos < 1 ? 0 : std::min(size_t(pos - 1), fString.size());
+  fString.insert(at, 1, c);
+}
 
 void VString::Remove(VIndex pos, VIndex count) {
   if (pos < 1 || count <= 0 || pos > GetLength()) return;

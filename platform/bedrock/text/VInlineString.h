@@ -1,0 +1,56 @@
+// A text as the language's value cells hold it: a plain record (length, shared UTF-16
+// buffer, capacity, tag) that cells copy byte for byte. The buffer is
+// reference-counted and shared between copies; it always ends with a 0 unit.
+// The record has no constructor or destructor: its owner calls Init and ReleaseBuffer.
+// Every initialisation takes a new tag from the program-wide counter, so that two records
+// with the same tag are the same text storage.
+#pragma once
+
+#include <atomic>
+#include <type_traits>
+
+#include "platform/bedrock/kernel/VTypes.h"
+
+namespace vkit {
+
+class VString;
+
+// The program-wide tag counter: read, then raised by one.
+extern std::atomic<uLONG> __VInlineString_tag;
+
+struct VInlineString {
+  sLONG fLength;      // in UTF-16 units
+  UniChar* fString;   // shared buffer, nullptr when none
+  sLONG fMaxLength;   // the buffer's capacity in units, the final 0 not counted
+  uLONG fTag;
+
+  static uLONG NextTag() { return __VInlineString_tag.fetch_add(1, std::memory_order_relaxed); }
+
+  // An empty text without buffer and with a new tag (whatever the record held before).
+  void Init();
+  // Releases the current buffer and takes a private copy of s, with a new tag;
+  // false (and an empty text) when memory runs out.
+  bool FromString(const VString& s);
+  bool FromUniChars(const UniChar* text, VIndex length);
+  // Shares other's buffer (one more reference) under a new tag. other may be this.
+  void FromInlineString(const VInlineString& other);
+  // The record was copied byte for byte: take a reference of our own and a new tag.
+  void RetainInPlace();
+  // Drops this record's reference; the text becomes empty without buffer.
+  void ReleaseBuffer();
+  // Makes the buffer private and exactly as long as the text (plus the final 0), as code
+  // outside the program expects; false when the copy could not be made.
+  bool PrepareForExport();
+
+  void GetString(VString& out) const;
+  VString ToString() const;
+  // Number of records sharing the buffer (0 without buffer).
+  sLONG GetRefCount() const;
+};
+
+// Natural alignment: 24 bytes on 64-bit machines (20 with 32-bit pointers). A packed
+// 20-byte form would leave the pointer misaligned for every reference taken to it.
+static_assert(sizeof(VInlineString) == 4 + sizeof(void*) + 4 + 4 + (sizeof(void*) == 8 ? 4 : 0));
+static_assert(std::is_trivially_copyable_v<VInlineString>);
+
+}  // namespace vkit
