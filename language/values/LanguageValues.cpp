@@ -1,0 +1,2 @@
+// Placeholder translation unit so that the library exists before its first sources land.
+namespace q7 {}
