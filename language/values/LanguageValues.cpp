@@ -1,2 +1,0 @@
-// Placeholder translation unit so that the library exists before its first sources land.
-namespace q7 {}

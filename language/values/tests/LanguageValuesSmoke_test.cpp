@@ -1,4 +1,0 @@
-#include <gtest/gtest.h>
-
-// The library links and its tests run; real tests live beside this file.
-TEST(LanguageValues, Links) { SUCCEED(); }
