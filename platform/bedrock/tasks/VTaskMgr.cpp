@@ -22,6 +22,9 @@ namespace {
 thread_local VTask* tCurrentTask = nullptr;
 // The task that just switched away, for the code that runs once the switch lands.
 thread_local VTask* tSwitchFrom = nullptr;
+#if defined(Q7_FIBER_TSAN)
+thread_local bool tTsanSwitchPending = false;
+#endif
 
 class VSteadyClock : public IClock {
  public:
@@ -342,7 +345,9 @@ bool VTaskMgr::_StartFiber(VTask* fiber) {
                                __sanitizer_start_switch_fiber(nullptr, mf->fStackBottom, mf->fStackSize);
 #endif
 #if defined(Q7_FIBER_TSAN)
-                               __tsan_switch_to_fiber(mf->fTsanFiber, 0);
+                               // The frames still to return from here belong to this fiber:
+                               // the main task tells ThreadSanitizer once it has landed.
+                               tTsanSwitchPending = true;
 #endif
                                return std::move(mf->fContext);
                              });
@@ -376,6 +381,14 @@ void VTaskMgr::_SwitchTo(VTask* from, VTask* to) {
     ff->fContext = std::move(caller);
     return ctx::fiber();
   });
+#if defined(Q7_FIBER_TSAN)
+  // Landed here from a fiber that ended: switch in this frame, so that the call stacks
+  // ThreadSanitizer keeps for the two fibers stay balanced.
+  if (tTsanSwitchPending) {
+    tTsanSwitchPending = false;
+    __tsan_switch_to_fiber(tCurrentTask->fFiber->fTsanFiber, 0);
+  }
+#endif
   _AfterSwitch();
 }
 

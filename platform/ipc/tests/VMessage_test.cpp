@@ -92,14 +92,21 @@ TEST(VMessage, SendOrPostRunsAtOnceOnTheCurrentTask) {
   EXPECT_EQ(runOn, VTask::GetMain());
   EXPECT_TRUE(message->IsExecuted());
 
-  auto server = MakeServer("server");
-  auto remote = VMessageCallFunctor::Create([&] { runOn = VTask::GetCurrent(); });
-  EXPECT_EQ(remote->SendOrPostTo(server.Get()), VE_OK);
-  // Posted, not run here; a second post while it waits in the queue is refused.
+  // A task that runs no message until it is killed.
+  auto mute = MakeTask("mute", eTaskKindPreemptive, [](VTask* self) -> sLONG {
+    while (!self->IsDying()) VTask::Sleep(1000);
+    return 0;
+  });
+  mute->Run();
+  auto remote = VMessageCallFunctor::Create([] {});
+  EXPECT_EQ(remote->SendOrPostTo(mute.Get()), VE_OK);
+  EXPECT_EQ(remote->GetState(), VMessage::ePosted);
+  // A second post while it waits in the queue is refused.
   StErrorContextInstaller errors(false, true);
-  EXPECT_NE(remote->PostTo(server.Get()), VE_OK);
-  server->Kill();
-  EXPECT_TRUE(server->WaitForDeath(5000));
+  EXPECT_EQ(remote->PostTo(mute.Get()), VE_INVALID_PARAMETER);
+  mute->Kill();
+  EXPECT_TRUE(mute->WaitForDeath(5000));
+  EXPECT_EQ(remote->GetState(), VMessage::eDiscarded);
 }
 
 TEST(VMessage, PostToAndWaitRunsOnTheTargetAndReturnsItsResult) {
