@@ -10,10 +10,17 @@ bool VErrorContext::Find(VError error) const {
 
 VErrorTaskContext::VErrorTaskContext() { fContexts.emplace_back(AdoptRef(new VErrorContext(true, false))); }
 
+namespace {
+thread_local VErrorTaskContext* tCurrentContext = nullptr;
+}  // namespace
+
 VErrorTaskContext* VErrorTaskContext::GetCurrent() {
-  thread_local VErrorTaskContext sContext;
-  return &sContext;
+  if (VErrorTaskContext* context = tCurrentContext) return context;
+  thread_local VErrorTaskContext sThreadContext;
+  return &sThreadContext;
 }
+
+void VErrorTaskContext::SetCurrent(VErrorTaskContext* context) { tCurrentContext = context; }
 
 void VErrorTaskContext::PopContext() {
   if (fContexts.size() <= 1) return;

@@ -32,11 +32,15 @@ class VErrorContext : public VRefCountedObject {
 };
 
 // The error stack of a task: nested error contexts, the outermost always there.
-// Each thread has one until tasks take it over.
+// GetCurrent follows the running task (fibers sharing a thread each have their own stack);
+// a thread that runs no task yet has a stack of its own, which its task takes over.
 class VErrorTaskContext {
  public:
   VErrorTaskContext();
   static VErrorTaskContext* GetCurrent();
+  // Called by the task manager whenever the running task changes on this thread;
+  // nullptr falls back to the thread's own stack.
+  static void SetCurrent(VErrorTaskContext* context);
 
   VErrorContext* GetLastContext() const { return fContexts.back().Get(); }
   void PushContext(VErrorContext* context) { fContexts.emplace_back(context); }
