@@ -70,10 +70,9 @@ class BridgeHandler : public xc::DefaultHandler {
   }
 
   void error(const xc::SAXParseException& e) override { Record(e); }
-  void fatalError(const xc::SAXParseException& e) override {
-    Record(e);
-    throw e;
-  }
+  // The scanner stops by itself after a fatal error (exit-on-first-fatal is on); throwing
+  // from here would skip its clean-up.
+  void fatalError(const xc::SAXParseException& e) override { Record(e); }
   void warning(const xc::SAXParseException&) override {}
 
   // Entities: only from the local folder mapped to the handler's base URI.
