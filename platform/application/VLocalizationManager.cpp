@@ -38,8 +38,8 @@ std::vector<VString> WantedLanguages(DialectCode dialect, bool withFallbacks) {
     if (!n.IsEmpty() && std::find(wanted.begin(), wanted.end(), n) == wanted.end()) wanted.push_back(n);
   };
   VString tag, language;
-  VDialectCodes::GetLanguageTagWithDialectCode(dialect, tag);
-  VDialectCodes::GetLanguageWithDialectCode(dialect, language);
+  VIntlMgr::GetBCP47LanguageCode(dialect, tag);
+  VIntlMgr::GetISOLanguageName(dialect, language);
   add(tag);
   add(language);
   if (withFallbacks) {

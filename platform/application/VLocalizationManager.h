@@ -13,7 +13,7 @@
 #include <shared_mutex>
 #include <vector>
 
-#include "platform/application/VDialectCodes.h"
+#include "platform/bedrock/text/VIntlMgr.h"
 #include "platform/application/VFileStamp.h"
 #include "platform/application/VLocalizationTable.h"
 #include "platform/bedrock/files/VFile.h"

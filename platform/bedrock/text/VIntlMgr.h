@@ -108,6 +108,10 @@ class VIntlMgr final : public VRefCountedObject {
   static bool GetBCP47LanguageCode(DialectCode dialect, VString& outTag) {
     return GetRFC3066BisLanguageCodeWithDialectCode(dialect, outTag, '-');
   }
+  // The user's languages, most preferred first, from LANGUAGE (a list separated by ":")
+  // and then LANG ("fr_CA.UTF-8" counts as fr-CA); "C" and "POSIX" name no language;
+  // duplicates are dropped.
+  static void GetUserDialectCodes(std::vector<DialectCode>& outDialects);
   // The ISO 639 language ("fr") and ISO 3166 region ("FR") of a dialect.
   static bool GetISOLanguageName(DialectCode dialect, VString& outName);
   static bool GetISOCountryName(DialectCode dialect, VString& outName);
