@@ -502,10 +502,8 @@ bool copycv_adjustetype_uninitialized(const champvar& s, champvar& d, uint8_t ki
       }
       break;
   }
-  if (!ok) {
-    if (d.fKind != kCV_Undefined) effcv(d);
-    d.fKind = kCV_Undefined;
-  }
+  // Every failing branch above leaves nothing owned in dest.
+  if (!ok) d.fKind = kCV_Undefined;
   return ok;
 }
 
