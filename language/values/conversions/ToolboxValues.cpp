@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
@@ -85,12 +86,8 @@ int CVToVValue(const champvar& cv, VValueSingle** out) {
       return _FillBlob(cv, *b);
     }
     case kCV_Object: {
-      VValueSingle* v = VValue::NewValueFromValueKind(VK_OBJECT);
-      auto* ov = dynamic_cast<VObjectValue*>(v);
-      if (!ov) {
-        delete v;
-        return kDS_NotAvailable;
-      }
+      auto* ov = new (std::nothrow) VObjectValue();
+      if (!ov) return kDS_NotAvailable;
       ov->SetJSONValue(VJSONValue(cv.GetObject()));
       *out = ov;
       return kDS_OK;

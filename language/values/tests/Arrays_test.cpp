@@ -336,7 +336,9 @@ TEST(Arrays, BlobBytes) {
   EXPECT_EQ(out.GetLong(), 'a');
   EXPECT_EQ(SetByteInBlob(blob, 1, LongCell(0x141)), 0);
   EXPECT_EQ((*blob.GetBlobBlock())[1], 0x41);
-  EXPECT_EQ(SetByteInBlob(blob, 1, TextCell("x")), -2);
+  champvar text = TextCell("x");
+  EXPECT_EQ(SetByteInBlob(blob, 1, text), -2);
+  effcv(text);
   EXPECT_EQ(SetBlobSize(blob, 6, true, 0xEE), 0);
   EXPECT_EQ(blob.GetBlobSize(), 6);
   EXPECT_EQ(uint8_t((*blob.GetBlobBlock())[5]), 0xEE);

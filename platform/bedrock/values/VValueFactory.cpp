@@ -8,7 +8,6 @@
 #include "platform/bedrock/values/VEmpty.h"
 #include "platform/bedrock/values/VLong.h"
 #include "platform/bedrock/values/VLong8.h"
-#include "platform/bedrock/values/VObjectValue.h"
 #include "platform/bedrock/values/VReal.h"
 #include "platform/bedrock/values/VUUID.h"
 #include "platform/bedrock/values/VWord.h"
@@ -29,7 +28,6 @@ VValueSingle* VValue::NewValueFromValueKind(ValueKind kind) {
     case VK_STRING: return new VString();
     case VK_BLOB: return new VBlobWithPtr();
     case VK_UUID: return new VUUID();
-    case VK_OBJECT: return new VObjectValue();
     // VK_TIME and VK_DURATION belong to the time classes (platform/bedrock/time/) and
     // are added here with them.
     default: return nullptr;
