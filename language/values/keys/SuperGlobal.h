@@ -16,7 +16,8 @@ void InsertSuperGlobalSymbol(vkit::VString& name);
 bool IsSuperGlobal(const vkit::VString& name);
 // A leading lozenge becomes the prefix (names of at least two characters).
 void ReformatSuperGlobal(vkit::VString& name);
-// The same on a Pascal string whose first byte is 215 (legacy code page).
+// The same on a Pascal string whose first byte is 215 (legacy code page); the buffer is
+// a Str255 (256 bytes), as every legacy name buffer.
 void ReformatSuperGlobal(unsigned char* pascalName);
 // Removes a leading lozenge (names of two characters or more) or "<>" (three or more).
 bool RemoveLozengeFromVariableName(vkit::VString& name);

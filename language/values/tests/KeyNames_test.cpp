@@ -78,7 +78,7 @@ TEST(KeyNames, InterprocessPrefix) {
   VString lone(u"\u25CA");
   ReformatSuperGlobal(lone);
   EXPECT_EQ(lone.Std(), u"\u25CA");
-  unsigned char legacy[] = {4, 215, 'v', 'a', 'r'};
+  unsigned char legacy[256] = {4, 215, 'v', 'a', 'r'};  // a Str255
   ReformatSuperGlobal(legacy);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(legacy + 1), legacy[0]), "<>var");
   struct Case {
