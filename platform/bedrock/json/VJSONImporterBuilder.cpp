@@ -23,6 +23,8 @@ namespace {
 
 // Capacity above which the per-thread parser gives its memory back after use.
 constexpr size_t kKeepParserCapacity = size_t(64) << 20;
+// Size above which each of the walk's stacks is given back after use.
+constexpr size_t kKeepStackBytes = size_t(16) << 20;
 
 inline bool IsJSONSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -48,13 +50,22 @@ struct VJSONImporterBuilder::Walker {
   VJSONImporterBuilder& fOwner;
   od::document& fDoc;
   const char* fEnd;
-  // The string being decoded: fScratch is kept at its full size, fScratchEnd marks the text.
-  std::u16string fScratch;
-  // Members and elements are gathered on stacks shared by every level and then moved into
-  // containers of the exact size, which spares the growth reallocations of each object and
-  // array. The walk refers to them by index, as deeper levels may move them.
-  std::vector<VJSONObject::Property> fMembers;
-  std::vector<VJSONValue> fElements;
+  // The working memory of a walk, kept by the thread from one parse to the next: growing
+  // it anew each time would free large blocks mid-parse, and the allocator answers those by
+  // giving the top of its heap back to the system, only to fault it in again.
+  struct Stacks {
+    // The string being decoded (kept at its full size; the decoder tracks the text's end).
+    std::u16string fScratch;
+    // Members and elements are gathered on stacks shared by every level and then moved into
+    // containers of the exact size, which spares the growth reallocations of each object
+    // and array. The walk refers to them by index, as deeper levels may move them.
+    std::vector<VJSONObject::Property> fMembers;
+    std::vector<VJSONValue> fElements;
+  };
+  Stacks& fStacks;
+  std::u16string& fScratch = fStacks.fScratch;
+  std::vector<VJSONObject::Property>& fMembers = fStacks.fMembers;
+  std::vector<VJSONValue>& fElements = fStacks.fElements;
 
   VError Fail(VError err, const char* at, std::string reason) { return fOwner._Fail(err, at, std::move(reason)); }
 
@@ -368,6 +379,7 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
     if (auto e = tParser.allocate(std::max<size_t>(fSize, 4096), size_t(VJSONImporter::kMaxDepth) + 2))
       return _Fail(VE_MEMORY_FULL, nullptr, simdjson::error_message(e));
   }
+  thread_local Walker::Stacks tStacks;
   VError err = VE_OK;
   {
     od::document doc;
@@ -375,7 +387,7 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
                      .get(doc)) {
       err = _Fail(e == simdjson::DEPTH_ERROR ? VE_JSON_TOO_DEEP : VE_JSON_PARSE, nullptr, simdjson::error_message(e));
     } else {
-      Walker walker{*this, doc, fData + fSize};
+      Walker walker{*this, doc, fData + fSize, tStacks};
       bool scalar = false;
       if (auto e = doc.is_scalar().get(scalar)) {
         err = walker.FailSimdjson(e);
@@ -395,6 +407,13 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
     }
   }
   if (tParser.capacity() > kKeepParserCapacity) tParser = od::parser();
+  // A failed walk leaves what it gathered on the stacks.
+  tStacks.fMembers.clear();
+  tStacks.fElements.clear();
+  if (tStacks.fMembers.capacity() * sizeof(VJSONObject::Property) > kKeepStackBytes)
+    std::vector<VJSONObject::Property>().swap(tStacks.fMembers);
+  if (tStacks.fElements.capacity() * sizeof(VJSONValue) > kKeepStackBytes) std::vector<VJSONValue>().swap(tStacks.fElements);
+  if (tStacks.fScratch.size() * sizeof(char16_t) > kKeepStackBytes) std::u16string().swap(tStacks.fScratch);
   if (err != VE_OK) out.SetUndefined();
   return err;
 }
