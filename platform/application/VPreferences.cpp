@@ -150,26 +150,9 @@ bool VPreferences::UpdateIfNecessary() {
   return true;
 }
 
-uLONG VPreferences::AddChangeListener(ChangeListener listener) {
-  std::lock_guard lock(fListenersMutex);
-  uLONG id = fNextListenerID++;
-  fListeners.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void VPreferences::RemoveChangeListener(uLONG id) {
-  std::lock_guard lock(fListenersMutex);
-  std::erase_if(fListeners, [id](auto& entry) { return entry.first == id; });
-}
-
 void VPreferences::TellPrefsHaveChanged() {
-  std::vector<ChangeListener> listeners;
-  {
-    std::lock_guard lock(fListenersMutex);
-    for (auto& [id, l] : fListeners) listeners.push_back(l);
-  }
   VRefPtr<VPreferences> keepAlive(this);
-  for (auto& l : listeners) l(this);
+  fChangedSignal.Fire(this);
 }
 
 }  // namespace vkit

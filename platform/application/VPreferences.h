@@ -10,6 +10,8 @@
 // TellPrefsHaveChanged, which owners call once they have made or reloaded their changes.
 #pragma once
 
+#include "platform/ipc/VSignal.h"
+
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -107,10 +109,10 @@ class VPreferences : public VRefCountedObject {
   bool Update();
   bool UpdateIfNecessary();
 
-  // The change signal: listeners are called, outside the lock, by TellPrefsHaveChanged.
-  using ChangeListener = std::function<void(VPreferences*)>;
-  uLONG AddChangeListener(ChangeListener listener);
-  void RemoveChangeListener(uLONG id);
+  // The change signal, fired (outside the preferences' lock) by TellPrefsHaveChanged;
+  // receivers on other tasks get it through a message to their task.
+  using ChangedSignal = VSignalT<VPreferences*>;
+  ChangedSignal& GetSignal_Changed() { return fChangedSignal; }
   void TellPrefsHaveChanged();
 
  private:
@@ -126,9 +128,7 @@ class VPreferences : public VRefCountedObject {
   VValueBagPtr fBag;
   bool fModified = false;
   uLONG8 fStamp = 1;
-  std::mutex fListenersMutex;
-  std::vector<std::pair<uLONG, ChangeListener>> fListeners;
-  uLONG fNextListenerID = 1;
+  ChangedSignal fChangedSignal;
 };
 
 }  // namespace vkit

@@ -127,15 +127,15 @@ TEST(VPreferences, DamagedFileGivesDefaultsAndAnError) {
   EXPECT_EQ(memory->GetValue(kPort), 5);
 }
 
-TEST(VPreferences, ChangeListenersAndSubElements) {
+TEST(VPreferences, ChangeSignalAndSubElements) {
   VRefPtr<VPreferences> prefs = AdoptRef(VPreferences::Create());
   int calls = 0;
-  uLONG id = prefs->AddChangeListener([&](VPreferences* p) {
+  auto id = prefs->GetSignal_Changed().Connect([&](VPreferences* p) {
     EXPECT_EQ(p, prefs.Get());
     ++calls;
   });
   prefs->TellPrefsHaveChanged();
-  prefs->RemoveChangeListener(id);
+  prefs->GetSignal_Changed().Disconnect(id);
   prefs->TellPrefsHaveChanged();
   EXPECT_EQ(calls, 1);
 
