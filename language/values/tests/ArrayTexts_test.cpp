@@ -31,6 +31,9 @@ std::string Utf8(const VString& s) {
 TEST(TextChars, LengthsAndCharactersOfEveryTextKind) {
   // "caf\xE9" is "café" in Mac Roman: 4 bytes, 4 UTF-16 units.
   champvar cells[] = {StringCell("caf\x8E"), TextCell("caf\x8E"), FixCell("caf\x8E", 10), UnicodeCell("caf\xC3\xA9")};
+  champvar eAcute = UnicodeCell("\xC3\xA9");
+  const std::string expected = TextOf(eAcute);
+  effcv(eAcute);
   for (champvar& cv : cells) {
     for (bool unicode : {false, true}) {
       sLONG length = -1;
@@ -39,7 +42,7 @@ TEST(TextChars, LengthsAndCharactersOfEveryTextKind) {
       champvar out;
       EXPECT_EQ(GetCVIndexedChar(cv, 4, out, unicode), kDS_OK);
       EXPECT_EQ(out.fKind, unicode ? kCV_Unicode : kCV_String);
-      EXPECT_EQ(TextOf(out), TextOf(UnicodeCell("\xC3\xA9"))) << int(cv.fKind) << unicode;
+      EXPECT_EQ(TextOf(out), expected) << int(cv.fKind) << unicode;
       effcv(out);
       EXPECT_EQ(GetCVIndexedChar(cv, 0, out, unicode), kDS_OutOfRange);
       effcv(out);
