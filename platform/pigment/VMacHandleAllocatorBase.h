@@ -4,10 +4,9 @@
 
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/kernel/VTypes.h"
+#include "platform/bedrock/streams/VMemoryBuffer.h"
 
 namespace vkit {
-
-class VMemoryBuffer;
 
 class VMacHandleAllocatorBase : public VRefCountedObject {
  public:
@@ -21,7 +20,7 @@ class VMacHandleAllocatorBase : public VRefCountedObject {
   virtual void Unlock(char** block) = 0;
   virtual bool CheckBlock(char** block) = 0;
   // A new memory buffer holding a copy of the bytes; nullptr on failure.
-  virtual VMemoryBuffer* ToMemoryBuffer(char** block) = 0;
+  virtual VMemoryBuffer<>* ToMemoryBuffer(char** block) = 0;
   // A new pointer block (free with std::free) holding a copy of the bytes.
   virtual void* ToVPtr(char** block, VSize& outSize) = 0;
   virtual bool IsLocked(char** block) = 0;

@@ -7,6 +7,8 @@
 
 namespace q7 {
 
+class VLayoutObjectDrawingSpec;
+
 struct RGBColor {
   uint16_t red;
   uint16_t green;
@@ -23,6 +25,9 @@ struct LegacyPalette {
 int32_t RGB2Long(const RGBColor* color);
 // A pair of legacy colour numbers as RGB longs (automatic colours -1 and -2).
 void OldCol2New(short fore, short back, int32_t* foreRGB, int32_t* backRGB);
+// The same colours into a drawing spec's foreground and background; the automatic
+// colours (1000, 1001) set the colour's special code to automatic and keep its value.
+void OldCol2New(short fore, short back, VLayoutObjectDrawingSpec& spec);
 // The legacy palette.
 const LegacyPalette& GetGlobalPalette();
 

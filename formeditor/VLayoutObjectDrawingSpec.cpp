@@ -1,0 +1,7 @@
+#include "formeditor/VLayoutObjectDrawingSpec.h"
+
+namespace q7 {
+
+VLayoutObjectDrawingSpec::VLayoutObjectDrawingSpec() = default;
+
+}  // namespace q7
