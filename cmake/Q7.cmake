@@ -16,6 +16,19 @@ function(q7_library target)
   if(Q7_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()
+  if(Q7_BUILD_FUZZ AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/CMakeLists.txt)
+    add_subdirectory(fuzz)
+  endif()
+endfunction()
+
+# q7_fuzz_target(<target> <source> DEPS libs...)
+# A libFuzzer program (the fuzz preset: clang with -fsanitize=fuzzer). Run it as
+#   build/fuzz/<folder>/fuzz/<target> -max_total_time=600 <corpus folder>
+function(q7_fuzz_target target source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
 # q7_tests(<target> DEPS libs...)

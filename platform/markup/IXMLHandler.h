@@ -15,6 +15,10 @@ class IXMLHandler : public IRefCountable {
   virtual void SetAttribute(const VString& name, const VString& value) {}
   // Character data of the element (called once per run of text; runs may be split).
   virtual void SetText(const VString& text) {}
+  // A handler that finds the document unacceptable (a root element of the wrong name, too
+  // deep a nesting) answers true with the reason; the parser, which asks the document's
+  // handler after each element start, then stops and fails with that reason.
+  virtual bool GetRefusal(VString& outMessage) const { return false; }
 
   // Entities and DTDs whose system id starts with baseURI are read from localFolder
   // (a POSIX folder path) instead of being fetched.

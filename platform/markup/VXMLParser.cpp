@@ -4,6 +4,7 @@
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/SAXException.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -53,6 +54,11 @@ class BridgeHandler : public xc::DefaultHandler {
     if (child)
       for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
         child->SetAttribute(FromXMLCh(attrs.getQName(i)), FromXMLCh(attrs.getValue(i)));
+    VString refusal;
+    if (fRootHandler->GetRefusal(refusal)) {
+      if (fMessage.IsEmpty()) fMessage = refusal;
+      throw xc::SAXException(u"refused by the handler");
+    }
   }
 
   void endElement(const XMLCh*, const XMLCh*, const XMLCh* qname) override {
@@ -161,6 +167,8 @@ VError ParseSource(const xc::InputSource& source, IXMLHandler* handler, uLONG op
       reader->parse(source);
     } catch (const xc::SAXParseException&) {
       // recorded by the handler
+    } catch (const xc::SAXException&) {
+      // a refusal of the content handler, recorded before it was thrown
     } catch (const xc::XMLException& e) {
       if (!bridge.HasError()) bridge.error(xc::SAXParseException(e.getMessage(), xc::XMLUni::fgZeroLenString,
                                                                  xc::XMLUni::fgZeroLenString, 0, 0));

@@ -1,5 +1,6 @@
 #include "platform/bedrock/files/VFileKindTable.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,6 +93,37 @@ bool VFileKindTable::GetPreferredExtension(const VString& kindID, VString& outEx
   if (it == table.fKinds.end() || it->second.fExtensions.empty()) return false;
   outExtension = it->second.fExtensions.front();
   return true;
+}
+
+bool VFileKindTable::IsKindRegistered(const VString& kindID) {
+  Table& table = GetTable();
+  std::lock_guard lock(table.fMutex);
+  return table.fKinds.count(kindID) != 0;
+}
+
+bool VFileKindTable::KindConformsTo(const VString& kindID, const VString& wantedID) {
+  if (wantedID.EqualToUSASCIICString("public.data") || wantedID.EqualToUSASCIICString("public.item")) return true;
+  Table& table = GetTable();
+  std::lock_guard lock(table.fMutex);
+  std::unordered_set<VString, VStringHash> seen;
+  return Conforms(table, kindID, wantedID, seen);
+}
+
+void VFileKindTable::GetKindsForExtension(const VString& extension, std::vector<VString>& outKindIDs) {
+  outKindIDs.clear();
+  VString ext = Lower(extension.GetUniChar(1) == u'.' ? extension.GetSubString(2, extension.GetLength()) : extension);
+  if (ext.IsEmpty()) return;
+  Table& table = GetTable();
+  {
+    std::lock_guard lock(table.fMutex);
+    for (auto& [id, kind] : table.fKinds)
+      for (auto& e : kind.fExtensions)
+        if (e == ext) {
+          outKindIDs.push_back(id);
+          break;
+        }
+  }
+  std::sort(outKindIDs.begin(), outKindIDs.end());
 }
 
 }  // namespace vkit

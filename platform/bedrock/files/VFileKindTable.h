@@ -20,6 +20,11 @@ class VFileKindTable {
   static bool ExtensionConformsTo(const VString& extension, const VString& kindID);
   // The first extension registered for a kind; false when the kind is unknown or has none.
   static bool GetPreferredExtension(const VString& kindID, VString& outExtension);
+  static bool IsKindRegistered(const VString& kindID);
+  // Whether kindID is wantedID or conforms to it through the conformance lists.
+  static bool KindConformsTo(const VString& kindID, const VString& wantedID);
+  // The kinds that list this extension (compared without case), in identifier order.
+  static void GetKindsForExtension(const VString& extension, std::vector<VString>& outKindIDs);
 };
 
 }  // namespace vkit

@@ -52,7 +52,13 @@ class VJSONArray : public VRefCountedObject {
   ~VJSONArray() override = default;
 
  private:
+  friend class VJSONImporterBuilder;
   void _Touch(size_t index);
+  // Moves the elements of an empty array being built in, with the initial stamps.
+  void _AdoptFresh(VJSONValue* first, VJSONValue* last) {
+    fValues.insert(fValues.end(), std::make_move_iterator(first), std::make_move_iterator(last));
+    if (!fStamps.empty()) fStamps.resize(fValues.size(), 1);
+  }
 
   std::vector<VJSONValue> fValues;
   // Empty until a stamp other than the initial 1 is needed; then as long as fValues.

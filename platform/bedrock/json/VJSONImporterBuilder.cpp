@@ -3,9 +3,12 @@
 #include <simdjson.h>
 
 #include <charconv>
-#include <deque>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/bedrock/json/VJSONArray.h"
 #include "platform/bedrock/json/VJSONImporter.h"
@@ -20,6 +23,8 @@ namespace {
 
 // Capacity above which the per-thread parser gives its memory back after use.
 constexpr size_t kKeepParserCapacity = size_t(64) << 20;
+// Size above which each of the walk's stacks is given back after use.
+constexpr size_t kKeepStackBytes = size_t(16) << 20;
 
 inline bool IsJSONSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -45,12 +50,22 @@ struct VJSONImporterBuilder::Walker {
   VJSONImporterBuilder& fOwner;
   od::document& fDoc;
   const char* fEnd;
-  std::u16string fScratch;
-  // Members and elements are gathered per depth and then moved into containers of the
-  // exact size, which spares the growth reallocations of every object and array. Deques,
-  // because the walk holds references into them while deeper levels are added.
-  std::deque<std::vector<std::pair<VString, VJSONValue>>> fMembers;
-  std::deque<std::vector<VJSONValue>> fElements;
+  // The working memory of a walk, kept by the thread from one parse to the next: growing
+  // it anew each time would free large blocks mid-parse, and the allocator answers those by
+  // giving the top of its heap back to the system, only to fault it in again.
+  struct Stacks {
+    // The string being decoded (kept at its full size; the decoder tracks the text's end).
+    std::u16string fScratch;
+    // Members and elements are gathered on stacks shared by every level and then moved into
+    // containers of the exact size, which spares the growth reallocations of each object
+    // and array. The walk refers to them by index, as deeper levels may move them.
+    std::vector<VJSONObject::Property> fMembers;
+    std::vector<VJSONValue> fElements;
+  };
+  Stacks& fStacks;
+  std::u16string& fScratch = fStacks.fScratch;
+  std::vector<VJSONObject::Property>& fMembers = fStacks.fMembers;
+  std::vector<VJSONValue>& fElements = fStacks.fElements;
 
   VError Fail(VError err, const char* at, std::string reason) { return fOwner._Fail(err, at, std::move(reason)); }
 
@@ -61,24 +76,53 @@ struct VJSONImporterBuilder::Walker {
     return Fail(err, at, simdjson::error_message(code));
   }
 
-  // Unescapes the string whose text starts at p (after the opening quote) into fScratch;
-  // *outAfter is set past the closing quote.
-  VError DecodeString(const char* start, const char** outAfter) {
-    fScratch.clear();
+  // Room for at least 16 more units at d in fScratch; returns the (possibly moved) d.
+  char16_t* ScratchRoom(char16_t* d) {
+    size_t used = size_t(d - fScratch.data());
+    if (fScratch.size() - used >= 16) return d;
+    fScratch.resize(std::max<size_t>(fScratch.size() * 2, 256));
+    return fScratch.data() + used;
+  }
+
+  // Unescapes the string whose text starts at start (after the opening quote) into fScratch;
+  // *outLength is its length in units and *outAfter points past the closing quote.
+  VError DecodeString(const char* start, size_t* outLength, const char** outAfter) {
     const auto* p = reinterpret_cast<const uint8_t*>(start);
     const auto* end = reinterpret_cast<const uint8_t*>(fEnd);
-    for (;;) {
-      const uint8_t* run = p;
-      while (p < end && kPlain.f[*p]) ++p;
-      if (p > run) {
-        size_t old = fScratch.size(), n = size_t(p - run);
-        fScratch.resize(old + n);
-        char16_t* dst = fScratch.data() + old;
-        for (size_t i = 0; i < n; ++i) dst[i] = char16_t(run[i]);
+    char16_t* d = ScratchRoom(fScratch.data());
+    for (;; d = ScratchRoom(d)) {
+#if defined(__SSE2__)
+      if (end - p >= 16) {
+        // Sixteen bytes at a time: widened and stored as they are, then the first one that is
+        // not printable ASCII (a quote, backslash, control or multi-byte lead) is handled.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+        // Signed comparison: bytes from 0x80 up count as below 0x20 too.
+        const __m128i special = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+        const unsigned mask = unsigned(_mm_movemask_epi8(special));
+        if (mask == 0) {
+          p += 16;
+          d += 16;
+          continue;
+        }
+        const unsigned skip = unsigned(__builtin_ctz(mask));
+        p += skip;
+        d += skip;
       }
+#endif
       if (p >= end) return Fail(VE_JSON_PARSE, start, "unterminated string");
       uint8_t c = *p;
+      if (kPlain.f[c]) {
+        *d++ = char16_t(c);
+        ++p;
+        continue;
+      }
       if (c == '"') {
+        *outLength = size_t(d - fScratch.data());
         *outAfter = reinterpret_cast<const char*>(p + 1);
         return VE_OK;
       }
@@ -87,14 +131,14 @@ struct VJSONImporterBuilder::Walker {
         char e = char(p[1]);
         p += 2;
         switch (e) {
-          case '"': fScratch.push_back(u'"'); break;
-          case '\\': fScratch.push_back(u'\\'); break;
-          case '/': fScratch.push_back(u'/'); break;
-          case 'b': fScratch.push_back(u'\b'); break;
-          case 'f': fScratch.push_back(u'\f'); break;
-          case 'n': fScratch.push_back(u'\n'); break;
-          case 'r': fScratch.push_back(u'\r'); break;
-          case 't': fScratch.push_back(u'\t'); break;
+          case '"': *d++ = u'"'; break;
+          case '\\': *d++ = u'\\'; break;
+          case '/': *d++ = u'/'; break;
+          case 'b': *d++ = u'\b'; break;
+          case 'f': *d++ = u'\f'; break;
+          case 'n': *d++ = u'\n'; break;
+          case 'r': *d++ = u'\r'; break;
+          case 't': *d++ = u'\t'; break;
           case 'u': {
             int v = 0;
             for (int i = 0; i < 4; ++i) {
@@ -103,7 +147,7 @@ struct VJSONImporterBuilder::Walker {
               v = (v << 4) | h;
             }
             p += 4;
-            fScratch.push_back(char16_t(v));  // surrogates pair up (or not) as the text says
+            *d++ = char16_t(v);  // surrogates pair up (or not) as the text says
             break;
           }
           default:
@@ -123,20 +167,25 @@ struct VJSONImporterBuilder::Walker {
       p += extra + 1;
       if (cp >= 0x10000) {
         cp -= 0x10000;
-        fScratch.push_back(char16_t(0xD800 + (cp >> 10)));
-        fScratch.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        d[0] = char16_t(0xD800 + (cp >> 10));
+        d[1] = char16_t(0xDC00 + (cp & 0x3FF));
+        d += 2;
       } else {
-        fScratch.push_back(char16_t(cp));
+        *d++ = char16_t(cp);
       }
     }
   }
 
+  // The decoded string as a text of its own (one allocation of the exact size).
+  VString ScratchText(size_t length) const { return VString(std::u16string(fScratch.data(), length)); }
+
   VError String(const char* start, VJSONValue& out, const char** outAfter = nullptr) {
     const char* after;
-    VError err = DecodeString(start, &after);
+    size_t length;
+    VError err = DecodeString(start, &length, &after);
     if (err != VE_OK) return err;
     if (outAfter) *outAfter = after;
-    out = VJSONValue(VString(std::u16string(fScratch)));
+    out = VJSONValue(ScratchText(length));
     return VE_OK;
   }
 
@@ -252,24 +301,22 @@ struct VJSONImporterBuilder::Walker {
         if (depth >= VJSONImporter::kMaxDepth) return FailSimdjson(simdjson::DEPTH_ERROR);
         od::object object;
         if (auto e = v.get_object().get(object)) return FailSimdjson(e);
-        while (fMembers.size() <= size_t(depth)) fMembers.emplace_back();
-        auto& members = fMembers[size_t(depth)];
-        members.clear();
+        const size_t base = fMembers.size();
         for (auto fieldResult : object) {
           od::field field;
           if (auto e = std::move(fieldResult).get(field)) return FailSimdjson(e);
           const char* keyAfter;
-          VError err = DecodeString(field.key().raw(), &keyAfter);
+          size_t keyLength;
+          VError err = DecodeString(field.key().raw(), &keyLength, &keyAfter);
           if (err != VE_OK) return err;
-          VString name{std::u16string(fScratch)};
+          VString name = ScratchText(keyLength);
           VJSONValue member;
           if ((err = Value(field.value(), member, depth + 1)) != VE_OK) return err;
-          members.emplace_back(std::move(name), std::move(member));
+          fMembers.push_back(VJSONObject::Property{std::move(name), std::move(member), 1});
         }
         VRefPtr<VJSONObject> result = AdoptRef(new VJSONObject);
-        result->fProperties.reserve(members.size());
-        for (auto& [name, member] : members) result->_SetFresh(std::move(name), std::move(member));
-        members.clear();
+        result->_AdoptFresh(fMembers.data() + base, fMembers.data() + fMembers.size());
+        fMembers.resize(base);
         out = VJSONValue(result.Get());
         return VE_OK;
       }
@@ -277,21 +324,18 @@ struct VJSONImporterBuilder::Walker {
         if (depth >= VJSONImporter::kMaxDepth) return FailSimdjson(simdjson::DEPTH_ERROR);
         od::array array;
         if (auto e = v.get_array().get(array)) return FailSimdjson(e);
-        while (fElements.size() <= size_t(depth)) fElements.emplace_back();
-        auto& elements = fElements[size_t(depth)];
-        elements.clear();
+        const size_t base = fElements.size();
         for (auto elementResult : array) {
           od::value element;
           if (auto e = std::move(elementResult).get(element)) return FailSimdjson(e);
           VJSONValue item;
           VError err = Value(element, item, depth + 1);
           if (err != VE_OK) return err;
-          elements.push_back(std::move(item));
+          fElements.push_back(std::move(item));
         }
         VRefPtr<VJSONArray> result = AdoptRef(new VJSONArray);
-        result->Reserve(VIndex(elements.size()));
-        for (VJSONValue& item : elements) result->Push(std::move(item));
-        elements.clear();
+        result->_AdoptFresh(fElements.data() + base, fElements.data() + fElements.size());
+        fElements.resize(base);
         out = VJSONValue(result.Get());
         return VE_OK;
       }
@@ -335,6 +379,7 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
     if (auto e = tParser.allocate(std::max<size_t>(fSize, 4096), size_t(VJSONImporter::kMaxDepth) + 2))
       return _Fail(VE_MEMORY_FULL, nullptr, simdjson::error_message(e));
   }
+  thread_local Walker::Stacks tStacks;
   VError err = VE_OK;
   {
     od::document doc;
@@ -342,7 +387,7 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
                      .get(doc)) {
       err = _Fail(e == simdjson::DEPTH_ERROR ? VE_JSON_TOO_DEEP : VE_JSON_PARSE, nullptr, simdjson::error_message(e));
     } else {
-      Walker walker{*this, doc, fData + fSize};
+      Walker walker{*this, doc, fData + fSize, tStacks};
       bool scalar = false;
       if (auto e = doc.is_scalar().get(scalar)) {
         err = walker.FailSimdjson(e);
@@ -362,6 +407,13 @@ VError VJSONImporterBuilder::Build(VJSONValue& out) {
     }
   }
   if (tParser.capacity() > kKeepParserCapacity) tParser = od::parser();
+  // A failed walk leaves what it gathered on the stacks.
+  tStacks.fMembers.clear();
+  tStacks.fElements.clear();
+  if (tStacks.fMembers.capacity() * sizeof(VJSONObject::Property) > kKeepStackBytes)
+    std::vector<VJSONObject::Property>().swap(tStacks.fMembers);
+  if (tStacks.fElements.capacity() * sizeof(VJSONValue) > kKeepStackBytes) std::vector<VJSONValue>().swap(tStacks.fElements);
+  if (tStacks.fScratch.size() * sizeof(char16_t) > kKeepStackBytes) std::u16string().swap(tStacks.fScratch);
   if (err != VE_OK) out.SetUndefined();
   return err;
 }

@@ -75,6 +75,28 @@ bool VJSONObject::_Set(N&& name, V&& value, uLONG stamp) {
 
 void VJSONObject::_SetFresh(VString&& name, VJSONValue&& value) { _Set(std::move(name), std::move(value), 1); }
 
+void VJSONObject::_AdoptFresh(Property* first, Property* last) {
+  const size_t count = size_t(last - first);
+  fProperties.reserve(fProperties.size() + count);
+  if (count >= kIndexThreshold || !fProperties.empty()) {
+    for (; first < last; ++first) _Set(std::move(first->fName), std::move(first->fValue), first->fStamp);
+    return;
+  }
+  // A small object: a 64-bit summary of the names seen so far tells a name surely new (the
+  // usual case) from one that must be looked for.
+  uint64_t seen = 0;
+  for (; first < last; ++first) {
+    const std::u16string& n = first->fName.Std();
+    const uint64_t bit = n.empty() ? 1 : uint64_t(1) << ((n.size() * 7 + n.front() * 3 + n.back()) & 63);
+    if ((seen & bit) != 0) {
+      _Set(std::move(first->fName), std::move(first->fValue), first->fStamp);
+    } else {
+      seen |= bit;
+      fProperties.push_back(std::move(*first));
+    }
+  }
+}
+
 VJSONValue VJSONObject::GetProperty(const VString& name) const {
   sLONG i = _Find(name);
   return i >= 0 ? fProperties[size_t(i)].fValue : VJSONValue();

@@ -86,6 +86,9 @@ class VJSONObject : public VRefCountedObject {
   bool _Set(N&& name, V&& value, uLONG stamp);
   // Sets a member of an object being built, with the initial stamp 1.
   void _SetFresh(VString&& name, VJSONValue&& value);
+  // Moves the members of an empty object being built in, in order (a repeated name keeps
+  // the last value at the first position).
+  void _AdoptFresh(Property* first, Property* last);
 
   std::vector<Property> fProperties;
   // Open-addressing table of positions + 1 (0: free slot), built past kIndexThreshold members.

@@ -103,7 +103,12 @@ class VJSONValue {
   static const VString sUndefinedString;
 
  private:
+  friend class VJSONWriter;
   struct SharedString;
+  // The shared part of a string, object or array (none for the others), for prefetching.
+  const void* _Shared() const {
+    return (fType == JSON_string || fType == JSON_object || fType == JSON_array) ? fString : nullptr;
+  }
   void _Retain() const;
   void _Release();
 

@@ -62,12 +62,16 @@ class VJSONWriter : public VObject {
   void AppendIndentString(VString& text) const;
 
  private:
-  VError _Value(const VJSONValue& value, std::u16string& out);
-  VError _Object(const VJSONObject* object, std::u16string& out);
-  VError _Array(const VJSONArray* array, std::u16string& out);
+  // The text being written, through a raw cursor: room is made once per token rather than
+  // checked for each unit.
+  class Sink;
+  VError _Value(const VJSONValue& value, Sink& out);
+  VError _Object(const VJSONObject* object, Sink& out);
+  VError _Array(const VJSONArray* array, Sink& out);
+  void _String(std::u16string_view text, Sink& out) const;
   VError _Enter(const void* container);
   void _Leave() { fVisiting.pop_back(); }
-  void _NewLine(std::u16string& out, sLONG level) const;
+  void _NewLine(Sink& out, sLONG level) const;
   VError _Finish(VError err, std::u16string& text, VString& out);
 
   uLONG fOptions;

@@ -1,6 +1,6 @@
 // A message digest computed incrementally (OpenSSL's EVP interface): Update with the
 // bytes as they come, then GetChecksum or GetChecksumHex. After the result is taken the
-// digest starts over. The concrete algorithms are VChecksumMD5, VChecksumSHA1 and
+// digest starts over. The concrete algorithms (VChecksumOf.h) are VChecksumMD5, VChecksumSHA1 and
 // VChecksumSHA256.
 #pragma once
 

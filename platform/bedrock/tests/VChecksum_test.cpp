@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bedrock/streams/VChecksumMD5.h"
-#include "platform/bedrock/streams/VChecksumSHA1.h"
-#include "platform/bedrock/streams/VChecksumSHA256.h"
+#include "platform/bedrock/streams/VChecksumOf.h"
 #include "platform/bedrock/text/VString.h"
 
 using namespace vkit;

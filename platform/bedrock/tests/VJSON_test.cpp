@@ -318,3 +318,74 @@ TEST(VJSONBinary, DamagedDataRejected) {
   badMagic[0] = 'X';
   EXPECT_EQ(VE_STREAM_BAD_SIGNATURE, VJSONBinaryImporter::ReadFromBuffer(badMagic.data(), badMagic.size(), back));
 }
+
+// Strings are decoded sixteen bytes and escaped eight units at a time: every kind of unit
+// that leaves the fast path is tried at every position around those block edges, in keys
+// and values, and must read and write back exactly.
+TEST(VJSONImporter, StringsAcrossBlockEdges) {
+  struct Case {
+    const char* json;     // the unit as it stands in JSON text
+    std::u16string text;  // what it decodes to
+    const char* written;  // how the writer puts it back
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", u"\u00e9", "\xC3\xA9"},
+      {"\xE2\x82\xAC", u"\u20ac", "\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"\\n", u"\n", "\\n"},
+      {"\\\"", u"\"", "\\\""},
+      {"\\\\", u"\\", "\\\\"},
+      {"\\/", u"/", "/"},
+      {"\\u0001", u"\u0001", "\\u0001"},
+      {"\\u007f", u"\u007f", "\x7f"},
+      {"\\ud83d\\ude00", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"\\ud800", std::u16string(1, char16_t(0xD800)), "\\ud800"},
+      {"\\udfff", std::u16string(1, char16_t(0xDFFF)), "\\udfff"},
+  };
+  for (const Case& c : cases) {
+    for (size_t before = 0; before <= 34; ++before) {
+      const std::string pad(before, 'a'), tail(before % 5, 'z');
+      const std::string body = pad + c.json + tail;
+      const std::u16string expected = std::u16string(before, u'a') + c.text + std::u16string(before % 5, u'z');
+      SCOPED_TRACE(body);
+      VJSONValue v = Parse("{\"" + body + "\":[\"" + body + "\"]}");
+      ASSERT_TRUE(v.IsObject());
+      const VJSONObject::Property& p = v.GetObject()->GetPropertyAt(0);
+      EXPECT_EQ(expected, p.fName.Std());
+      EXPECT_EQ(expected, p.fValue.GetArray()->GetAt(0).GetString().Std());
+      const std::string written = pad + c.written + tail;
+      EXPECT_EQ("{\"" + written + "\":[\"" + written + "\"]}", Write(v));
+    }
+  }
+  // A raw control character or a string cut short fails, wherever it falls in a block.
+  for (size_t before = 0; before <= 34; ++before) {
+    VError err = VE_OK;
+    EXPECT_TRUE(Parse("[\"" + std::string(before, 'a') + "\x01\"]", 0, &err).IsUndefined());
+    EXPECT_EQ(VE_JSON_PARSE, err);
+    EXPECT_TRUE(Parse("\"" + std::string(before, 'a'), 0, &err).IsUndefined());
+    EXPECT_EQ(VE_JSON_PARSE, err);
+  }
+}
+
+// Long strings and deep pretty printing pass through the writer's staging buffer in pieces.
+TEST(VJSONWriter, LongStringsAndDeepIndentation) {
+  std::u16string big;
+  for (int i = 0; i < 30000; ++i) big += (i % 97 == 0) ? u'\n' : char16_t(u'a' + i % 26);
+  VString out;
+  ASSERT_EQ(VE_OK, VJSONValue(VString(std::u16string(big))).Stringify(out));
+  VJSONValue back = Parse(out.ToUTF8());
+  EXPECT_EQ(big, back.GetString().Std());
+  std::string escapes(20000, '\x01');
+  ASSERT_EQ(VE_OK, VJSONValue(VString(std::string_view(escapes))).Stringify(out));
+  EXPECT_EQ(size_t(20000 * 6 + 2), size_t(out.GetLength()));
+
+  // A caller's own level may go past what one piece of the buffer holds.
+  VJSONWriter writer(kJSONWriterPrettyPrint);
+  for (int i = 0; i < 9000; ++i) writer.IncrementLevel();
+  std::u16string appended;
+  ASSERT_EQ(VE_OK, writer.AppendValue(Parse("[1]"), appended));
+  EXPECT_EQ(u"[\n" + std::u16string(9001, u'\t') + u"1\n" + std::u16string(9000, u'\t') + u"]", appended);
+  std::string nested = std::string(1000, '[') + std::string(1000, ']');
+  ASSERT_EQ(VE_OK, Parse(nested).Stringify(out, kJSONWriterPrettyPrint));
+  EXPECT_EQ(nested, Write(Parse(out.ToUTF8())));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -319,9 +321,15 @@ TEST(VTime, WeekDaysAndFields) {
 }
 
 TEST(VTime, NowFollowsTheSystemClock) {
-  const sLONG8 before = sLONG8(std::time(nullptr)) * 1000;
+  // std::time may read a coarse clock a few milliseconds behind: compare with the precise one.
+  auto unixMs = [] {
+    return sLONG8(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
+  };
+  const sLONG8 before = unixMs();
   const VTime now = VTime::Now();
-  const sLONG8 after = sLONG8(std::time(nullptr)) * 1000 + 1000;
+  const sLONG8 after = unixMs();
   EXPECT_GE(now.GetUnixMilliseconds(), before);
   EXPECT_LE(now.GetUnixMilliseconds(), after);
   EXPECT_TRUE(VTime().IsNull());

@@ -2,6 +2,8 @@
 // LCID <-> locale conversions for dialect codes.
 #include "platform/bedrock/text/VIntlMgr.h"
 
+#include "platform/bedrock/time/VTime.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/udat.h>
@@ -177,6 +179,45 @@ void VIntlMgr::SetDefaultMgr(VIntlMgr* mgr) {
   if (!gDefaultMgrs) gDefaultMgrs = new std::vector<VRefPtr<VIntlMgr>>();
   gDefaultMgrs->push_back(VRefPtr<VIntlMgr>(mgr));
   gDefaultMgr.store(mgr, std::memory_order_release);
+}
+
+// --- dates and times
+
+void VIntlMgr::FormatDateTimeWithPattern(const VTime& time, const VString& pattern, VString& outText,
+                                         bool useUTC) const {
+  outText.Clear();
+  if (time.IsNull()) return;
+  // ICU formats in its own zone database; the toolbox's local time follows the C library.
+  // Formatting the wanted fields as UTC fields keeps both in agreement.
+  sWORD y, mo, d, h, mi, s, ms;
+  if (useUTC)
+    time.GetUTCTime(y, mo, d, h, mi, s, ms);
+  else
+    time.GetLocalTime(y, mo, d, h, mi, s, ms);
+  VTime fields;
+  if (!fields.FromUTCTime(y, mo, d, h, mi, s, ms)) return;
+  const UDate date = UDate(fields.GetUnixMilliseconds());
+  UErrorCode status = U_ZERO_ERROR;
+  static const UChar kUTC[] = u"UTC";
+  std::unique_ptr<UDateFormat, DateFormatCloser> fmt(
+      udat_open(UDAT_PATTERN, UDAT_PATTERN, fLocale.c_str(), kUTC, 3,
+                reinterpret_cast<const UChar*>(pattern.GetCPointer()), pattern.GetLength(), &status));
+  if (U_FAILURE(status)) return;
+  UChar buf[256];
+  int32_t n = udat_format(fmt.get(), date, buf, 256, nullptr, &status);
+  if (U_SUCCESS(status) && n <= 256) outText = FromICU(buf, n);
+}
+
+void VIntlMgr::FormatDate(const VTime& time, VString& outText, EDateTimeFormat format, bool useUTC) const {
+  const VString& pattern =
+      format == DTF_LONG ? fLongDatePattern : (format == DTF_MEDIUM ? fMediumDatePattern : fShortDatePattern);
+  FormatDateTimeWithPattern(time, pattern, outText, useUTC);
+}
+
+void VIntlMgr::FormatTime(const VTime& time, VString& outText, EDateTimeFormat format, bool useUTC) const {
+  const VString& pattern =
+      format == DTF_LONG ? fLongTimePattern : (format == DTF_MEDIUM ? fMediumTimePattern : fShortTimePattern);
+  FormatDateTimeWithPattern(time, pattern, outText, useUTC);
 }
 
 // --- case

@@ -35,6 +35,8 @@ enum EDateOrder : sLONG {
 
 enum EDateTimeFormat : sLONG { DTF_SHORT = 0, DTF_MEDIUM = 1, DTF_LONG = 2 };
 
+class VTime;
+
 class VIntlMgr final : public VRefCountedObject {
  public:
   // Settings for a dialect (resolved first) and collation options (ECollatorOptions);
@@ -73,6 +75,15 @@ class VIntlMgr final : public VRefCountedObject {
   const VString& GetAMString() const { return fAM; }
   const VString& GetPMString() const { return fPM; }
 
+  // --- dates and times as people read them, in the format dialect. The time's local
+  // fields are shown, or its UTC fields when useUTC is true; a null time gives the
+  // empty text.
+  void FormatDate(const VTime& time, VString& outText, EDateTimeFormat format, bool useUTC = false) const;
+  void FormatTime(const VTime& time, VString& outText, EDateTimeFormat format, bool useUTC = false) const;
+  // An ICU date pattern ("MMMM d, y", "HH:mm").
+  void FormatDateTimeWithPattern(const VTime& time, const VString& pattern, VString& outText,
+                                 bool useUTC = false) const;
+
   // --- text services through the collator
   int CompareString(const VString& a, const VString& b, bool diacritical = false) const {
     return fCollator->CompareString(a, b, diacritical);
@@ -108,6 +119,10 @@ class VIntlMgr final : public VRefCountedObject {
   static bool GetBCP47LanguageCode(DialectCode dialect, VString& outTag) {
     return GetRFC3066BisLanguageCodeWithDialectCode(dialect, outTag, '-');
   }
+  // The user's languages, most preferred first, from LANGUAGE (a list separated by ":")
+  // and then LANG ("fr_CA.UTF-8" counts as fr-CA); "C" and "POSIX" name no language;
+  // duplicates are dropped.
+  static void GetUserDialectCodes(std::vector<DialectCode>& outDialects);
   // The ISO 639 language ("fr") and ISO 3166 region ("FR") of a dialect.
   static bool GetISOLanguageName(DialectCode dialect, VString& outName);
   static bool GetISOCountryName(DialectCode dialect, VString& outName);

@@ -21,8 +21,9 @@ void AppendEscaped(VString& out, const VString& text, bool inAttribute) {
         else out.AppendUniChar(c);
         break;
       case '\n': case '\r': case '\t':
-        // Kept as references inside attributes, where a parser would turn them into spaces.
-        if (inAttribute) {
+        // Kept as references inside attributes, where a parser would turn them into spaces,
+        // and a carriage return also in texts, where a parser would turn it into a line feed.
+        if (inAttribute || c == '\r') {
           out.AppendCString("&#");
           out.AppendLong(sLONG(c));
           out.AppendUniChar(';');
@@ -90,10 +91,13 @@ void VValueBag::_DumpXML(VString& out, const VString& name, bool indented, int l
     AppendEscaped(out, text, false);
   }
   if (!fElements.empty()) {
-    if (indented) out.AppendUniChar('\n');
+    // Text beside child elements is written without indentation: the white space would
+    // otherwise become part of the text when the document is read back.
+    bool indentChildren = indented && !cdata;
+    if (indentChildren) out.AppendUniChar('\n');
     for (auto& [childName, bags] : fElements)
-      for (auto& child : bags) child->_DumpXML(out, childName, indented, level + 1);
-    Indent(out, indented, level);
+      for (auto& child : bags) child->_DumpXML(out, childName, indentChildren, level + 1);
+    Indent(out, indentChildren, level);
   }
   out.AppendCString("</");
   out.AppendString(name);

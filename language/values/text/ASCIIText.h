@@ -1,0 +1,34 @@
+// Comparison and search of texts where only A to Z fold to a to z (protocol keywords,
+// header names), and Base64 on legacy byte blocks.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/bedrock/text/VString.h"
+
+namespace q7 {
+
+// Both present, same length, equal after folding; an empty first text is never equal.
+bool EqualASCIIString(const vkit::VString& a, const vkit::VString& b);
+bool EqualASCIIString(const vkit::VString& a, const char* b);
+bool EqualASCIIString(const vkit::UniChar* a, const char* b);
+// The 1-based position of the first folded occurrence; 1 for an empty pattern; 0 when
+// absent or longer than the text. Knuth-Morris-Pratt.
+vkit::sLONG FindASCIIString(const vkit::VString& text, const vkit::VString& pattern);
+vkit::sLONG FindASCIIString(const vkit::VString& text, const char* pattern);
+vkit::sLONG FindASCIIString(const vkit::UniChar* text, const char* pattern);
+vkit::sLONG _FindASCIIUniCString(const vkit::UniChar* text, vkit::sLONG textLength, const vkit::UniChar* pattern,
+                                 vkit::sLONG patternLength, bool exactCase);
+
+// Base64 of a block's bytes as a new block (one line, no breaks). A missing or empty
+// block gives a new empty block; nullptr when the coder fails or memory runs out. The
+// relocatable-block forms come with the block allocator.
+std::unique_ptr<std::string> Base64Encode(const std::string* block, bool unused = false);
+// The bytes of a block's Base64 text (white space skipped), the same way.
+std::unique_ptr<std::string> Base64Decode(const std::string* block);
+
+// An item of a localized string list, or the fallback (when given) if there is none.
+void GetApplicationResourceString(short list, short item, vkit::VString& outText, const char* fallback);
+
+}  // namespace q7

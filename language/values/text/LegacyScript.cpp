@@ -1,0 +1,72 @@
+#include "language/values/text/LegacyScript.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace q7 {
+
+using namespace vkit;
+
+bool scriptmanager = false;
+
+namespace {
+
+std::mutex gMutex;
+// Converters live until the process ends: callers hold borrowed pointers.
+std::map<sLONG, VUniToMacConverter*>* gConverters = nullptr;
+VUniToMacConverter* gDefault = nullptr;
+bool gDefaultChosen = false;
+std::vector<VRefPtr<VUniToMacConverter>>* gKept = nullptr;  // defaults set from outside
+
+VUniToMacConverter* Locked_Get(sLONG script) {
+  if (!gConverters) gConverters = new std::map<sLONG, VUniToMacConverter*>();
+  auto it = gConverters->find(script);
+  if (it != gConverters->end()) return it->second;
+  VUniToMacConverter* converter = VUniToMacConverter::CreateWithScript(script);
+  // A missing table is not remembered, so that tables installed later are found.
+  if (converter) (*gConverters)[script] = converter;
+  return converter;
+}
+
+}  // namespace
+
+VUniToMacConverter* GetUniToMacConverter(sLONG script) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return Locked_Get(script);
+}
+
+VUniToMacConverter* InitLegacyScript(DialectCode dialect) {
+  sLONG script = VUniToMacConverter::GetScriptFromDialect(dialect);
+  std::lock_guard<std::mutex> lock(gMutex);
+  gDefault = Locked_Get(script);
+  gDefaultChosen = gDefault != nullptr;
+  scriptmanager = script != 0;
+  return gDefault;
+}
+
+VUniToMacConverter* GetDefaultUniToMacConverter() {
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (gDefaultChosen) return gDefault;
+  }
+  return InitLegacyScript(VIntlMgr::GetDefaultMgr()->GetDialectCode());
+}
+
+void SetDefaultUniToMacConverter(VUniToMacConverter* converter) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (converter) {
+    // Kept for the process, as the application's own converters: callers borrow them.
+    if (!gKept) gKept = new std::vector<VRefPtr<VUniToMacConverter>>();
+    gKept->emplace_back(converter);
+    gDefault = converter;
+    gDefaultChosen = true;
+    scriptmanager = converter->GetScript() != 0;
+  } else {
+    gDefault = nullptr;
+    gDefaultChosen = false;
+    scriptmanager = false;
+  }
+}
+
+}  // namespace q7
