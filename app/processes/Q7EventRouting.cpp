@@ -2,7 +2,7 @@
 
 #include "app/processes/IQ7ProcessHooks.h"
 #include "app/processes/Q7DirectUpdate.h"
-#include "app/processes/Q7LegacyProcessGlobals.h"
+#include "app/processes/VQ7ProcessGlobals.h"
 #include "app/processes/VQ7Scheduler.h"
 #include "app/processes/VQ7TaskManager.h"
 #include "app/processes/VQ7UpdateEvent.h"

@@ -4,8 +4,8 @@
 
 #include "app/processes/IQ7EventPump.h"
 #include "app/processes/Q7DirectUpdate.h"
-#include "app/processes/Q7LegacyProcessGlobals.h"
 #include "app/processes/Q7ProcessQueries.h"
+#include "app/processes/VQ7ProcessGlobals.h"
 #include "app/processes/VQ7Scheduler.h"
 #include "platform/bedrock/tasks/VTaskMgr.h"
 

@@ -72,7 +72,7 @@ void settasktype(sLONG number, taskusertype type) {
 }
 
 VRefPtr<VQ7TaskConcrete> GetTaskuserForTask(const VTask* task) {
-  sLONG number = getprocessid(task);
+  sLONG number = GetProcessNumberOfTask(task);
   if (number <= 0) return {};
   VRefPtr<VQ7TaskConcrete> process = GetQ7Task(number);
   return process && process->GetTask() == task ? process : VRefPtr<VQ7TaskConcrete>();

@@ -1,6 +1,5 @@
 #include "app/processes/Q7SchedulerGlobals.h"
 
-#include "app/processes/Q7LegacyProcessGlobals.h"
 
 namespace q7 {
 
@@ -26,8 +25,5 @@ bool quitglobal = false;
 bool stopnewprocess = false;
 vkit::sWORD applres = -1;
 
-int theprocessid = 0;
-bool application = false;
-bool enback = false;
 
 }  // namespace q7

@@ -5,8 +5,8 @@
 #include "app/processes/IQ7WindowServices.h"
 #include "app/processes/Q7EventRouting.h"
 #include "app/processes/Q7LaunchProcesses.h"
-#include "app/processes/Q7LegacyProcessGlobals.h"
 #include "app/processes/Q7SchedulerGlobals.h"
+#include "app/processes/VQ7ProcessGlobals.h"
 #include "app/processes/VQ7TaskManager.h"
 #include "platform/bedrock/tasks/VTaskMgr.h"
 

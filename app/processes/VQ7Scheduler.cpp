@@ -8,8 +8,8 @@
 #include "app/processes/IQ7WindowServices.h"
 #include "app/processes/Q7DirectUpdate.h"
 #include "app/processes/Q7EventRouting.h"
-#include "app/processes/Q7LegacyProcessGlobals.h"
 #include "app/processes/Q7MainLoop.h"
+#include "app/processes/VQ7ProcessGlobals.h"
 #include "app/processes/VQ7TaskConcrete.h"
 #include "app/processes/VQ7TaskManager.h"
 #include "platform/bedrock/tasks/VRunLoop.h"
@@ -191,6 +191,7 @@ void VQ7Scheduler::_RunFiberTurn(processinfo* slot) {
   sWORD mainResFile = gCurResFile;
   slot->fSavedGlobals.ToGlobals(false);
   theprocessid = number;
+  SetCurrentThreadProcessNumber(number);  // the main thread runs this process's fiber for the turn
   gProcessTimer = _Now() + TicksToMs(slot->fTimeSlice);
   ExitScheduler(eSchedulerRunningProcess);
   sLONG8 start = SteadyNanoseconds();
@@ -200,6 +201,7 @@ void VQ7Scheduler::_RunFiberTurn(processinfo* slot) {
   EnterScheduler();
   slot->fSavedGlobals.FromGlobals();
   theprocessid = 0;
+  SetCurrentThreadProcessNumber(0);
   if (gCurResFile != mainResFile) gCurResFile = mainResFile;
   if (task->GetState() == TS_DEAD) {
     if (priorityevent == number) priorityevent = -1;
@@ -326,7 +328,7 @@ void VQ7Scheduler::PollAndExecuteUpdateEvent() {
   if (VRefPtr<VQ7Event> event = PollQ7UpdateEvent(slot->fProcessNumber, false)) event->Execute();
 }
 
-void VQ7Scheduler::SetDirectUpdate(bool allow) { q7::SetDirectUpdate(processid(), allow); }
+void VQ7Scheduler::SetDirectUpdate(bool allow) { q7::SetDirectUpdate(GetCurrentThreadProcessNumber(), allow); }
 
 void VQ7Scheduler::SetDirectUpdateAllowedEvenIfWaitingForFlag(bool allow) {
   if (processinfo* slot = GetCurrentProcess()) slot->fDirectUpdateWhileWaiting += allow ? 1 : -1;

@@ -2,8 +2,8 @@
 
 #include "app/processes/IQ7DatabaseApplication.h"
 #include "app/processes/Q7LaunchProcesses.h"
-#include "app/processes/Q7LegacyProcessGlobals.h"
 #include "app/processes/Q7SchedulerGlobals.h"
+#include "app/processes/VQ7ProcessGlobals.h"
 #include "app/processes/VQ7Scheduler.h"
 #include "app/processes/VQ7Worker.h"
 #include "platform/bedrock/tasks/StLocker.h"
@@ -123,6 +123,7 @@ void VQ7TaskManager::_TaskQ7Proc(VTask* task) {
     curtu = process.Get();
   } else {
     process->NoteThreadClock();
+    SetCurrentThreadProcessNumber(process->GetProcessNumber());
   }
   TaskQ7Proc(process.Get());
   process->Close();
@@ -131,6 +132,7 @@ void VQ7TaskManager::_TaskQ7Proc(VTask* task) {
     worker->TaskWillDie(process.Get(), forget);
     if (forget) UnregisterWorker(worker.Get());
   }
+  if (!task->IsFiber()) SetCurrentThreadProcessNumber(kNoProcess);
 }
 
 // ---- queries
@@ -304,14 +306,12 @@ void GetTaskName(sLONG number, VString& outName) {
   outName = manager ? manager->GetTaskName(number) : VString();
 }
 
-sLONG getprocessid(const VTask* task) {
+sLONG GetProcessNumberOfTask(const VTask* task) {
   if (!task) return -1;
   if (task->IsMain()) return 0;
   if (task->GetKindTag() == kQ7TaskKindTag) return task->GetKindData();
   return -1;
 }
-
-sLONG processid() { return getprocessid(VTask::GetCurrent()); }
 
 VRefPtr<IRefCountable> RetainCurrentLoginToken() {
   if (VQ7TaskConcrete* current = GetCurrentQ7Task())

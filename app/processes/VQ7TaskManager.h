@@ -84,11 +84,9 @@ vkit::sLONG GetGreatestQ7TaskID();
 bool HasActiveQ7Tasks();
 vkit::sLONG CountActiveQ7Tasks();
 void GetTaskName(vkit::sLONG number, vkit::VString& outName);
-// The number of the process whose code runs on the calling task: 0 on the main task, the
-// process number on a process's task, -1 for any other task.
-vkit::sLONG processid();
-// The process number of a toolbox task by the same rule (-1 for none).
-vkit::sLONG getprocessid(const vkit::VTask* task);
+// The process number of a toolbox task: 0 for the main task, the number for a process's
+// task, -1 for any other task or none.
+vkit::sLONG GetProcessNumberOfTask(const vkit::VTask* task);
 // The login token to give a process the current code starts.
 vkit::VRefPtr<vkit::IRefCountable> RetainCurrentLoginToken();
 

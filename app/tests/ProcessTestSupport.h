@@ -16,6 +16,7 @@
 #include "app/processes/IQ7ParameterList.h"
 #include "app/processes/Q7LaunchProcesses.h"
 #include "app/processes/Q7MainLoop.h"
+#include "app/processes/VQ7ProcessGlobals.h"
 #include "app/processes/VQ7Scheduler.h"
 #include "app/processes/VQ7SemaphoreList.h"
 #include "app/processes/VQ7TaskManager.h"

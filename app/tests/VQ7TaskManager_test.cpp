@@ -142,14 +142,14 @@ TEST_F(ProcessTest, PreemptiveProcessRunsOnItsOwnThread) {
   std::atomic<sLONG> seenNumber{0};
   sLONG n = Start("thread", [&](VQ7TaskConcrete* p) {
     onMainThread = VTaskMgr::Get()->IsMainThread();
-    seenNumber = processid();
+    seenNumber = GetCurrentThreadProcessNumber();
     while (!p->GetTask()->IsDying()) p->FreezeOrSleep(20);
   }, kStartFlag_Preemptive);
   ASSERT_TRUE(RunUntil([&] { return seenNumber.load() != 0; }));
   EXPECT_FALSE(onMainThread);
   EXPECT_EQ(seenNumber, n);
   EXPECT_TRUE(GetQ7Task(n)->IsPreemptive());
-  EXPECT_EQ(processid(), 0);
+  EXPECT_EQ(GetCurrentThreadProcessNumber(), 0);
 }
 
 TEST_F(ProcessTest, LoginTokenOfTheCurrentProcessOrTheFirstThatHasOne) {
