@@ -200,7 +200,6 @@ TEST_F(ProcessTest, WaitTaskTerminationReturnsWhenTheProcessEnds) {
     stop = true;
   });
   WaitTaskTermination(n, id + 1);  // another holder of the number: at once
-  EXPECT_FALSE(stop && false);
   WaitTaskTermination(n, id);
   EXPECT_TRUE(stop);
   EXPECT_FALSE(GetQ7Task(n));
