@@ -82,8 +82,12 @@ VRefPtr<VQ7TaskConcrete> VQ7TaskManager::CreateTask(VQ7Task::Body body, size_t s
   if (flags & kStartFlag_WaitForStart) {
     VTask* self = VTask::GetCurrent();
     // A task that could not start never leaves state 0: its death ends the wait too.
-    while (process->GetStartState() == kStartState_Starting && !process->IsDead())
+    while (process->GetStartState() == kStartState_Starting && !process->IsDead()) {
       self->ExecuteMessagesWithTimeout(500);
+      // A dying creator (a worker's process handing its messages on) no longer waits for
+      // messages: it yields so that the new process gets to start.
+      if (self->IsDying()) VTaskMgr::Get()->YieldNow();
+    }
     if (process->GetStartState() != kStartState_Running && process->GetStartState() != kStartState_Finished) {
       StTableLock lock(&fTableLock);
       if (size_t(number) < fTable.size() && fTable[size_t(number)] == process) fTable[size_t(number)].Clear();

@@ -98,8 +98,9 @@ sWORD VQ7Worker::ExecuteMessages(IQ7LanguageContext* context) {
 
 void VQ7Worker::_RunEventLoopOnce() {
   if (IQ7ProcessHooks::Get()->RunFormEventLoopOnce()) return;
-  // No form windows to dispatch to: wait for the next event (a post wakes the process).
-  RetainNextQ7Event(kWorkerIdleTicks);
+  // No form windows to dispatch to: wait for the next event (a post wakes the process),
+  // without waiting while worker messages are already pending.
+  RetainNextQ7Event(HasPendingMessage() ? 0 : kWorkerIdleTicks);
 }
 
 sWORD VQ7Worker::Run(VQ7TaskConcrete* process) {
@@ -112,7 +113,8 @@ sWORD VQ7Worker::Run(VQ7TaskConcrete* process) {
   } else if (task->IsPreemptive()) {
     while (!task->IsDying() && !(context && context->IsAborting()) && !IsStopRequested()) {
       task->SetUserState(kUserState_WaitingForMessages);
-      task->ExecuteMessagesWithTimeout(1000);
+      // No wait while worker messages are already pending.
+      task->ExecuteMessagesWithTimeout(HasPendingMessage() ? 0 : 1000);
       task->SetUserState(0);
       code = ExecuteMessages(context.Get());
       if (code != 0) task->Kill();

@@ -14,6 +14,7 @@
 #include "app/processes/IQ7LanguageContext.h"
 #include "app/processes/IQ7MethodInfo.h"
 #include "app/processes/IQ7ParameterList.h"
+#include "app/processes/IQ7WindowServices.h"
 #include "app/processes/Q7LaunchProcesses.h"
 #include "app/processes/Q7MainLoop.h"
 #include "app/processes/VQ7ProcessGlobals.h"
@@ -122,6 +123,43 @@ class TestApplication : public IQ7DatabaseApplication {
 
   bool fRefuseContexts = false;
   TestDatabase fDatabase;
+};
+
+// Windows of the tests: one dirty window (number 5) of process 1 until it is drawn.
+class TestWindows : public IQ7WindowServices {
+ public:
+  sLONG GetWindowProcess(sLONG window) override { return window == 5 ? 1 : -1; }
+  bool WindowExists(sLONG window) override { return window == 5; }
+  sLONG GetFirstDirtyWindowEligibleForUpdate(sLONG process, bool& beingUpdated) override {
+    beingUpdated = false;
+    return process == 1 && fDirty ? 5 : 0;
+  }
+  bool ExecuteUpdate(sLONG) override {
+    fDirty = false;
+    return false;
+  }
+  void DeleteProcessWindowStates(sLONG) override {}
+  sLONG CountWindows(sLONG) override { return 1; }
+  sLONG CountExternalWindows(sLONG) override { return 0; }
+  sLONG GetActiveWindow() override { return 5; }
+  sLONG GetMouseCaptureWindow() override { return fCapture; }
+  sLONG GetSystemFocusWindow() override { return 0; }
+  sLONG GetKeyboardFocusWindow() override { return 0; }
+  sLONG GetWindowUnderPoint(Q7Point) override { return 5; }
+  sLONG GetMouseUpWindow() override { return 0; }
+  sLONG GetFrontWindow() override { return 5; }
+  void ReleaseMouseCapture() override { fCapture = 0; }
+  void ClearMouseUpWindow() override {}
+  bool CreateBaseWindow(sLONG, const Q7Rect&) override { return true; }
+  sWORD HideProcessWindows(sLONG) override { return 0; }
+  void ShowProcessWindows(sLONG) override {}
+  void BringProcessWindowsToFront(sLONG) override {}
+  void DisposeProcessWindows(sLONG) override {}
+  Q7Rect GetMainScreenBounds() override { return {0, 0, 1024, 768}; }
+  sWORD GetToolbarHeight() override { return 0; }
+
+  bool fDirty = false;
+  sLONG fCapture = 0;
 };
 
 // The process system on the main thread for one test.

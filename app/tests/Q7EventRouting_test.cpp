@@ -19,43 +19,6 @@ VRefPtr<VQ7Event> Mouse(sWORD what) {
   return AdoptRef(new VQ7Event(kQ7Event_Mouse, 0, r));
 }
 
-// Windows of the tests: one dirty window (number 5) of process 1 until it is drawn.
-class TestWindows : public IQ7WindowServices {
- public:
-  sLONG GetWindowProcess(sLONG window) override { return window == 5 ? 1 : -1; }
-  bool WindowExists(sLONG window) override { return window == 5; }
-  sLONG GetFirstDirtyWindowEligibleForUpdate(sLONG process, bool& beingUpdated) override {
-    beingUpdated = false;
-    return process == 1 && fDirty ? 5 : 0;
-  }
-  bool ExecuteUpdate(sLONG) override {
-    fDirty = false;
-    return false;
-  }
-  void DeleteProcessWindowStates(sLONG) override {}
-  sLONG CountWindows(sLONG) override { return 1; }
-  sLONG CountExternalWindows(sLONG) override { return 0; }
-  sLONG GetActiveWindow() override { return 5; }
-  sLONG GetMouseCaptureWindow() override { return fCapture; }
-  sLONG GetSystemFocusWindow() override { return 0; }
-  sLONG GetKeyboardFocusWindow() override { return 0; }
-  sLONG GetWindowUnderPoint(Q7Point) override { return 5; }
-  sLONG GetMouseUpWindow() override { return 0; }
-  sLONG GetFrontWindow() override { return 5; }
-  void ReleaseMouseCapture() override { fCapture = 0; }
-  void ClearMouseUpWindow() override {}
-  bool CreateBaseWindow(sLONG, const Q7Rect&) override { return false; }
-  sWORD HideProcessWindows(sLONG) override { return 0; }
-  void ShowProcessWindows(sLONG) override {}
-  void BringProcessWindowsToFront(sLONG) override {}
-  void DisposeProcessWindows(sLONG) override {}
-  Q7Rect GetMainScreenBounds() override { return {0, 0, 1024, 768}; }
-  sWORD GetToolbarHeight() override { return 0; }
-
-  bool fDirty = false;
-  sLONG fCapture = 0;
-};
-
 }  // namespace
 
 TEST(EventQueue, WheelAndBlockingKeyEventsCoalesce) {
