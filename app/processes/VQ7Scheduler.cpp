@@ -179,20 +179,21 @@ bool VQ7Scheduler::_IsReady(processinfo* slot, sLONG flags, sLONG8 now) {
 bool VQ7Scheduler::ScheduleOneProcess(sLONG number, sLONG flags) {
   processinfo* slot = GetProcess(number);
   if (number < 1 || !slot || slot->fSuspendCount != 0) return false;
-  if (!_IsReady(slot, flags, _Now())) return false;
-  _RunFiberTurn(slot);
+  sLONG8 now = _Now();
+  if (!_IsReady(slot, flags, now)) return false;
+  _RunFiberTurn(slot, now);
   curtu = nullptr;
   return true;
 }
 
-void VQ7Scheduler::_RunFiberTurn(processinfo* slot) {
+void VQ7Scheduler::_RunFiberTurn(processinfo* slot, sLONG8 now) {
   sLONG number = slot->fProcessNumber;
   VTask* task = slot->fTask.Get();
   sWORD mainResFile = gCurResFile;
   slot->fSavedGlobals.ToGlobals(false);
   theprocessid = number;
   SetCurrentThreadProcessNumber(number);  // the main thread runs this process's fiber for the turn
-  gProcessTimer = _Now() + TicksToMs(slot->fTimeSlice);
+  gProcessTimer = now + TicksToMs(slot->fTimeSlice);
   ExitScheduler(eSchedulerRunningProcess);
   sLONG8 start = SteadyNanoseconds();
   VTaskMgr::Get()->YieldToFiber(task);
@@ -211,8 +212,9 @@ void VQ7Scheduler::_RunFiberTurn(processinfo* slot) {
   }
 }
 
-void VQ7Scheduler::yield_sub() {
-  processinfo* slot = GetCurrentProcess();
+void VQ7Scheduler::yield_sub() { _YieldSub(GetCurrentProcess()); }
+
+void VQ7Scheduler::_YieldSub(processinfo* slot) {
   if (!slot || slot->fProcessNumber == 0) return;
   VTaskMgr* mgr = VTaskMgr::Get();
   for (;;) {
@@ -251,7 +253,7 @@ void VQ7Scheduler::YieldNow() {
   processinfo* slot = GetCurrentProcess();
   if (!slot) return;
   if (slot->fProcessNumber != 0) {
-    yield_sub();
+    _YieldSub(slot);
   } else if (gScheduler_level == 0) {
     sLONG where = EnterScheduler();
     ScheduleProcessesWithoutEventPolling();
@@ -277,7 +279,7 @@ void VQ7Scheduler::WaitFlag(sLONG* flag, sLONG value) {
   slot->fWaitFlag = flag;
   slot->fWaitValue = value;
   slot->fSleepTicks = 0;
-  while (std::atomic_ref<sLONG>(*flag).load() == value) yield_sub();
+  while (std::atomic_ref<sLONG>(*flag).load() == value) _YieldSub(slot);
   slot->fWaitFlag = nullptr;
 }
 

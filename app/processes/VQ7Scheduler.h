@@ -104,7 +104,8 @@ class VQ7Scheduler : public vkit::IFiberScheduler, private vkit::VObject {
   bool _IsReady(processinfo* slot, vkit::sLONG flags, vkit::sLONG8 now);
   bool _CanUpdateDirectly(processinfo* slot);
   void _MainTaskWait(vkit::sLONG* flag, vkit::sLONG value, vkit::sLONG8 deadline);
-  void _RunFiberTurn(processinfo* slot);
+  void _RunFiberTurn(processinfo* slot, vkit::sLONG8 now);
+  void _YieldSub(processinfo* slot);
 
   std::vector<processinfo*> fSlots;
   std::mutex fPendingMutex;
