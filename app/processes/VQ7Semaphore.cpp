@@ -62,6 +62,9 @@ void VQ7Semaphore::Signal() {
 }
 
 void VQ7Semaphore::Recycle(sLONG owner) {
+  // Nobody else holds the semaphore, so the lock never waits; taking it orders this reuse
+  // after the Signal another task made before it let go.
+  StLocker<VCriticalSection> lock(&fLock);
   fOwner = owner;
   fWaitingTasks.clear();
   fSignaled = false;

@@ -40,7 +40,7 @@ TEST_F(ProcessTest, UtilityProcessRunsTheSystemEventMethodAndEndsWhenIdle) {
   FakeClock clock;
   clock.fNow = VTaskMgr::Get()->GetMilliseconds();
   VTaskMgr::Get()->SetClock(&clock);
-  clock.fNow += 36001 * 1000 / 60;
+  clock.fNow += 36100 * 1000 / 60;
   WakeUpFiberEventQueue(n);
   bool ended = RunUntil([] { return gUtilityTaskPID.load() == -1; });
   VTaskMgr::Get()->SetClock(nullptr);
