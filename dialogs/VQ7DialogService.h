@@ -4,7 +4,7 @@
 // that guards an action.
 #pragma once
 
-#include "forms/windows/VQ7WindowServices.h"
+#include "app/processes/IQ7WindowServices.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {

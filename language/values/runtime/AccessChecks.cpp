@@ -26,11 +26,11 @@ bool OKUserMode() { return Q7IsUserModeAllowed(0); }
 bool ok2pass(int group, const VSecurityToken* token) { return Q7IsCurrentUserInGroup(group, token); }
 
 void sorryform() {
-  Q7Alert(_Apology(6), nullptr);
+  Q7Alert(_Apology(6), 0);
   SetCurrentProcessLanguageError(kErrAccessRefused);
 }
 
-void sorrymenu() { Q7Alert(_Apology(7), nullptr); }
+void sorrymenu() { Q7Alert(_Apology(7), 0); }
 
 bool sure(const VString& message, WindowRef window) {
   VString text;

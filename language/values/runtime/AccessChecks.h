@@ -1,7 +1,7 @@
 // Access checks of the legacy layer and the apologies shown when one fails.
 #pragma once
 
-#include "forms/windows/VQ7WindowServices.h"
+#include "app/processes/IQ7WindowServices.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {

@@ -23,7 +23,7 @@ bool okselecticon(WindowRef window) {
   if (enback) return false;
   if (window) {
     IQ7WindowServices* windows = IQ7WindowServices::Get();
-    return windows && windows->GetFrontDocumentQ7Window() == window && windows->IsMenuHandler(window);
+    return windows && windows->GetFrontDocumentWindow() == window && windows->IsMenuHandler(window);
   }
   return Q7GetFrontProcess(false) == theprocessid;
 }

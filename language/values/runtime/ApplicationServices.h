@@ -1,7 +1,7 @@
 // Window and application services of the legacy layer.
 #pragma once
 
-#include "forms/windows/VQ7WindowServices.h"
+#include "app/processes/IQ7WindowServices.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {

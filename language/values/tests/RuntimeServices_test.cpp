@@ -102,12 +102,40 @@ class Hooks : public IQ7ApplicationHooks {
   int fFlushes = 0;
 };
 
+// A window layer whose front document window is fFront; it answers nothing else.
 class Windows : public IQ7WindowServices {
  public:
-  WindowRef GetFrontDocumentQ7Window() override { return fFront; }
-  bool IsMenuHandler(WindowRef window) override { return fMenus; }
-  WindowRef fFront = nullptr;
+  WindowRef GetFrontDocumentWindow() override { return fFront; }
+  bool IsMenuHandler(WindowRef) override { return fMenus; }
+  WindowRef fFront = 0;
   bool fMenus = true;
+
+  sLONG GetWindowProcess(sLONG) override { return -1; }
+  bool WindowExists(sLONG) override { return false; }
+  sLONG GetFirstDirtyWindowEligibleForUpdate(sLONG, bool& beingUpdated) override {
+    beingUpdated = false;
+    return 0;
+  }
+  bool ExecuteUpdate(sLONG) override { return false; }
+  void DeleteProcessWindowStates(sLONG) override {}
+  sLONG CountWindows(sLONG) override { return 0; }
+  sLONG CountExternalWindows(sLONG) override { return 0; }
+  sLONG GetActiveWindow() override { return 0; }
+  sLONG GetMouseCaptureWindow() override { return 0; }
+  sLONG GetSystemFocusWindow() override { return 0; }
+  sLONG GetKeyboardFocusWindow() override { return 0; }
+  sLONG GetWindowUnderPoint(Q7Point) override { return 0; }
+  sLONG GetMouseUpWindow() override { return 0; }
+  sLONG GetFrontWindow() override { return 0; }
+  void ReleaseMouseCapture() override {}
+  void ClearMouseUpWindow() override {}
+  bool CreateBaseWindow(sLONG, const Q7Rect&) override { return false; }
+  sWORD HideProcessWindows(sLONG) override { return 0; }
+  void ShowProcessWindows(sLONG) override {}
+  void BringProcessWindowsToFront(sLONG) override {}
+  void DisposeProcessWindows(sLONG) override {}
+  Q7Rect GetMainScreenBounds() override { return {}; }
+  sWORD GetToolbarHeight() override { return 0; }
 };
 
 int16_t gLastError = 0;
@@ -182,7 +210,7 @@ TEST(LegacyRuntime, AccessChecksAreClosedWithoutTheApplication) {
   EXPECT_FALSE(OKUserMode());
   EXPECT_TRUE(ok2pass(0, nullptr));
   EXPECT_FALSE(ok2pass(7, nullptr));
-  EXPECT_FALSE(sure(VString("deleteAll"), nullptr));  // no dialog: not validated
+  EXPECT_FALSE(sure(VString("deleteAll"), 0));  // no dialog: not validated
   sorryform();  // nothing to show, no language context: no effect
 
   Hooks hooks;
@@ -212,11 +240,11 @@ TEST(LegacyRuntime, ApologiesAndConfirmation) {
   EXPECT_EQ(dialogs.fAlerts[1], VString("Sorry. Menu refused."));
   EXPECT_EQ(gLastError, kErrAccessRefused);
 
-  EXPECT_TRUE(sure(VString("deleteAll"), nullptr));
+  EXPECT_TRUE(sure(VString("deleteAll"), 0));
   EXPECT_EQ(dialogs.fForm, VString("areyousur"));
   EXPECT_EQ(dialogs.fMessage, VString("Delete everything?"));
   dialogs.fAnswer = false;
-  EXPECT_FALSE(sure(VString("unknownKey"), nullptr));
+  EXPECT_FALSE(sure(VString("unknownKey"), 0));
   EXPECT_TRUE(dialogs.fMessage.IsEmpty());  // localized with no fallback
 
   InstallProcessLanguageErrorSetter(nullptr);
@@ -285,25 +313,25 @@ TEST(LegacyRuntime, KeyboardWindowAndApplicationServices) {
 
   Hooks hooks;
   flush_all();  // no application: nothing
-  EXPECT_FALSE(okselecticon(nullptr));
+  EXPECT_FALSE(okselecticon(0));
   IQ7ApplicationHooks::Install(&hooks);
   flush_all();
   EXPECT_EQ(hooks.fFlushes, 1);
   theprocessid = 3;
-  EXPECT_TRUE(okselecticon(nullptr));  // the front process is the running one
+  EXPECT_TRUE(okselecticon(0));  // the front process is the running one
   enback = true;
-  EXPECT_FALSE(okselecticon(nullptr));
+  EXPECT_FALSE(okselecticon(0));
   enback = false;
   theprocessid = 0;
-  auto* window = reinterpret_cast<WindowRef>(&hooks);
+  const WindowRef window = 7;
   EXPECT_FALSE(okselecticon(window));  // no window layer
   Windows windows;
-  IQ7WindowServices::Install(&windows);
+  IQ7WindowServices::Set(&windows);
   windows.fFront = window;
   EXPECT_TRUE(okselecticon(window));
-  EXPECT_FALSE(okselecticon(reinterpret_cast<WindowRef>(&windows)));  // not the front one
+  EXPECT_FALSE(okselecticon(8));  // not the front one
   windows.fMenus = false;
   EXPECT_FALSE(okselecticon(window));
-  IQ7WindowServices::Install(nullptr);
+  IQ7WindowServices::Set(nullptr);
   IQ7ApplicationHooks::Install(nullptr);
 }
