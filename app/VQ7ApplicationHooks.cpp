@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/processes/VQ7ProcessGlobals.h"
+#include "app/processes/Q7EventRouting.h"
 
 namespace q7 {
 
@@ -30,10 +30,7 @@ bool Q7IsCurrentUserInGroup(vkit::sLONG group, const VSecurityToken* token) {
   return hooks && hooks->IsCurrentUserInGroup(group, token);
 }
 
-int Q7GetFrontProcess(bool recheck) {
-  IQ7ApplicationHooks* hooks = IQ7ApplicationHooks::Get();
-  return hooks ? hooks->GetFrontProcess(recheck) : kNoProcess;
-}
+int Q7GetFrontProcess(bool recheck) { return int(GetFrontProcessQ7(recheck)); }
 
 void Q7FlushEngine() {
   if (IQ7ApplicationHooks* hooks = IQ7ApplicationHooks::Get()) hooks->FlushEngine();

@@ -1,7 +1,7 @@
 // What the legacy runtime asks of the application object, through hooks the
-// application installs: access rights, the front process, the engine flush. Without
-// them the answers are the closed ones: no design or user mode, membership of group 0
-// only, no front process, nothing to flush.
+// application installs: access rights and the engine flush. Without them the answers are
+// the closed ones: no design or user mode, membership of group 0 only, nothing to flush.
+// The front process comes from the process layer itself.
 #pragma once
 
 #include "platform/bedrock/kernel/VTypes.h"
@@ -10,10 +10,6 @@ namespace q7 {
 
 class VSecurityToken;
 
-// The kind tag of toolbox tasks that run language processes; their kind data is the
-// process number (VTask::SetKind).
-constexpr vkit::OsType kQ7ProcessTaskKind = vkit::FourCC("Q7pr");
-
 class IQ7ApplicationHooks {
  public:
   virtual ~IQ7ApplicationHooks() = default;
@@ -21,8 +17,6 @@ class IQ7ApplicationHooks {
   virtual bool IsUserModeAllowed(vkit::sWORD mode) = 0;
   // Whether the token's user (none: the current process's user) belongs to the group.
   virtual bool IsCurrentUserInGroup(vkit::sLONG group, const VSecurityToken* token) = 0;
-  // The number of the front process; with recheck, the scheduler looks again first.
-  virtual int GetFrontProcess(bool recheck) = 0;
   // Has the database engine manager flush its caches (arguments true, 0, 206, 0).
   virtual void FlushEngine() = 0;
 
@@ -35,6 +29,7 @@ class IQ7ApplicationHooks {
 bool Q7IsDesignModeAllowed(vkit::sWORD mode);
 bool Q7IsUserModeAllowed(vkit::sWORD mode);
 bool Q7IsCurrentUserInGroup(vkit::sLONG group, const VSecurityToken* token);
+// The number of the front process; with recheck, the scheduler looks again first.
 int Q7GetFrontProcess(bool recheck);
 void Q7FlushEngine();
 

@@ -4,7 +4,7 @@
 namespace q7 {
 
 VQ7TaskConcrete* curtu = nullptr;
-vkit::sWORD erreure = 0;
+thread_local vkit::sWORD erreure = 0;
 vkit::uBYTE escape = 0;
 vkit::sWORD gCurResFile = -1;
 

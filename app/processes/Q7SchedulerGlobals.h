@@ -12,7 +12,9 @@ namespace q7 {
 class VQ7TaskConcrete;
 
 extern VQ7TaskConcrete* curtu;  // the process whose turn it is
-extern vkit::sWORD erreure;     // its error code
+// Its error code. Each thread has its own (a preemptive process's thread keeps its own; the
+// main thread's is swapped in and out with each cooperative turn).
+extern thread_local vkit::sWORD erreure;
 extern vkit::uBYTE escape;      // its escape flag
 extern vkit::sWORD gCurResFile; // the current resource file (-1: none)
 

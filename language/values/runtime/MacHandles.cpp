@@ -6,7 +6,6 @@
 
 namespace q7 {
 
-thread_local int16_t erreure = 0;
 
 namespace {
 

@@ -5,6 +5,8 @@
 // the calling thread's last block error (0 after success).
 #pragma once
 
+#include "app/processes/Q7SchedulerGlobals.h"
+
 #include <cstdint>
 
 namespace q7 {
@@ -19,7 +21,7 @@ constexpr int16_t kParamErr = -50;      // a negative size
 constexpr int32_t kMaxBlockSize = 1 << 30;
 
 // The calling thread's result of its last block operation.
-extern thread_local int16_t erreure;
+// erreure, the legacy error code of the running process, is the process layer's.
 
 // A new block of that many bytes (contents undefined; with a fill byte, set to it), or
 // null when the size is negative or too large, or memory is short.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/VQ7ApplicationHooks.h"
+#include "app/processes/Q7ProcessConstants.h"
 #include "app/processes/VQ7ProcessGlobals.h"
 #include "database/CPseudoResManager.h"
 #include "database/VQ7Database.h"
@@ -96,9 +97,7 @@ class Hooks : public IQ7ApplicationHooks {
   bool IsDesignModeAllowed(sWORD) override { return true; }
   bool IsUserModeAllowed(sWORD) override { return false; }
   bool IsCurrentUserInGroup(sLONG group, const VSecurityToken*) override { return group == 7; }
-  int GetFrontProcess(bool) override { return fFront; }
   void FlushEngine() override { ++fFlushes; }
-  int fFront = 3;
   int fFlushes = 0;
 };
 
@@ -267,7 +266,7 @@ TEST(LegacyRuntime, ProcessNumbersOfTasks) {
     release.Lock();
     return sLONG(0);
   }));
-  task->SetKind(kQ7ProcessTaskKind, 5);
+  task->SetKind(kQ7TaskKindTag, 5);
   ASSERT_EQ(task->Run(), VE_OK);
   while (seen == -2) std::this_thread::yield();
   EXPECT_EQ(seen, 5);
@@ -318,7 +317,7 @@ TEST(LegacyRuntime, KeyboardWindowAndApplicationServices) {
   flush_all();
   EXPECT_EQ(hooks.fFlushes, 1);
   theprocessid = 3;
-  EXPECT_TRUE(okselecticon(0));  // the front process is the running one
+  EXPECT_FALSE(okselecticon(0));  // without a scheduler no process is in front
   enback = true;
   EXPECT_FALSE(okselecticon(0));
   enback = false;
