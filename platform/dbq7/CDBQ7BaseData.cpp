@@ -63,7 +63,7 @@ VError CDBQ7Base::_CreateDataTable(DBQ7Connection& c, CDBQ7Table* t) {
       return err;
   }
   sLONG8 maxID = 0;
-  if (VError err = c.QueryInteger("SELECT max(rowid) FROM " + t->SqlName(), maxID, 0)) return err;
+  if (VError err = c.QueryInteger("SELECT max(rowid) FROM " + t->SqlName(), maxID, -1)) return err;
   t->_SetNextRecordNumber(sLONG(maxID + 1));
   return VE_OK;
 }
@@ -156,7 +156,7 @@ VError CDBQ7Base::OpenDataFile(const std::string& path, sLONG flags) {
       if (!readOnly) err = _CreateDataTable(c, t.Get());
       else {
         sLONG8 maxID = 0;
-        err = c.QueryInteger("SELECT max(rowid) FROM " + t->SqlName(), maxID, 0);
+        err = c.QueryInteger("SELECT max(rowid) FROM " + t->SqlName(), maxID, -1);
         t->_SetNextRecordNumber(sLONG(maxID + 1));
       }
     }
