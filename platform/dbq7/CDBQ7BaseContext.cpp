@@ -111,39 +111,41 @@ VError CDBQ7BaseContext::ResumeTransaction(const std::vector<CDBQ7Record*>&) {
   return VE_OK;
 }
 
-VError CDBQ7BaseContext::_ExecWrite(const std::function<VError(DBQ7Connection&)>& body,
-                                    const std::function<void(std::string&)>& makeJournalOp) {
-  if (fPaused) return ThrowError(VE_DBQ7_TRANSACTION_PAUSED);
+VError CDBQ7BaseContext::_WriteError() const {
+  VError err = GetLastError();
+  return err ? err : VE_DBQ7_NO_DATA_FILE;
+}
+
+DBQ7Connection* CDBQ7BaseContext::_BeginWrite(bool& outInTransaction, bool& outJournal) {
+  if (fPaused) { ThrowError(VE_DBQ7_TRANSACTION_PAUSED); return nullptr; }
   DBQ7Connection* conn = _GetConnection();
-  if (!conn) return GetLastError();
-  bool journal = fBase->HasJournal();
-  if (IsTransactionActive()) {
-    VError err = body(*conn);
-    if (err == VE_OK && journal) {
-      fJournalOps.back().emplace_back();
-      makeJournalOp(fJournalOps.back().back());
-    }
+  if (!conn) return nullptr;
+  outInTransaction = IsTransactionActive();
+  outJournal = fBase->HasJournal();
+  // One operation outside a transaction, with a journal: its data change, its journal entry
+  // and the journal number in the data file commit together.
+  if (!outInTransaction && outJournal && conn->Exec("BEGIN IMMEDIATE") != VE_OK) return nullptr;
+  return conn;
+}
+
+VError CDBQ7BaseContext::_EndWrite(DBQ7Connection& conn, bool inTransaction, VError err, std::string&& op) {
+  if (inTransaction) {
+    if (err == VE_OK) fJournalOps.back().push_back(std::move(op));
     return err;
   }
-  if (!journal) return body(*conn);
-  // One operation outside a transaction: its data change, its journal entry and the
-  // journal number in the data file commit together.
-  if (VError err = conn->Exec("BEGIN IMMEDIATE")) return err;
-  VError err = body(*conn);
   sLONG8 prevSize = 0;
   uLONG8 prevNumber = 0;
   bool appended = false;
   if (err == VE_OK) {
-    std::vector<std::string> ops(1);
-    makeJournalOp(ops[0]);
-    err = fBase->_JournalCommit(*conn, ops, prevSize, prevNumber);
+    std::vector<std::string> ops(1, std::move(op));
+    err = fBase->_JournalCommit(conn, ops, prevSize, prevNumber);
     appended = err == VE_OK;
   }
-  if (err == VE_OK) err = conn->Exec("COMMIT");
+  if (err == VE_OK) err = conn.Exec("COMMIT");
   if (err != VE_OK) {
     if (appended) fBase->_JournalUndo(prevSize, prevNumber);
     StErrorContextInstaller quiet(false, true);
-    conn->Exec("ROLLBACK");
+    conn.Exec("ROLLBACK");
   }
   return err;
 }

@@ -48,8 +48,17 @@ class CDBQ7BaseContext : public VRefCountedObject {
   DBQ7Connection* _GetConnection();
   // Runs a write: inside a transaction as it is; outside, as one transaction of its own
   // together with its journal entry. makeJournalOp gives the operation's journal form.
-  VError _ExecWrite(const std::function<VError(DBQ7Connection&)>& body,
-                    const std::function<void(std::string&)>& makeJournalOp);
+  template <class Body, class MakeOp>
+  VError _ExecWrite(Body&& body, MakeOp&& makeJournalOp) {
+    bool inTransaction = false, journal = false;
+    DBQ7Connection* conn = _BeginWrite(inTransaction, journal);
+    if (!conn) return _WriteError();
+    VError err = body(*conn);
+    if (!journal) return err;
+    std::string op;
+    if (err == VE_OK) makeJournalOp(op);
+    return _EndWrite(*conn, inTransaction, err, std::move(op));
+  }
   // Keeps a record lock until the outermost transaction ends; false outside transactions.
   bool _KeepLockUntilTransactionEnd(uint64_t key);
   void _ForgetConnection();
@@ -57,6 +66,9 @@ class CDBQ7BaseContext : public VRefCountedObject {
 
  private:
   void _ReleaseTransactionLocks();
+  DBQ7Connection* _BeginWrite(bool& outInTransaction, bool& outJournal);
+  VError _EndWrite(DBQ7Connection& conn, bool inTransaction, VError err, std::string&& op);
+  VError _WriteError() const;
 
   VRefPtr<CDBQ7Base> fBase;
   CDBQ7Context* fOwner;  // the owner keeps this context

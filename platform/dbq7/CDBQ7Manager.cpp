@@ -1,5 +1,6 @@
 #include "platform/dbq7/CDBQ7Manager.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -50,6 +51,9 @@ VError CDBQ7Manager::GetStructureExtraProperties(const std::string& path, std::v
 CDBQ7Context* CDBQ7Manager::NewContext(const DBQ7UUID* id) {
   return new CDBQ7Context(id ? *id : DBQ7UUID::Random());
 }
+
+void CDBQ7Manager::SetCacheSize(sLONG8 bytes) { DBQ7Connection::sCacheKiB = std::max<sLONG8>(bytes / 1024, 2048); }
+sLONG8 CDBQ7Manager::GetCacheSize() const { return DBQ7Connection::sCacheKiB * 1024; }
 
 CDBQ7JournalTool* CDBQ7Manager::RetainJournalTool() { return new CDBQ7JournalTool(); }
 

@@ -39,14 +39,13 @@ class CDBQ7Manager : public VRefCountedObject {
   IDBQ7_PigmentIntf* GetPigmentInterface() const { return fPigment; }
 
   // Cache size in bytes, applied to the connections opened afterwards.
-  void SetCacheSize(sLONG8 bytes) { fCacheSize = bytes; }
-  sLONG8 GetCacheSize() const { return fCacheSize; }
+  void SetCacheSize(sLONG8 bytes);
+  sLONG8 GetCacheSize() const;
 
  private:
   CDBQ7Manager() = default;
   IDBQ7_ApplicationIntf* fApplication = nullptr;
   IDBQ7_PigmentIntf* fPigment = nullptr;
-  sLONG8 fCacheSize = 64 << 20;
 };
 
 }  // namespace vkit

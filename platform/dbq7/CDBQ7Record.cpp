@@ -41,12 +41,15 @@ CDBQ7Record::CDBQ7Record(CDBQ7Table* table, CDBQ7BaseContext* context, sLONG id,
   table->Retain();
   fValues.resize(size_t(table->CountFields()) + 1);
   fFieldStamps.assign(fValues.size(), 0);
+  fCreatedHere = isNew;
 }
 
 CDBQ7Record::~CDBQ7Record() {
   if (fLocked && fID >= 0) {
     uint64_t key = CDBQ7Base::_LockKey(fTable->GetNum(), fID);
-    if (!fContext->_KeepLockUntilTransactionEnd(key)) fTable->GetOwner()->_UnlockRecordKey(key);
+    // A record created in a transaction is unseen by others until it commits: its lock
+    // need not outlive the object.
+    if (fCreatedHere || !fContext->_KeepLockUntilTransactionEnd(key)) fTable->GetOwner()->_UnlockRecordKey(key);
   }
   fTable->Release();
 }
@@ -258,7 +261,11 @@ VError CDBQ7Record::Save() {
     }
   }
   bool isNew = fIsNew;
-  if (isNew) ReserveRecordNumber();
+  if (isNew && fID < 0) {
+    // Inside a transaction nobody else sees the new record before it commits: no lock then.
+    if (fContext->IsTransactionActive()) fID = fTable->_ReserveRecordNumber();
+    else ReserveRecordNumber();
+  }
   const std::string& sql = isNew ? fTable->_InsertSql() : fTable->_UpdateSql();
   sLONG table = fTable->GetNum();
   VError err = fContext->_ExecWrite(

@@ -82,6 +82,7 @@ class CDBQ7Record : public VRefCountedObject {
   bool fReadOnly;
   bool fLocked;
   bool fModified = false;
+  bool fCreatedHere = false;  // made by NewRecord: nobody else sees it before its transaction ends
   uLONG fStamp = 0;
   std::vector<DBQ7FieldValue> fValues;       // index = field number; 0 unused
   std::vector<uLONG> fFieldStamps;            // 0: not modified since load

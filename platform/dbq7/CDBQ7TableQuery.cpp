@@ -1,4 +1,5 @@
 // Running queries and column statistics of a table.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -75,7 +76,7 @@ CDBQ7QueryResult* CDBQ7Table::ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* 
       return result ? 1 : 0;
     };
   }
-  VRefPtr<CDBQ7Set> found = AdoptRef(new CDBQ7Set(GetNum()));
+  std::vector<sLONG> ids;
   VError err = VE_OK;
   {
     StQueryStatement st(*conn, sql);
@@ -83,7 +84,7 @@ CDBQ7QueryResult* CDBQ7Table::ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* 
     if (err == VE_OK) err = compiler.Bind(st.Get());
     if (err == VE_OK) {
       int rc;
-      while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) found->Set(sLONG(sqlite3_column_int64(st.Get(), 0)));
+      while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) ids.push_back(sLONG(sqlite3_column_int64(st.Get(), 0)));
       if (rc != SQLITE_DONE) err = exprErr ? ThrowError(exprErr) : conn->ThrowSqlite(rc);
     }
   }
@@ -92,20 +93,22 @@ CDBQ7QueryResult* CDBQ7Table::ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* 
   if (err) { SetErr(outErr, err); return nullptr; }
 
   auto* result = new CDBQ7QueryResult();
-  VRefPtr<CDBQ7Selection> sel;
+  // The records found, in record-number order (an index may give them in another order).
+  std::sort(ids.begin(), ids.end());
+  VRefPtr<CDBQ7Selection> sel = AdoptRef(new CDBQ7Selection(GetNum()));
   if (filter) {
     // Query in a selection: the records found, in the selection's order.
-    sel = AdoptRef(new CDBQ7Selection(GetNum()));
     auto& recs = sel->RecordsForModify();
     for (sLONG r : filter->GetRecords()) {
-      if (!found->IsOn(r)) continue;
+      if (!std::binary_search(ids.begin(), ids.end(), r)) continue;
       if (opts->GetLimit() > 0 && sLONG8(recs.size()) >= opts->GetLimit()) break;
       recs.push_back(r);
     }
-    found = AdoptRef(sel->ToSet());
   } else {
-    sel = AdoptRef(found->ToSelection());
+    sel->RecordsForModify() = std::move(ids);
   }
+  VRefPtr<CDBQ7Set> found;
+  if (opts->GetWantedResult() != DBQ7_WantSelection) found = AdoptRef(sel->ToSet());
   result->fCount = sel->CountRecordsInSelection();
   sLONG wanted = opts->GetWantedResult();
   if (wanted == DBQ7_WantSelection || wanted == DBQ7_WantSelectionAndSet) result->fSelection = sel;

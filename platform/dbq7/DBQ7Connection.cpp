@@ -120,6 +120,8 @@ void FuncExpression(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
+sLONG8 DBQ7Connection::sCacheKiB = 64 * 1024;
+
 int DBQ7CompareText(const UniChar* a, VIndex la, const UniChar* b, VIndex lb) {
   UCollationResult r = ucol_strcoll(PrimaryCollator(), a, la, b, lb);
   return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
@@ -145,6 +147,10 @@ VError DBQ7Connection::Open(const std::string& path, bool create, bool readOnly,
   VError err = Exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL");
   if (err == VE_OK) err = Exec(synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   if (err == VE_OK) err = Exec("PRAGMA foreign_keys=OFF");
+  // A page cache large enough that a big transaction does not spill the same pages into
+  // the write-ahead log over and over (negative: kibibytes).
+  if (err == VE_OK) err = Exec("PRAGMA cache_size=" + std::to_string(-sCacheKiB));
+  if (err == VE_OK && !readOnly) err = Exec("PRAGMA cache_spill=0");
   if (err != VE_OK) Close();
   return err;
 }

@@ -41,6 +41,9 @@ class DBQ7Connection {
   VError ThrowSqlite(int rc) const;
   static VError ErrorFromSqlite(int rc);
 
+  // Page cache of the connections opened afterwards, in kibibytes.
+  static sLONG8 sCacheKiB;
+
   // Called by the SQL function q7expr(rowid, n) while a query with formula criteria runs.
   std::function<int(sLONG8 recordNumber, sLONG criterion)> fExpressionHook;
 
