@@ -45,9 +45,9 @@ DBQ7StructureDef Definition() {
 }
 
 // The values of record i.
-sLONG A(sLONG i) { return (i * 7919) % 100000; }
+sLONG A(sLONG i) { return sLONG((sLONG8(i) * 7919) % 100000); }
 sLONG B(sLONG i) { return i % 1000; }
-double C(sLONG i) { return double((i * 31) % 977) / 7.0; }
+double C(sLONG i) { return double((sLONG8(i) * 31) % 977) / 7.0; }
 const char* kNames[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
 
 struct OurBase {
