@@ -1,0 +1,160 @@
+// An engine base: a structure file (".Q7B", the catalogue of tables, fields, relations and
+// indexes, with the structure base's own "Resources" table) and a data file (".Q7D"), each
+// one SQLite database. The base owns its tables, the record locks of every context on it,
+// and the journal of its data file.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/dbq7/CDBQ7Relation.h"
+#include "platform/dbq7/CDBQ7Table.h"
+#include "platform/dbq7/DBQ7Connection.h"
+#include "platform/dbq7/DBQ7Definition.h"
+#include "platform/dbq7/DBQ7Journal.h"
+
+namespace vkit {
+
+class CDBQ7Manager;
+class CDBQ7Context;
+class CDBQ7BaseContext;
+class DBQ7TriggerManager;
+
+class CDBQ7Base : public VRefCountedObject {
+ public:
+  ~CDBQ7Base() override;
+
+  // --- catalogue
+  const DBQ7UUID& GetUUID() const { return fUUID; }
+  sLONG GetStructureStamp() const { return fStamp; }
+  sLONG CountTables() const;
+  sLONG GetMaxTableNum() const { return sLONG(fTables.size()) - 1; }
+  CDBQ7Table* RetainTable(sLONG number) const;                 // null when absent
+  CDBQ7Table* RetainTable(const VString& name) const;
+  CDBQ7Table* RetainTableByUUID(const DBQ7UUID& id) const;
+  CDBQ7Table* GetTable(sLONG number) const {
+    return number >= 1 && size_t(number) < fTables.size() ? fTables[size_t(number)].Get() : nullptr;
+  }
+  void GetTablesStamps(std::vector<sLONG>& out) const;
+  // VE_OK when the text can name a new table; 1227 not a valid name, 1095 already used.
+  VError CheckTableName(const VString& name) const;
+  // Adds a table (and its data table when a data file is open). Retained.
+  CDBQ7Table* CreateTable(const DBQ7TableDef& def, VError* outErr = nullptr);
+  VError CreateRelation(const DBQ7RelationDef& def);
+  // Builds an index on one or more fields of a table (kind 1 ordinary, 3 keyword).
+  VError CreateIndex(const DBQ7IndexDef& def);
+  VError DropIndex(const VString& name);
+  bool IsIndexed(sLONG table, sLONG field) const;
+  void GetRelations(std::vector<VRefPtr<CDBQ7Relation>>& out) const;
+  // The catalogue read back as a definition.
+  void GetDefinition(DBQ7StructureDef& out) const;
+  // Adds every table, relation and index of a definition.
+  VError AddDefinition(const DBQ7StructureDef& def);
+
+  // The structure base: the base whose data is the structure file's own tables ("Resources").
+  CDBQ7Base* RetainStructure(VError* outErr = nullptr);
+
+  // Extra properties (the stream form of a value bag, kept as bytes) of the structure and of the data file.
+  VError GetExtraProperties(std::vector<uint8_t>& out) const;
+  VError SetExtraProperties(const std::vector<uint8_t>& data);
+  VError GetDataExtraProperties(std::vector<uint8_t>& out);
+  VError SetDataExtraProperties(const std::vector<uint8_t>& data);
+
+  // --- contexts
+  CDBQ7Context* NewContext();
+
+  // --- data file
+  // mode 2: create (fails when the file exists). journalPath empty: no journal.
+  VError CreateDataFile(const std::string& path, sLONG mode = 2, const std::string& journalPath = std::string());
+  // flags: DBQ7_OpenNoCheck skips the integrity check, DBQ7_OpenReadOnly opens without writing.
+  VError OpenDataFile(const std::string& path, sLONG flags = 0);
+  VError CloseDataFile();
+  bool IsDataOpen() const { return !fDataPath.empty(); }
+  bool IsReadOnly() const { return fReadOnly; }
+  const std::string& GetDataPath() const { return fDataPath; }
+  const DBQ7UUID& GetDataUUID() const { return fDataUUID; }
+  // Flushes the data file's write-ahead log into it.
+  VError FlushData();
+
+  // --- journal
+  // The journal recorded in the data file (empty path when none).
+  VError GetJournalInfos(std::string& outPath, DBQ7UUID& outLink);
+  // Opens the data file's journal: 1287 when missing (a new one is started), 1177 not a
+  // journal, 1179 another data file's journal, 1178 it holds operations the data file lacks.
+  VError OpenJournal(const std::string& path, const DBQ7UUID& link, bool forWriting = true);
+  // Starts a new journal at path (empty: no journal any more).
+  VError SetJournalFile(const std::string& path);
+  // Applies the journal's operations that the data file does not have yet.
+  VError IntegrateJournal(const std::string& path);
+  bool HasJournal() const { return fJournal && fJournal->IsOpen(); }
+
+  // --- triggers; returns the manager installed before
+  DBQ7TriggerManager* SetTriggerManager(DBQ7TriggerManager* manager);
+  DBQ7TriggerManager* GetTriggerManager() const { return fTriggers; }
+
+  VError Close();
+
+  // --- engine side
+  static CDBQ7Base* _Open(CDBQ7Manager* manager, const std::string& structurePath, bool create, bool writable,
+                          const std::string& catalogPrefix, VError* outErr);
+  CDBQ7Manager* GetManager() const { return fManager; }
+  VError _LockRecord(sLONG table, sLONG record, CDBQ7BaseContext* context);
+  void _UnlockRecord(sLONG table, sLONG record, CDBQ7BaseContext* context);
+  void _UnlockRecordKey(uint64_t key);
+  CDBQ7BaseContext* _WhoLocked(sLONG table, sLONG record) const;
+  static uint64_t _LockKey(sLONG table, sLONG record) { return (uint64_t(uint32_t(table)) << 32) | uint32_t(record); }
+  // Appends a transaction's operations to the journal and records its number in the data
+  // file (on the connection whose transaction is about to commit).
+  VError _JournalCommit(DBQ7Connection& conn, const std::vector<std::string>& ops, sLONG8& outPrevSize,
+                        uLONG8& outPrevNumber);
+  void _JournalUndo(sLONG8 prevSize, uLONG8 prevNumber);
+  bool _SyncFull() const { return true; }
+  void _RegisterContext(CDBQ7BaseContext* context);
+  void _UnregisterContext(CDBQ7BaseContext* context);
+
+ private:
+  CDBQ7Base(CDBQ7Manager* manager) : fManager(manager) {}
+  VError _CreateCatalog();
+  VError _LoadCatalog();
+  VError _CreateDataTable(DBQ7Connection& conn, CDBQ7Table* table);
+  VError _CreateSqlIndex(DBQ7Connection& conn, sLONG number, const DBQ7IndexDef& def);
+  VError _ApplyJournalEntry(DBQ7Connection& conn, const DBQ7Journal::Entry& entry);
+  VError _ReadDataInfo(DBQ7Connection& conn, const char* key, std::string& out);
+  VError _WriteDataInfo(DBQ7Connection& conn, const char* key, const std::string& value);
+  VError _BumpStamp();
+  std::string _Cat(const char* name) const { return "\"" + fPrefix + name + "\""; }
+
+  CDBQ7Manager* fManager;
+  std::string fStructurePath;
+  std::string fPrefix;          // catalogue tables' prefix: "q7_" (the application's), "q7s_" (structure base)
+  bool fIsStructureBase = false;
+  mutable std::recursive_mutex fMutex;
+  DBQ7Connection fCatalog;      // on the structure file
+  DBQ7UUID fUUID;
+  sLONG fStamp = 1;
+  std::vector<VRefPtr<CDBQ7Table>> fTables;   // index = table number
+  std::vector<VRefPtr<CDBQ7Relation>> fRelations;
+  struct IndexEntry { sLONG fNumber; DBQ7IndexDef fDef; };
+  std::vector<IndexEntry> fIndexes;
+  VRefPtr<CDBQ7Base> fStructureBase;
+
+  std::string fDataPath;
+  bool fReadOnly = false;
+  int fDataLockFd = -1;
+  DBQ7Connection fData;         // the base's own connection to the data file
+  DBQ7UUID fDataUUID;
+  std::unique_ptr<DBQ7Journal> fJournal;
+  std::mutex fJournalMutex;
+
+  mutable std::mutex fLockMutex;
+  struct LockEntry { CDBQ7BaseContext* fOwner; sLONG fCount; };
+  std::unordered_map<uint64_t, LockEntry> fLocks;
+  std::vector<CDBQ7BaseContext*> fContexts;
+  DBQ7TriggerManager* fTriggers = nullptr;
+};
+
+}  // namespace vkit

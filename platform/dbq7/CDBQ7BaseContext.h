@@ -1,0 +1,84 @@
+// The work of one engine context on one base: its SQLite connection to the data file, its
+// transactions (nested, as savepoints), the record locks it holds, and its settings of
+// automatic relations.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/dbq7/DBQ7Connection.h"
+#include "platform/dbq7/DBQ7Types.h"
+
+namespace vkit {
+
+class CDBQ7Base;
+class CDBQ7Context;
+class CDBQ7Record;
+
+class CDBQ7BaseContext : public VRefCountedObject {
+ public:
+  CDBQ7BaseContext(CDBQ7Base* base, CDBQ7Context* owner);
+  ~CDBQ7BaseContext() override;
+
+  CDBQ7Base* GetBase() const { return fBase.Get(); }
+  CDBQ7Context* GetOwner() const { return fOwner; }
+
+  // --- transactions
+  VError StartTransaction(sLONG options = 0);
+  VError CommitTransaction();
+  VError RollBackTransaction();
+  sLONG CurrentTransactionLevel() const { return sLONG(fJournalOps.size()); }
+  bool IsTransactionActive() const { return !fJournalOps.empty(); }
+  // While paused, the context reads what is committed and cannot write; the records given
+  // stay usable across the pause.
+  VError PauseTransaction(const std::vector<CDBQ7Record*>& records = {});
+  VError ResumeTransaction(const std::vector<CDBQ7Record*>& records = {});
+  bool IsTransactionPaused() const { return fPaused; }
+
+  // --- automatic relations (per direction), for the whole context
+  void SetAllRelationsToAutomatic(bool manyToOne, bool on) { (manyToOne ? fAllNto1Auto : fAll1toNAuto) = on; }
+  bool IsAllRelationsAutomatic(bool manyToOne) const { return manyToOne ? fAllNto1Auto : fAll1toNAuto; }
+
+  // --- engine side
+  // The connection to use now (opened on first use); null with the error thrown.
+  DBQ7Connection* _GetConnection();
+  // Runs a write: inside a transaction as it is; outside, as one transaction of its own
+  // together with its journal entry. makeJournalOp gives the operation's journal form.
+  template <class Body, class MakeOp>
+  VError _ExecWrite(Body&& body, MakeOp&& makeJournalOp) {
+    bool inTransaction = false, journal = false;
+    DBQ7Connection* conn = _BeginWrite(inTransaction, journal);
+    if (!conn) return _WriteError();
+    VError err = body(*conn);
+    if (!journal) return err;
+    std::string op;
+    if (err == VE_OK) makeJournalOp(op);
+    return _EndWrite(*conn, inTransaction, err, std::move(op));
+  }
+  // Keeps a record lock until the outermost transaction ends; false outside transactions.
+  bool _KeepLockUntilTransactionEnd(uint64_t key);
+  void _ForgetConnection();
+  void _DetachOwner() { fOwner = nullptr; }
+
+ private:
+  void _ReleaseTransactionLocks();
+  DBQ7Connection* _BeginWrite(bool& outInTransaction, bool& outJournal);
+  VError _EndWrite(DBQ7Connection& conn, bool inTransaction, VError err, std::string&& op);
+  VError _WriteError() const;
+
+  VRefPtr<CDBQ7Base> fBase;
+  CDBQ7Context* fOwner;  // the owner keeps this context
+  std::unique_ptr<DBQ7Connection> fConnection;
+  std::unique_ptr<DBQ7Connection> fOutsideConnection;   // used while a transaction is paused
+  std::vector<std::vector<std::string>> fJournalOps;    // one list per open transaction level
+  std::unordered_set<uint64_t> fTransactionLocks;
+  bool fPaused = false;
+  bool fAllNto1Auto = false;
+  bool fAll1toNAuto = false;
+};
+
+}  // namespace vkit

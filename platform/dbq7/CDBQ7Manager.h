@@ -1,0 +1,51 @@
+// The engine's manager, the only entry: opens and creates bases, makes contexts, and holds
+// what the host application hands it.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/dbq7/CDBQ7Base.h"
+
+namespace vkit {
+
+class ILocalizer;
+class CDBQ7Context;
+class CDBQ7JournalTool;
+class IDBQ7_ApplicationIntf;
+class IDBQ7_PigmentIntf;
+
+class CDBQ7Manager : public VRefCountedObject {
+ public:
+  // The manager (the same one for every call), retained.
+  static CDBQ7Manager* RetainManager(ILocalizer* localizer = nullptr);
+
+  // Opens a base from its structure file. options: 32 writable (else read-only), 2 also
+  // opens the structure base at once. Errors: 1011 cannot open, 1001 not our file.
+  CDBQ7Base* OpenBase(const std::string& structurePath, sLONG options, VError* outErr = nullptr);
+  // Creates a new base (structure file) from a definition (or empty).
+  CDBQ7Base* CreateBase(const std::string& structurePath, sLONG options, const DBQ7StructureDef* def = nullptr,
+                        VError* outErr = nullptr);
+  // The extra properties of a structure file, without opening it as a base.
+  VError GetStructureExtraProperties(const std::string& structurePath, std::vector<uint8_t>& out);
+
+  CDBQ7Context* NewContext(const DBQ7UUID* id = nullptr);
+  CDBQ7JournalTool* RetainJournalTool();
+
+  void SetApplicationInterface(IDBQ7_ApplicationIntf* intf) { fApplication = intf; }
+  IDBQ7_ApplicationIntf* GetApplicationInterface() const { return fApplication; }
+  void SetPigmentInterface(IDBQ7_PigmentIntf* intf) { fPigment = intf; }
+  IDBQ7_PigmentIntf* GetPigmentInterface() const { return fPigment; }
+
+  // Cache size in bytes, applied to the connections opened afterwards.
+  void SetCacheSize(sLONG8 bytes);
+  sLONG8 GetCacheSize() const;
+
+ private:
+  CDBQ7Manager() = default;
+  IDBQ7_ApplicationIntf* fApplication = nullptr;
+  IDBQ7_PigmentIntf* fPigment = nullptr;
+};
+
+}  // namespace vkit

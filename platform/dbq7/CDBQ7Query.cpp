@@ -1,0 +1,97 @@
+#include "platform/dbq7/CDBQ7Query.h"
+
+#include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/dbq7/DBQ7ArrayOfValues.h"
+#include "platform/dbq7/DBQ7Errors.h"
+#include "platform/dbq7/DBQ7LanguageExpression.h"
+
+namespace vkit {
+
+namespace {
+bool IsComparison(sLONG op) {
+  return op == 1 || op == 2 || (op >= 13 && op <= 19) || op == 23 || op == 24;
+}
+}  // namespace
+
+CDBQ7Query::~CDBQ7Query() {
+  for (auto& t : fTokens) {
+    if (t.fExpression) t.fExpression->Release();
+    if (t.fValues) t.fValues->Release();
+  }
+}
+
+VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, const DBQ7FieldValue& value) {
+  if (!field) return ThrowError(VE_DBQ7_WRONG_FIELD);
+  if (!IsComparison(comparison)) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  Token t{TokenKind::kCriterion};
+  t.fField.Set(field);
+  t.fOperator = comparison;
+  t.fValue = value;
+  fTokens.push_back(std::move(t));
+  return VE_OK;
+}
+
+VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, const VString& value) {
+  DBQ7FieldValue v;
+  v.SetText(value);
+  return AddCriteria(field, comparison, v);
+}
+
+VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, sLONG8 value) {
+  DBQ7FieldValue v;
+  v.SetInteger(value);
+  return AddCriteria(field, comparison, v);
+}
+
+VError CDBQ7Query::AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField) {
+  if (!field || !otherField) return ThrowError(VE_DBQ7_WRONG_FIELD);
+  if (!IsComparison(comparison) || comparison == DBQ7_ContainsKeyword || comparison >= DBQ7_IsNull)
+    return ThrowError(VE_DBQ7_INVALID_QUERY);
+  Token t{TokenKind::kJoin};
+  t.fField.Set(field);
+  t.fOtherField.Set(otherField);
+  t.fOperator = comparison;
+  fTokens.push_back(std::move(t));
+  return VE_OK;
+}
+
+VError CDBQ7Query::AddExpression(DBQ7LanguageExpression* expression, sLONG tableNumber) {
+  if (!expression) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  expression->Retain();
+  Token t{TokenKind::kExpression};
+  t.fExpression = expression;
+  t.fOperator = tableNumber;
+  fTokens.push_back(std::move(t));
+  return VE_OK;
+}
+
+VError CDBQ7Query::AddCriteriaWithArray(CDBQ7Field* field, DBQ7ArrayOfValues* values) {
+  if (!field) return ThrowError(VE_DBQ7_WRONG_FIELD);
+  if (!values) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  values->Retain();
+  Token t{TokenKind::kInArray};
+  t.fField.Set(field);
+  t.fValues = values;
+  fTokens.push_back(std::move(t));
+  return VE_OK;
+}
+
+VError CDBQ7Query::AddLogicalOperator(sLONG conjunction) {
+  if (conjunction < DBQ7_And || conjunction > DBQ7_Except) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  Token t{TokenKind::kConjunction};
+  t.fOperator = conjunction;
+  fTokens.push_back(std::move(t));
+  return VE_OK;
+}
+
+VError CDBQ7Query::OpenParenthesis() {
+  fTokens.push_back(Token{TokenKind::kOpenParenthesis});
+  return VE_OK;
+}
+
+VError CDBQ7Query::CloseParenthesis() {
+  fTokens.push_back(Token{TokenKind::kCloseParenthesis});
+  return VE_OK;
+}
+
+}  // namespace vkit

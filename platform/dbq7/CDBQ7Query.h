@@ -1,0 +1,50 @@
+// A query under construction: criteria, joins, formula criteria, conjunctions and
+// parentheses, in the order they are added. The table compiles it to SQL when it runs it.
+#pragma once
+
+#include <vector>
+
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/dbq7/CDBQ7Field.h"
+#include "platform/dbq7/DBQ7FieldValue.h"
+
+namespace vkit {
+
+class DBQ7LanguageExpression;
+class DBQ7ArrayOfValues;
+
+class CDBQ7Query : public VRefCountedObject {
+ public:
+  enum class TokenKind { kCriterion, kJoin, kExpression, kInArray, kConjunction, kOpenParenthesis, kCloseParenthesis };
+  struct Token {
+    TokenKind fKind;
+    VRefPtr<CDBQ7Field> fField;
+    VRefPtr<CDBQ7Field> fOtherField;          // joins
+    sLONG fOperator = 0;                      // comparison or conjunction code
+    DBQ7FieldValue fValue;
+    DBQ7LanguageExpression* fExpression = nullptr;  // retained
+    DBQ7ArrayOfValues* fValues = nullptr;           // retained
+  };
+
+  explicit CDBQ7Query(sLONG table) : fTable(table) {}
+  ~CDBQ7Query() override;
+
+  sLONG GetTableNum() const { return fTable; }
+  VError AddCriteria(CDBQ7Field* field, sLONG comparison, const DBQ7FieldValue& value);
+  VError AddCriteria(CDBQ7Field* field, sLONG comparison, const VString& value);
+  VError AddCriteria(CDBQ7Field* field, sLONG comparison, sLONG8 value);
+  VError AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField);
+  VError AddExpression(DBQ7LanguageExpression* expression, sLONG tableNumber = 0);
+  VError AddCriteriaWithArray(CDBQ7Field* field, DBQ7ArrayOfValues* values);
+  VError AddLogicalOperator(sLONG conjunction);
+  VError OpenParenthesis();
+  VError CloseParenthesis();
+
+  const std::vector<Token>& GetTokens() const { return fTokens; }
+
+ private:
+  sLONG fTable;
+  std::vector<Token> fTokens;
+};
+
+}  // namespace vkit

@@ -1,0 +1,91 @@
+// A record of a table, loaded (or new) in a base context. Field values are owned by the
+// record and changed in place; Save writes them, and a record loaded for writing holds the
+// record's lock until it is released (or, inside a transaction, until the transaction ends).
+#pragma once
+
+#include <vector>
+
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/dbq7/DBQ7Types.h"
+
+namespace vkit {
+
+class CDBQ7BaseContext;
+class CDBQ7Table;
+
+class CDBQ7Record : public VRefCountedObject {
+ public:
+  CDBQ7Record(CDBQ7Table* table, CDBQ7BaseContext* context, sLONG id, bool isNew, bool readOnly, bool locked);
+  ~CDBQ7Record() override;
+
+  CDBQ7Table* GetTable() const { return fTable; }
+  CDBQ7BaseContext* GetContext() const { return fContext.Get(); }
+  sLONG GetID() const { return fID; }           // -1 while new and not numbered
+  bool IsNew() const { return fIsNew; }
+  bool IsModified() const { return fModified; }
+  bool IsReadOnly() const { return fReadOnly; }
+  sLONG CountFields() const { return sLONG(fValues.size()) - 1; }
+
+  // --- reading; an unknown field gives VE_DBQ7_WRONG_FIELD in outErr and a zero value.
+  bool IsFieldNull(sLONG field, VError* outErr = nullptr) const;
+  bool GetBoolean(sLONG field, VError* outErr = nullptr) const;
+  sLONG GetLong(sLONG field, VError* outErr = nullptr) const;
+  sLONG8 GetLong8(sLONG field, VError* outErr = nullptr) const;
+  Real GetReal(sLONG field, VError* outErr = nullptr) const;
+  VError GetString(sLONG field, VString& out) const;
+  sLONG8 GetTime(sLONG field, VError* outErr = nullptr) const;      // milliseconds since 1970 UTC
+  sLONG8 GetDuration(sLONG field, VError* outErr = nullptr) const;  // milliseconds
+  VError GetBlob(sLONG field, std::vector<uint8_t>& out) const;
+  // The stored value itself (null when the field does not exist).
+  const DBQ7FieldValue* GetFieldValue(sLONG field) const;
+
+  // --- writing; a value of the wrong kind for the field is VE_DBQ7_WRONG_VALUE_KIND,
+  // a number outside the field's range VE_DBQ7_VALUE_OUT_OF_RANGE.
+  VError SetBoolean(sLONG field, bool v);
+  VError SetLong(sLONG field, sLONG v) { return SetLong8(field, v); }
+  VError SetLong8(sLONG field, sLONG8 v);
+  VError SetReal(sLONG field, Real v);
+  VError SetString(sLONG field, const VString& v);
+  VError SetTime(sLONG field, sLONG8 millisecondsSince1970);
+  VError SetDuration(sLONG field, sLONG8 milliseconds);
+  VError SetBlob(sLONG field, const void* data, VSize size);  // data null and size 0: empty
+  VError SetUUID(sLONG field, const DBQ7UUID& v);
+  VError SetNull(sLONG field);
+  // Sets a value already in stored form (checked against the field's kind).
+  VError SetFieldValue(sLONG field, const DBQ7FieldValue& v);
+
+  bool IsFieldModified(sLONG field) const;
+  uLONG GetFieldModificationStamp(sLONG field) const;
+  VError Touch(sLONG field);
+  uLONG GetModificationStamp() const { return fStamp; }
+
+  VError Save();
+  VError Delete();
+  // Takes a record number now for a new record.
+  sLONG ReserveRecordNumber();
+
+  // Engine side.
+  std::vector<DBQ7FieldValue>& _Values() { return fValues; }
+  void _AfterSave(sLONG id);
+  void _ClearModified();
+  bool _HoldsLock() const { return fLocked; }
+
+ private:
+  VError _CheckWrite(sLONG field, sWORD& outKind);
+  void _Mark(sLONG field);
+
+  CDBQ7Table* fTable;
+  VRefPtr<CDBQ7BaseContext> fContext;
+  sLONG fID;
+  bool fIsNew;
+  bool fReadOnly;
+  bool fLocked;
+  bool fModified = false;
+  bool fCreatedHere = false;  // made by NewRecord: nobody else sees it before its transaction ends
+  uLONG fStamp = 0;
+  std::vector<DBQ7FieldValue> fValues;       // index = field number; 0 unused
+  std::vector<uLONG> fFieldStamps;            // 0: not modified since load
+};
+
+}  // namespace vkit

@@ -1,0 +1,67 @@
+// A selection: record numbers of one table in an order, kept in memory.
+#pragma once
+
+#include <vector>
+
+#include "platform/bedrock/kernel/VObject.h"
+#include "platform/bedrock/errors/VError.h"
+#include "platform/dbq7/DBQ7FieldValue.h"
+
+namespace vkit {
+
+class CDBQ7BaseContext;
+class CDBQ7Record;
+class CDBQ7Set;
+class CDBQ7SortingCriteria;
+class CDBQ7Table;
+class CDBQ7Field;
+class VStream;
+
+class CDBQ7Selection : public VRefCountedObject {
+ public:
+  CDBQ7Selection(sLONG table, sLONG kind = 1) : fTable(table), fKind(kind) {}
+
+  sLONG GetTableNum() const { return fTable; }
+  sLONG GetKind() const { return fKind; }
+  sLONG CountRecordsInSelection() const { return sLONG(fRecords.size()); }
+  // Record number at a 1-based position, -1 when none.
+  sLONG GetRecordID(sLONG pos) const {
+    return pos >= 1 && size_t(pos) <= fRecords.size() ? fRecords[size_t(pos - 1)] : -1;
+  }
+  // 0-based position of a record number, -1 when absent.
+  sLONG GetRecordPos(sLONG recordNumber) const;
+  CDBQ7Record* LoadRecord(sLONG pos, sLONG lockMode, CDBQ7BaseContext* context, VError* outErr = nullptr,
+                          bool* outReadOnly = nullptr);
+
+  CDBQ7Selection* Clone() const;
+  CDBQ7Set* ToSet() const;
+  void AppendRecordID(sLONG recordNumber) { fRecords.push_back(recordNumber); ++fStamp; }
+  bool RemoveNthRecord(sLONG pos);
+  void KeepFirst(sLONG n) { if (n >= 0 && size_t(n) < fRecords.size()) { fRecords.resize(size_t(n)); ++fStamp; } }
+  void BecomeSingle(sLONG recordNumber) { fRecords.assign(1, recordNumber); ++fStamp; }
+  uLONG GetModificationStamp() const { return fStamp; }
+
+  // Sorts in place by the criteria (fields, formulas through the program's callback).
+  VError SortSelection(CDBQ7SortingCriteria* criteria, CDBQ7BaseContext* context);
+  VError SortSelectionOnOneField(CDBQ7Field* field, bool ascending, CDBQ7BaseContext* context);
+  // Deletes every record; those that cannot be deleted (locked, refused) go into outLocked.
+  VError DeleteRecords(CDBQ7BaseContext* context, CDBQ7Set* outLocked);
+  // The distinct values of a field over the selection, ascending; counts when asked.
+  VError GetDistinctValues(CDBQ7Field* field, CDBQ7BaseContext* context, std::vector<DBQ7FieldValue>& outValues,
+                           std::vector<sLONG>* outCounts = nullptr);
+
+  // Stream form: 'Q7SL', table, count, record numbers.
+  VError WriteToStream(VStream* stream) const;
+  static CDBQ7Selection* ReadFromStream(VStream* stream, VError* outErr);
+
+  const std::vector<sLONG>& GetRecords() const { return fRecords; }
+  std::vector<sLONG>& RecordsForModify() { ++fStamp; return fRecords; }
+
+ private:
+  sLONG fTable;
+  sLONG fKind;
+  uLONG fStamp = 1;
+  std::vector<sLONG> fRecords;
+};
+
+}  // namespace vkit

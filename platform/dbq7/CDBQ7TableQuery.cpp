@@ -1,0 +1,189 @@
+// Running queries and column statistics of a table.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7BaseContext.h"
+#include "platform/dbq7/CDBQ7Table.h"
+#include "platform/dbq7/DBQ7Errors.h"
+#include "platform/dbq7/DBQ7LanguageExpression.h"
+#include "platform/dbq7/DBQ7QueryCompiler.h"
+#include "platform/dbq7/DBQ7Scan.h"
+
+namespace vkit {
+
+namespace {
+
+void SetErr(VError* out, VError err) { if (out) *out = err; }
+
+// Prepares a query's statement: cached while the cache is small, else used once.
+class StQueryStatement {
+ public:
+  StQueryStatement(DBQ7Connection& conn, const std::string& sql) {
+    if (conn.CountCachedStatements() < 256) {
+      fStmt = conn.Prepare(sql);
+    } else {
+      int rc = sqlite3_prepare_v2(conn.Get(), sql.c_str(), int(sql.size()), &fStmt, nullptr);
+      if (rc != SQLITE_OK) { conn.ThrowSqlite(rc); fStmt = nullptr; }
+      fOwned = true;
+    }
+  }
+  ~StQueryStatement() {
+    if (!fStmt) return;
+    if (fOwned) sqlite3_finalize(fStmt);
+    else { sqlite3_reset(fStmt); sqlite3_clear_bindings(fStmt); }
+  }
+  sqlite3_stmt* Get() const { return fStmt; }
+
+ private:
+  sqlite3_stmt* fStmt = nullptr;
+  bool fOwned = false;
+};
+
+}  // namespace
+
+CDBQ7QueryResult* CDBQ7Table::ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* context, CDBQ7QueryOptions* options,
+                                           VError* outErr) {
+  if (!query || !context || context->GetBase() != fBase) { SetErr(outErr, ThrowError(VE_DBQ7_INVALID_ARGUMENT)); return nullptr; }
+  if (query->GetTableNum() != GetNum()) { SetErr(outErr, ThrowError(VE_DBQ7_WRONG_TABLE)); return nullptr; }
+  VRefPtr<CDBQ7QueryOptions> opts(options);
+  if (!opts) opts = AdoptRef(new CDBQ7QueryOptions());
+  CDBQ7Selection* filter = opts->GetFilter();
+  if (filter && filter->GetTableNum() != GetNum()) { SetErr(outErr, ThrowError(VE_DBQ7_WRONG_TABLE)); return nullptr; }
+  DBQ7Connection* conn = context->_GetConnection();
+  if (!conn) { SetErr(outErr, GetLastError()); return nullptr; }
+
+  DBQ7QueryCompiler compiler(fBase, GetNum());
+  std::string where;
+  if (VError err = compiler.Compile(*query, where)) { SetErr(outErr, err); return nullptr; }
+  bool limitInSql = opts->GetLimit() > 0 && !filter;
+  std::string sql = "SELECT q.rowid FROM " + SqlName() + " AS q WHERE " + where;
+  if (limitInSql) sql += " ORDER BY q.rowid LIMIT " + std::to_string(opts->GetLimit());  // a number of ours
+
+  // Formula criteria: the program answers for each record the SQL condition reaches.
+  const auto& exprs = compiler.GetExpressions();
+  VError exprErr = VE_OK;
+  if (!exprs.empty()) {
+    conn->fExpressionHook = [&](sLONG8 id, sLONG idx) -> int {
+      if (idx < 0 || size_t(idx) >= exprs.size()) return -1;
+      VError err = VE_OK;
+      VRefPtr<CDBQ7Record> rec = AdoptRef(LoadRecord(sLONG(id), DBQ7_ReadOnly, context, &err));
+      if (!rec) return 0;
+      bool result = false;
+      err = exprs[size_t(idx)]->ExecuteForQuery(context, rec.Get(), result);
+      if (err) { exprErr = err; return -1; }
+      return result ? 1 : 0;
+    };
+  }
+  std::vector<sLONG> ids;
+  VError err = VE_OK;
+  {
+    StQueryStatement st(*conn, sql);
+    if (!st.Get()) err = GetLastError();
+    if (err == VE_OK) err = compiler.Bind(st.Get());
+    if (err == VE_OK) {
+      int rc;
+      while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) ids.push_back(sLONG(sqlite3_column_int64(st.Get(), 0)));
+      if (rc != SQLITE_DONE) err = exprErr ? ThrowError(exprErr) : conn->ThrowSqlite(rc);
+    }
+  }
+  conn->fExpressionHook = nullptr;
+  for (auto* e : exprs) e->ResetSelectionsAndRecords(context);
+  if (err) { SetErr(outErr, err); return nullptr; }
+
+  auto* result = new CDBQ7QueryResult();
+  // The records found, in record-number order (an index may give them in another order).
+  std::sort(ids.begin(), ids.end());
+  VRefPtr<CDBQ7Selection> sel = AdoptRef(new CDBQ7Selection(GetNum()));
+  if (filter) {
+    // Query in a selection: the records found, in the selection's order.
+    auto& recs = sel->RecordsForModify();
+    for (sLONG r : filter->GetRecords()) {
+      if (!std::binary_search(ids.begin(), ids.end(), r)) continue;
+      if (opts->GetLimit() > 0 && sLONG8(recs.size()) >= opts->GetLimit()) break;
+      recs.push_back(r);
+    }
+  } else {
+    sel->RecordsForModify() = std::move(ids);
+  }
+  VRefPtr<CDBQ7Set> found;
+  if (opts->GetWantedResult() != DBQ7_WantSelection) found = AdoptRef(sel->ToSet());
+  result->fCount = sel->CountRecordsInSelection();
+  sLONG wanted = opts->GetWantedResult();
+  if (wanted == DBQ7_WantSelection || wanted == DBQ7_WantSelectionAndSet) result->fSelection = sel;
+  if (wanted == DBQ7_WantSet || wanted == DBQ7_WantSelectionAndSet || wanted == DBQ7_WantCountAndSet) result->fSet = found;
+  if (opts->GetWantsLockedSet() || opts->GetRecordLockMode() == DBQ7_QueryLock) {
+    // Records of the result that another context holds locked.
+    result->fLockedSet = AdoptRef(new CDBQ7Set(GetNum()));
+    for (sLONG r : sel->GetRecords()) {
+      CDBQ7BaseContext* holder = fBase->_WhoLocked(GetNum(), r);
+      if (holder && holder != context) result->fLockedSet->Set(r);
+    }
+  }
+  if (opts->GetWantsFirstRecord() && result->fCount > 0) {
+    sLONG mode = opts->GetWayOfLoadingFirstRecord() ? DBQ7_ReadWrite : DBQ7_ReadOnly;
+    result->fFirstRecord = AdoptRef(LoadRecord(sel->GetRecordID(1), mode, context, &err));
+  }
+  SetErr(outErr, VE_OK);
+  return result;
+}
+
+CDBQ7Selection* CDBQ7Table::ExecuteQueryToSelection(CDBQ7Query* query, CDBQ7BaseContext* context, VError* outErr) {
+  VRefPtr<CDBQ7QueryResult> r = AdoptRef(ExecuteQuery(query, context, nullptr, outErr));
+  if (!r) return nullptr;
+  CDBQ7Selection* sel = r->GetSelection();
+  if (sel) sel->Retain();
+  return sel;
+}
+
+VError CDBQ7Table::ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection* selection, CDBQ7BaseContext* context,
+                                 DBQ7FieldValue& outResult) {
+  outResult.SetNull();
+  if (!field || field->GetOwner() != this) return ThrowError(VE_DBQ7_WRONG_FIELD);
+  if (action < DBQ7_Count || action > DBQ7_SumSquares) return ThrowError(VE_DBQ7_INVALID_ARGUMENT);
+  bool numeric = !field->IsText() && field->GetTyp() != DBQ7_Blob && field->GetTyp() != DBQ7_BlobField &&
+                 field->GetTyp() != DBQ7_Picture && field->GetTyp() != DBQ7_UUID;
+  if (!numeric && action != DBQ7_Count && action != DBQ7_Max && action != DBQ7_Min)
+    return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field->GetNum()));
+  VRefPtr<CDBQ7Selection> sel(selection);
+  VError err = VE_OK;
+  if (!sel) sel = AdoptRef(AllRecords(context, &err));
+  if (!sel) return err;
+  sLONG8 count = 0;
+  Real sum = 0, sumSq = 0;
+  bool allInt = true;
+  sLONG8 isum = 0;
+  DBQ7FieldValue best;
+  err = DBQ7ScanColumns(this, sel->GetRecords(), {field->GetNum()}, context, [&](size_t, sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 1) == SQLITE_NULL) return;
+    ++count;
+    if (action == DBQ7_Max || action == DBQ7_Min) {
+      DBQ7FieldValue v;
+      DBQ7ReadColumn(s, 1, v);
+      int c = best.IsNull() ? 0 : DBQ7CompareValues(v, best);
+      if (best.IsNull() || (action == DBQ7_Max ? c > 0 : c < 0)) best = v;
+      return;
+    }
+    if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
+      sLONG8 i = sqlite3_column_int64(s, 1);
+      if (__builtin_add_overflow(isum, i, &isum)) allInt = false;
+    } else {
+      allInt = false;
+    }
+    Real d = sqlite3_column_double(s, 1);
+    sum += d;
+    sumSq += d * d;
+  });
+  if (err) return err;
+  switch (action) {
+    case DBQ7_Count: outResult.SetInteger(count); break;
+    case DBQ7_Sum: if (allInt) outResult.SetInteger(isum); else outResult.SetReal(sum); break;
+    case DBQ7_Average: if (count > 0) outResult.SetReal(sum / Real(count)); break;
+    case DBQ7_Max: case DBQ7_Min: outResult = best; break;
+    case DBQ7_SumSquares: outResult.SetReal(sumSq); break;
+  }
+  return VE_OK;
+}
+
+}  // namespace vkit

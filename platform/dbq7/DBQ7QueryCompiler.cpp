@@ -1,0 +1,206 @@
+#include "platform/dbq7/DBQ7QueryCompiler.h"
+
+#include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/DBQ7ArrayOfValues.h"
+#include "platform/dbq7/DBQ7Errors.h"
+
+namespace vkit {
+
+namespace {
+
+constexpr sLONG kMaxArrayValues = 30000;  // below SQLite's limit of bound parameters
+
+bool IsTextKind(sWORD k) { return k == DBQ7_String || k == DBQ7_Text || k == DBQ7_Object; }
+bool IsBytesKind(sWORD k) { return k == DBQ7_Blob || k == DBQ7_BlobField || k == DBQ7_Picture || k == DBQ7_UUID; }
+
+// Whether a value can be compared with a field of that kind.
+bool Compatible(sWORD kind, const DBQ7FieldValue& v) {
+  using S = DBQ7FieldValue::Storage;
+  switch (v.GetStorage()) {
+    case S::kNull: return true;
+    case S::kText: return IsTextKind(kind);
+    case S::kBytes: return IsBytesKind(kind);
+    default: return !IsTextKind(kind) && !IsBytesKind(kind);
+  }
+}
+
+const char* SqlOperator(sLONG op) {
+  switch (op) {
+    case DBQ7_Equal: case DBQ7_EqualLike: return "=";
+    case DBQ7_NotEqual: case DBQ7_NotEqualLike: return "<>";
+    case DBQ7_Greater: return ">";
+    case DBQ7_GreaterOrEqual: return ">=";
+    case DBQ7_Lower: return "<";
+    case DBQ7_LowerOrEqual: return "<=";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string DBQ7QueryCompiler::_Param(const DBQ7FieldValue& v) {
+  fParams.push_back(v);
+  return "?" + std::to_string(fParams.size());
+}
+
+VError DBQ7QueryCompiler::_Condition(sLONG table, sLONG field, sWORD kind, sLONG op, const DBQ7FieldValue& value,
+                                     const std::string& column, std::string& out) {
+  if (op == DBQ7_IsNull) { out = column + " IS NULL"; return VE_OK; }
+  if (op == DBQ7_IsNotNull) { out = column + " IS NOT NULL"; return VE_OK; }
+  if (!Compatible(kind, value)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
+  if (value.IsNull()) {
+    // Comparing with a null value: equality means "is null".
+    if (op == DBQ7_Equal || op == DBQ7_EqualLike) { out = column + " IS NULL"; return VE_OK; }
+    if (op == DBQ7_NotEqual || op == DBQ7_NotEqualLike) { out = column + " IS NOT NULL"; return VE_OK; }
+  }
+  if (op == DBQ7_ContainsKeyword) {
+    if (!IsTextKind(kind)) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("keyword search on a field that is not text"));
+    out = "q7keyword(" + column + "," + _Param(value) + ")";
+    return VE_OK;
+  }
+  bool like = (op == DBQ7_EqualLike || op == DBQ7_NotEqualLike) && value.GetStorage() == DBQ7FieldValue::Storage::kText &&
+              value.GetText().FindUniChar(u'@') > 0;
+  if (like) {
+    out = std::string(op == DBQ7_NotEqualLike ? "NOT " : "") + "coalesce(q7like(" + column + "," + _Param(value) + "),0)";
+    if (op == DBQ7_NotEqualLike) out = "(" + column + " IS NOT NULL AND " + out + ")";
+    return VE_OK;
+  }
+  const char* sqlOp = SqlOperator(op);
+  if (!sqlOp) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  out = column + sqlOp + _Param(value);
+  (void)table;
+  return VE_OK;
+}
+
+VError DBQ7QueryCompiler::_ThroughRelation(sLONG other, const std::string& inner, std::string& out) {
+  std::vector<VRefPtr<CDBQ7Relation>> rels;
+  fBase->GetRelations(rels);
+  CDBQ7Table* o = fBase->GetTable(other);
+  if (!o) return ThrowError(VE_DBQ7_WRONG_TABLE, VString::FromLongValue(other));
+  for (auto& r : rels) {
+    if (r->GetSourceTable() == fTable && r->GetDestTable() == other) {          // this table is the "many" side
+      out = "q." + CDBQ7Table::SqlColumn(r->GetSourceField()) + " IN (SELECT " + CDBQ7Table::SqlColumn(r->GetDestField()) +
+            " FROM " + o->SqlName() + " WHERE " + inner + ")";
+      return VE_OK;
+    }
+    if (r->GetSourceTable() == other && r->GetDestTable() == fTable) {          // this table is the "one" side
+      out = "q." + CDBQ7Table::SqlColumn(r->GetDestField()) + " IN (SELECT " + CDBQ7Table::SqlColumn(r->GetSourceField()) +
+            " FROM " + o->SqlName() + " WHERE " + inner + ")";
+      return VE_OK;
+    }
+  }
+  return ThrowError(VE_DBQ7_INVALID_QUERY, VString("no relation to table"), VString::FromLongValue(other));
+}
+
+VError DBQ7QueryCompiler::_Criterion(const CDBQ7Query::Token& t, std::string& out) {
+  CDBQ7Field* f = t.fField.Get();
+  sLONG table = f->GetOwner()->GetNum();
+  if (fBase->GetTable(table) != f->GetOwner()) return ThrowError(VE_DBQ7_WRONG_TABLE);
+  if (table == fTable) return _Condition(table, f->GetNum(), f->GetTyp(), t.fOperator, t.fValue, "q." + CDBQ7Table::SqlColumn(f->GetNum()), out);
+  std::string inner;
+  if (VError err = _Condition(table, f->GetNum(), f->GetTyp(), t.fOperator, t.fValue, CDBQ7Table::SqlColumn(f->GetNum()), inner))
+    return err;
+  return _ThroughRelation(table, inner, out);
+}
+
+VError DBQ7QueryCompiler::_Join(const CDBQ7Query::Token& t, std::string& out) {
+  CDBQ7Field* a = t.fField.Get();
+  CDBQ7Field* b = t.fOtherField.Get();
+  const char* op = SqlOperator(t.fOperator);
+  if (!op) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  sLONG ta = a->GetOwner()->GetNum(), tb = b->GetOwner()->GetNum();
+  if (ta != fTable && tb == fTable) { std::swap(a, b); std::swap(ta, tb); }
+  if (ta != fTable) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("join without the query's table"));
+  if (tb == fTable) {
+    out = "q." + CDBQ7Table::SqlColumn(a->GetNum()) + op + "q." + CDBQ7Table::SqlColumn(b->GetNum());
+    return VE_OK;
+  }
+  CDBQ7Table* o = fBase->GetTable(tb);
+  if (!o) return ThrowError(VE_DBQ7_WRONG_TABLE);
+  out = "EXISTS (SELECT 1 FROM " + o->SqlName() + " AS j WHERE q." + CDBQ7Table::SqlColumn(a->GetNum()) + op + "j." +
+        CDBQ7Table::SqlColumn(b->GetNum()) + ")";
+  return VE_OK;
+}
+
+VError DBQ7QueryCompiler::_InArray(const CDBQ7Query::Token& t, std::string& out) {
+  CDBQ7Field* f = t.fField.Get();
+  sLONG n = t.fValues->Count();
+  if (n < 0 || n > kMaxArrayValues) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("too many values"));
+  std::string list;
+  for (sLONG i = 1; i <= n; ++i) {
+    DBQ7FieldValue v;
+    if (!t.fValues->GetNthValue(i, v)) return ThrowError(VE_DBQ7_INVALID_QUERY);
+    if (!Compatible(f->GetTyp(), v)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND);
+    list += (i > 1 ? "," : "") + _Param(v);
+  }
+  std::string col = CDBQ7Table::SqlColumn(f->GetNum());
+  std::string inner = n == 0 ? "0" : col + " IN (" + list + ")";
+  if (f->GetOwner()->GetNum() == fTable) { out = n == 0 ? "0" : "q." + inner; return VE_OK; }
+  return _ThroughRelation(f->GetOwner()->GetNum(), inner, out);
+}
+
+VError DBQ7QueryCompiler::Compile(const CDBQ7Query& query, std::string& outWhere) {
+  // Terms combine left to right at each parenthesis level: a and b or c is (a and b) or c.
+  struct Level { std::string fExpr; sLONG fPending = 0; };
+  std::vector<Level> stack(1);
+  auto combine = [&](const std::string& term) {
+    Level& l = stack.back();
+    if (l.fExpr.empty()) l.fExpr = term;
+    else {
+      const char* op = l.fPending == DBQ7_Or ? " OR " : l.fPending == DBQ7_Except ? " AND NOT " : " AND ";
+      l.fExpr = "(" + l.fExpr + ")" + op + "(" + term + ")";
+    }
+    l.fPending = 0;
+  };
+  for (const auto& t : query.GetTokens()) {
+    std::string term;
+    VError err = VE_OK;
+    switch (t.fKind) {
+      case CDBQ7Query::TokenKind::kConjunction: stack.back().fPending = t.fOperator; continue;
+      case CDBQ7Query::TokenKind::kOpenParenthesis: stack.emplace_back(); continue;
+      case CDBQ7Query::TokenKind::kCloseParenthesis: {
+        if (stack.size() < 2 || stack.back().fExpr.empty()) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("parenthesis"));
+        term = stack.back().fExpr;
+        stack.pop_back();
+        break;
+      }
+      case CDBQ7Query::TokenKind::kCriterion: err = _Criterion(t, term); break;
+      case CDBQ7Query::TokenKind::kJoin: err = _Join(t, term); break;
+      case CDBQ7Query::TokenKind::kInArray: err = _InArray(t, term); break;
+      case CDBQ7Query::TokenKind::kExpression: {
+        fExpressions.push_back(t.fExpression);
+        DBQ7FieldValue idx;
+        idx.SetInteger(sLONG8(fExpressions.size() - 1));
+        term = "q7expr(q.rowid," + _Param(idx) + ")";
+        break;
+      }
+    }
+    if (err) return err;
+    combine(term);
+  }
+  if (stack.size() != 1) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("parenthesis"));
+  outWhere = stack.back().fExpr.empty() ? "1" : stack.back().fExpr;
+  return VE_OK;
+}
+
+VError DBQ7QueryCompiler::Bind(sqlite3_stmt* s) const {
+  for (size_t i = 0; i < fParams.size(); ++i) {
+    const DBQ7FieldValue& v = fParams[i];
+    int idx = int(i) + 1, rc = SQLITE_OK;
+    switch (v.GetStorage()) {
+      case DBQ7FieldValue::Storage::kNull: rc = sqlite3_bind_null(s, idx); break;
+      case DBQ7FieldValue::Storage::kInteger: rc = sqlite3_bind_int64(s, idx, v.GetInteger()); break;
+      case DBQ7FieldValue::Storage::kReal: rc = sqlite3_bind_double(s, idx, v.GetReal()); break;
+      case DBQ7FieldValue::Storage::kText: rc = BindVString(s, idx, v.GetText()); break;
+      case DBQ7FieldValue::Storage::kBytes:
+        rc = v.GetBytes().empty() ? sqlite3_bind_zeroblob(s, idx, 0)
+                                  : sqlite3_bind_blob(s, idx, v.GetBytes().data(), int(v.GetBytes().size()), SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  }
+  return VE_OK;
+}
+
+}  // namespace vkit
