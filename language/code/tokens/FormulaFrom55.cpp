@@ -40,7 +40,7 @@ int _OldTokenSize(const uint8_t* token, int available, int* depth) {
       *depth = kOldMaxDepth;
       return 18;
     }
-    case variab: case localvar: case globglobvar: return token[2] > 5 ? 14 : 8;
+    case variab: case localvar: case globglobvar: return available > 2 && token[2] > 5 ? 14 : 8;
     case xproc: case externq7: return 18;
     case comment: case errchar: case codeSQL: return stringSize(4);
     case ordre: case xconstant: return 0;
