@@ -297,6 +297,17 @@ TEST_F(PackedCodeTest, MalformedBlocksAreRefused) {
   EXPECT_EQ(error, kPackedCodeMalformed);
 }
 
+TEST_F(PackedCodeTest, LinesTooLongForARecordAreNotPacked) {
+  VQ7FormulaBuilder builder;
+  const std::string name(255, 'n');
+  for (int i = 0; i < 127; ++i) builder.Put(StringToken(variab, name.c_str()));
+  TokensPtr code(VQ7Tokens::Create());
+  ASSERT_TRUE(code->AddLine(builder.Create()));
+  EXPECT_EQ(GetFormulaLength(code->GetLine(1)), 127 * 258);
+  vkit::VMemoryBuffer<> out;
+  EXPECT_FALSE(code->Pack(out, true, false));
+}
+
 TEST_F(PackedCodeTest, LinesAreOwnedAndReplaced) {
   TokensPtr code(VQ7Tokens::Create());
   EXPECT_FALSE(code->AddLine(nullptr));

@@ -18,6 +18,8 @@ constexpr int kGrowSlots = 100;
 constexpr size_t kBlockHeaderSize = 10;
 constexpr int kLineRecordExtra = 18;  // L counts the header and the end token with the tokens
 constexpr int kMaxPackedLines = 32767;
+// A record length is a signed 16-bit word.
+constexpr int kMaxPackedTokenLength = 32767 - kLineRecordExtra;
 
 FormulaHandle* _SlotsOf(char** lines) { return lines ? reinterpret_cast<FormulaHandle*>(*lines) : nullptr; }
 
@@ -93,7 +95,11 @@ bool VQ7Tokens::Pack(vkit::VMemoryBuffer<>& out, bool unicode, bool swap) const 
     lines = copies.fLines.data();
   }
   size_t total = kBlockHeaderSize;
-  for (sLONG i = 0; i < fCount; ++i) total += size_t(GetReadableTokenLength(lines[i])) + kLineRecordExtra + 2;
+  for (sLONG i = 0; i < fCount; ++i) {
+    const int length = GetReadableTokenLength(lines[i]);
+    if (length > kMaxPackedTokenLength) return false;
+    total += size_t(length) + kLineRecordExtra + 2;
+  }
   if (!out.Reserve(total)) return false;
 
   const sWORD version = unicode ? kPackedVersionUnicode : kPackedVersionMacRoman;

@@ -41,7 +41,8 @@ class VQ7Tokens : public vkit::VRefCountedObject {
 
   // The packed block (out is emptied first): version 13 with UTF-8 strings, or 12 with
   // strings converted to Mac Roman on copies; `swap` gives the other byte order. False
-  // when memory is short or there are more lines than the block can count.
+  // when memory is short, or there are more lines or longer lines than a block's 16-bit
+  // words can count.
   bool Pack(vkit::VMemoryBuffer<>& out, bool unicode, bool swap) const;
   // The lines as text (tabcalchandleToText with this code's version).
   void GetText(const VDBQ7TableProxy* table, vkit::VString& ioText) const;
