@@ -1,0 +1,162 @@
+// Shared pieces of the method code tests: an owning formula holder, token builders, the
+// generated code-page tables, and fakes of the catalogue and the structure.
+#pragma once
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "language/code/tokens/ICodeStructure.h"
+#include "language/code/tokens/ICodeSymbols.h"
+#include "language/code/tokens/ILanguageCatalogue.h"
+#include "language/code/tokens/TokenFormula.h"
+#include "language/code/tokens/TokenStrings.h"
+#include "language/code/tokens/VQ7FormulaBuilder.h"
+#include "language/values/text/LegacyScript.h"
+#include "language/values/text/VConverterData.h"
+
+namespace q7 {
+
+// The test structure's table: a name and its fields (an empty name is a deleted field).
+class VDBQ7TableProxy {
+ public:
+  std::u16string fName;
+  std::vector<std::u16string> fFields;
+};
+
+}  // namespace q7
+
+namespace q7test {
+
+using namespace q7;
+
+inline void UseGeneratedTables() {
+  std::string dir = Q7_LANGUAGE_SUPPORT_DIR;
+  VConverterData::SetResourcesFolder(dir.substr(0, dir.rfind('/')));
+}
+
+// Owns a formula for the length of a test.
+class Formula {
+ public:
+  explicit Formula(FormulaHandle f = nullptr) : fFormula(f) {}
+  Formula(const Formula&) = delete;
+  Formula& operator=(const Formula&) = delete;
+  ~Formula() { DisposeFormula(fFormula); }
+  FormulaHandle Get() const { return fFormula; }
+  FormulaHandle Release() {
+    FormulaHandle f = fFormula;
+    fFormula = nullptr;
+    return f;
+  }
+  // The token area's bytes.
+  std::vector<uint8_t> Tokens() const {
+    const uint8_t* b = GetFormulaBytes(fFormula) + kFormulaHeaderSize;
+    return std::vector<uint8_t>(b, b + GetFormulaLength(fFormula));
+  }
+
+ private:
+  FormulaHandle fFormula;
+};
+
+inline champoper StringToken(uint8_t kind, const char* utf8, int offset = 2) {
+  champoper t;
+  std::memset(t.fBytes, 0, sizeof t.fBytes);
+  t.SetKind(kind);
+  VStringToTokenString(vkit::VString(utf8), t.StringAt(offset), 256);
+  return t;
+}
+inline champoper Token(uint8_t kind) {
+  champoper t;
+  std::memset(t.fBytes, 0, sizeof t.fBytes);
+  t.SetKind(kind);
+  return t;
+}
+// A token in reference form: a 5-byte string 0x02, then two numbers.
+inline champoper ReferenceToken(uint8_t kind, sWORD first, sWORD second) {
+  champoper t = Token(kind);
+  t.fBytes[2] = 5;
+  t.fBytes[3] = 2;
+  t.Set(4, first);
+  t.Set(6, second);
+  return t;
+}
+inline champoper ConstantToken(uint8_t subtype) {
+  champoper t = Token(constante);
+  t.fBytes[2] = subtype;
+  return t;
+}
+
+class FakeCatalogue : public ILanguageCatalogue {
+ public:
+  bool IsInternational() const override { return fInternational; }
+  void GetCommandName(vkit::sLONG command, vkit::VString& outName) const override {
+    auto found = fCommands.find(command);
+    outName = found == fCommands.end() ? vkit::VString() : vkit::VString(found->second);
+  }
+  void GetKeyword(uint8_t kind, vkit::VString& outText) const override {
+    auto found = fKeywords.find(kind);
+    outText = found == fKeywords.end() ? vkit::VString() : vkit::VString(found->second);
+  }
+  bool fInternational = true;
+  std::map<vkit::sLONG, std::u16string> fCommands;
+  std::map<uint8_t, std::u16string> fKeywords;
+};
+
+class FakeStructure : public ICodeStructure {
+ public:
+  const VDBQ7TableProxy* GetCritHandle(sLONG table) const override {
+    auto found = fTables.find(table);
+    return found == fTables.end() ? nullptr : &found->second;
+  }
+  sLONG GetLastTableNo() const override { return fTables.empty() ? 0 : fTables.rbegin()->first; }
+  sWORD GetFieldCount(const VDBQ7TableProxy* table) const override { return sWORD(table->fFields.size()); }
+  bool HasField(const VDBQ7TableProxy* table, sWORD field) const override {
+    return field >= 1 && size_t(field) <= table->fFields.size() && !table->fFields[size_t(field) - 1].empty();
+  }
+  bool GetFieldFromCy(const VDBQ7TableProxy* defaultTable, const champoper& token, const VDBQ7TableProxy** outTable,
+                      sWORD* outField) const override {
+    const sWORD tableNo = token.Get<sWORD>(4);
+    *outTable = tableNo == 0 ? defaultTable : GetCritHandle(tableNo);
+    *outField = token.Get<sWORD>(2);
+    return *outTable != nullptr && token.Get<sWORD>(6) == 0;
+  }
+  void GetFieldName(const VDBQ7TableProxy* table, sWORD field, bool, vkit::VString& outName) const override {
+    outName = vkit::VString(table->fFields[size_t(field) - 1]);
+  }
+  void GetDecoratedFieldName(const VDBQ7TableProxy* table, sWORD field, bool virtualNames,
+                             vkit::VString& outName) const override {
+    GetDecoratedTableName(table, virtualNames, outName);
+    outName.AppendString(vkit::VString(table->fFields[size_t(field) - 1]));
+  }
+  void GetDecoratedTableName(const VDBQ7TableProxy* table, bool virtualNames, vkit::VString& outName) const override {
+    outName = vkit::VString(std::u16string(u"[") + (virtualNames ? u"V_" : u"") + table->fName + u"]");
+  }
+  bool HasDataClass(const vkit::VString& name) const override { return name.Std() == table3Name; }
+
+  std::map<sLONG, VDBQ7TableProxy> fTables;
+  std::u16string table3Name = u"Invoices";
+};
+
+class FakeSymbols : public ICodeSymbols {
+ public:
+  void GetConstantName(vkit::sWORD list, vkit::sWORD index, vkit::VString& outName) const override {
+    outName = vkit::VString(list == 3 && index == 4 ? "Is longint" : "");
+  }
+  void GetPluginCommandName(vkit::sWORD plugin, vkit::sWORD command, vkit::VString& outName) const override {
+    outName = vkit::VString(plugin == 1 && command == 2 ? "PLUG CALL" : "");
+  }
+};
+
+// Installs a name source for one scope.
+template <class T, void (*Set)(T*)>
+class StInstall {
+ public:
+  explicit StInstall(T* source) { Set(source); }
+  ~StInstall() { Set(nullptr); }
+};
+using StCatalogue = StInstall<ILanguageCatalogue, SetLanguageCatalogue>;
+using StStructure = StInstall<ICodeStructure, SetCodeStructure>;
+using StSymbols = StInstall<ICodeSymbols, SetCodeSymbols>;
+
+}  // namespace q7test

@@ -1,0 +1,71 @@
+// The code of a method: one token formula per line, and its packed form, the "CCQ7"
+// block stored in the structure and handed to the compiler:
+//   magic words, version (13: UTF-8 token strings, 12: Mac Roman), line count negated,
+//   then per line: L = token length + 18, the formula header, the tokens, an end token.
+// Packed blocks come from structure files and servers: the reader checks every length
+// and every token and refuses a malformed block.
+#pragma once
+
+#include "language/code/tokens/TokenFormula.h"
+#include "platform/bedrock/kernel/VObject.h"
+#include "platform/bedrock/streams/VMemoryBuffer.h"
+#include "platform/bedrock/text/VString.h"
+
+namespace q7 {
+
+class VDBQ7TableProxy;
+
+// Results of the packed-code reader.
+constexpr sWORD kPackedCodeMalformed = -1;
+constexpr sWORD kPackedCodeMemoryFull = -108;
+constexpr sWORD kPackedVersionUnicode = 13;
+constexpr sWORD kPackedVersionMacRoman = 12;
+
+class VQ7Tokens : public vkit::VRefCountedObject {
+ public:
+  // New empty code (one free slot, version 13); null when memory is short.
+  static VQ7Tokens* Create();
+  // Code read from a packed block; null with *outError 0 for a block of no lines, -1 for
+  // a malformed block, -108 when memory is short. The error is also left in `erreure`.
+  static VQ7Tokens* CreateTokens(const void* bytes, size_t size, sWORD* outError);
+
+  // Takes ownership of the formula; false (and the formula freed) when it cannot be
+  // stored; false for null.
+  bool AddLine(FormulaHandle formula);
+  // Replaces line n (1-based), freeing the old formula; false for a bad number or null.
+  bool SetLine(sLONG line, FormulaHandle formula);
+  // Line n (1-based), borrowed; null out of range.
+  FormulaHandle GetLine(sLONG line) const;
+  sLONG GetCount() const { return fCount; }
+  sWORD GetVersion() const { return fVersion; }
+
+  // The packed block (out is emptied first): version 13 with UTF-8 strings, or 12 with
+  // strings converted to Mac Roman on copies; `swap` gives the other byte order. False
+  // when memory is short, or there are more lines or longer lines than a block's 16-bit
+  // words can count.
+  bool Pack(vkit::VMemoryBuffer<>& out, bool unicode, bool swap) const;
+  // The lines as text (tabcalchandleToText with this code's version).
+  void GetText(const VDBQ7TableProxy* table, vkit::VString& ioText) const;
+
+ protected:
+  ~VQ7Tokens() override;
+
+ private:
+  VQ7Tokens(char** lines, sLONG count, sWORD version) : fLines(lines), fCount(count), fVersion(version) {}
+  FormulaHandle* _Slots() const;
+
+  char** fLines;
+  sLONG fCount;
+  sWORD fVersion;
+};
+
+// Whether a packed block has the magic words and a version above 12.
+bool IsCCQ7Unicode(const void* bytes, size_t size);
+// Frees the count formulas of a line array and the array; clears both.
+void effcalc(char**& lines, sLONG& count);
+// Appends the text of |count| lines, separated by carriage returns; continued lines are
+// written back with a backslash for versions 12 and above.
+void tabcalchandleToText(char** lines, sLONG count, const VDBQ7TableProxy* table, sWORD version,
+                         vkit::VString& ioText);
+
+}  // namespace q7

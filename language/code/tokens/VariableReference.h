@@ -1,0 +1,20 @@
+// A variable reference as the language runtime hands it to the formula builder: element
+// indexes (-1 for none), the scope and the name as a token string.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bedrock/kernel/VTypes.h"
+
+namespace q7 {
+
+enum : uint8_t { kScopeLocal = 0, kScopeProcess = 1, kScopeInterprocess = 2 };
+
+struct vardef {
+  vkit::sLONG fElement = -1;
+  vkit::sLONG fElement2 = -1;
+  uint8_t fScope = kScopeProcess;
+  uint8_t fName[256] = {};
+};
+
+}  // namespace q7
