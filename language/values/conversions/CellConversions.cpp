@@ -68,7 +68,7 @@ bool CVToReal(const champvar& cv, Real* out, bool b) {
   bool ok = true;
   switch (cv.fKind) {
     case kCV_Real: v = cv.GetReal(); break;
-    case kCV_Date: v = DateToDayNumber(cv.GetDate()); break;
+    case kCV_Date: v = ConvertDateToDays(cv.GetDate()); break;
     case kCV_Boolean: ok = b; v = b && cv.GetBool() ? 1 : 0; break;
     case kCV_Short: v = cv.GetShort(); break;
     case kCV_Long:
