@@ -35,7 +35,8 @@ std::string BytesOf(char** block) { return block ? std::string(*block, size_t(Ge
 
 TEST(LegacyText, TextBlocksStopAt32000Bytes) {
   q7test::StDefaultScript roman(0);
-  char** block = nouvhandle(1);
+  char* notABlock = nullptr;
+  char** block = &notABlock;  // the result replaces whatever the variable held
   EXPECT_EQ(VStringToQ7TextHandle(VString(), &block), 0);
   EXPECT_EQ(block, nullptr);
   EXPECT_EQ(VStringToQ7TextHandle(VString(std::u16string(40000, u'a')), &block), 0);
