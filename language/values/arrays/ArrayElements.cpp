@@ -7,7 +7,7 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CCRecord.h"
 #include "language/values/conversions/CellConversions.h"
-#include "language/values/conversions/LegacyTextBridge.h"
+#include "language/values/text/LegacyText.h"
 #include "platform/pigment/VPicture.h"
 
 namespace q7 {
@@ -131,7 +131,7 @@ int _Store(champvar& array, sLONG index, champvar& v, bool handOver, bool& taken
     case kCV_ArrayBoolean: SetBit(*block, index, v.GetBool()); break;
     case kCV_ArrayStrFix: {
       const uint8_t* p = v.FixPString();
-      sLONG n = legacytext::TruncateToWholeChars(p + 1, std::min<sLONG>(p[0], size - 1));
+      sLONG n = WholeCharsLength(p + 1, p[0], size - 1);
       e[0] = uint8_t(n);
       std::memcpy(e + 1, p + 1, size_t(n));
       break;

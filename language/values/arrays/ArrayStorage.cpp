@@ -6,7 +6,7 @@
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CCRecord.h"
-#include "language/values/conversions/LegacyTextBridge.h"
+#include "language/values/text/LegacyText.h"
 
 namespace q7 {
 
@@ -169,10 +169,10 @@ int GetStringFromArray(const champvar& cv, sLONG index, VString& out) {
       ccrecord r = LoadCCRecord(e);
       sLONG len = r.GetByteCount();
       if (len == 0) return kDS_OK;
-      return legacytext::BytesToString(r.GetBytes(), len, out) ? kDS_OK : kDS_MemoryFull;
+      return MacStringToVString(r.GetBytes(), len, out) ? kDS_OK : kDS_MemoryFull;
     }
     case kCV_ArrayStrFix:
-      return legacytext::BytesToString(e + 1, e[0], out) ? kDS_OK : kDS_MemoryFull;
+      return MacStringToVString(e + 1, e[0], out) ? kDS_OK : kDS_MemoryFull;
     default:
       LoadPacked<vkit::VInlineString>(e).GetString(out);
       return kDS_OK;
@@ -194,16 +194,15 @@ bool SetStringInArray(champvar& cv, sLONG index, const VString& text) {
       return true;
     }
     case kCV_ArrayStrFix: {
+      // At most size - 1 bytes after the length byte, ending on a whole character.
       uint8_t p[256];
-      legacytext::StringToPString(text, p, 256);
-      sLONG n = legacytext::TruncateToWholeChars(p + 1, std::min<sLONG>(p[0], size - 1));
-      e[0] = uint8_t(n);
-      std::memcpy(e + 1, p + 1, size_t(n));
+      VStringToMacPString(text, p, std::clamp<sLONG>(size, 1, 256));
+      std::memcpy(e, p, size_t(p[0]) + 1);
       return true;
     }
     default: {
-      char** h = legacytext::StringToTextHandle(text);
-      if (!h) return false;
+      char** h = nullptr;
+      if (VStringToQ7TextHandle(text, &h) != 0) return false;
       ccrecord r = LoadCCRecord(e);
       effhandle(r.fBlock);
       ccrecord_FromHandle(h, r);

@@ -4,7 +4,11 @@
 #include "language/values/arrays/ArrayStorage.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/dates/DateFormat.h"
+#include "language/values/dates/DurationFormat.h"
 #include "language/values/legacy/LocalizedTexts.h"
+#include "language/values/numbers/NumberFormat.h"
+#include "language/values/numbers/NumberText.h"
 #include "platform/pigment/VPicture.h"
 
 namespace q7 {
@@ -14,6 +18,9 @@ using namespace vkit;
 namespace {
 
 constexpr int kBooleanWordsList = 50;
+constexpr int kSizeFormatsList = 852;
+constexpr int kBytesFormatItem = 12;
+constexpr int kKilobytesFormatItem = 13;
 
 // Booleans: "yes;no" formats give the two parts, else the localized words.
 void _BooleanText(bool value, const VString& format, VString& out) {
@@ -28,19 +35,41 @@ void _BooleanText(bool value, const VString& format, VString& out) {
   gs(out, kBooleanWordsList, value ? 7 : 8);
 }
 
-// Pictures and BLOBs show their data size: bytes below 10 KB, else kilobytes.
+// Pictures and BLOBs show their data size: bytes below 10 KB, else kilobytes, each
+// through its localized number format.
 void _SizeText(VSize size, VString& out) {
   if (size == 0) {
     out = VString("<NULL>");
     return;
   }
-  out = VString::FromLongValue(sLONG8(size < 10240 ? size : size / 1024));
+  const bool bytes = size < 10240;
+  const double shown = double(bytes ? size : size / 1024);
+  VString format;
+  gs(format, kSizeFormatsList, bytes ? kBytesFormatItem : kKilobytesFormatItem);
+  out = VString::FromLongValue(sLONG8(shown));
+  TransUsing(out, format, &shown);
+}
+
+// Numbers go through the number format engine with their value; other texts through
+// the alphanumeric one, after a "|name" format is looked up.
+void _ApplyDisplayFormat(VString& text, const VString& format, const NamedFormats* formats, const double* number) {
+  if (format.IsEmpty()) return;
+  if (number) {
+    TransUsing(text, format, number, formats);
+    return;
+  }
+  VString resolved(format);
+  if (resolved[0] == '|') {
+    if (!formats) return;  // no name can be resolved
+    transformat_sub(formats, resolved, 5);
+  }
+  TextTransUsing(text, resolved);
 }
 
 }  // namespace
 
-void GetStringFromArrayWithFormat(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
-                                  const VString& format, VDBLanguageContext* context) {
+void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
+                                        const VString& format, const NamedFormats* formats) {
   out.Clear();
   const uint8_t kind = array.fKind;
   if (kind == kCV_ArrayUnicode || kind == kCV_ArrayText || kind == kCV_ArrayStrFix) {
@@ -50,15 +79,29 @@ void GetStringFromArrayWithFormat(const champvar& array, sLONG index, VString& o
   char** block = array.GetBlock();
   if (!IsArrayKind(kind) || !block || index < 0 || index > array.GetCount()) return;
   switch (kind) {
-    case kCV_ArrayReal:
-      out.FromReal(GetRealFromArray(array, index));
+    case kCV_ArrayReal: {
+      const double value = GetRealFromArray(array, index);
+      strreel(value, out);
+      _ApplyDisplayFormat(out, format, formats, &value);
       break;
+    }
     case kCV_ArrayShort:
     case kCV_ArrayLong:
-      out = VString::FromLongValue(GetLongFromArray(array, index));
+    case kCV_ArrayLong8: {
+      const sLONG8 value = kind == kCV_ArrayLong8 ? LoadPacked<sLONG8>(ArrayElementPtr(block, kind, 8, index))
+                                                  : GetLongFromArray(array, index);
+      const double number = double(value);
+      out = VString::FromLongValue(value);
+      _ApplyDisplayFormat(out, format, formats, &number);
       break;
-    case kCV_ArrayLong8:
-      out = VString::FromLongValue(LoadPacked<sLONG8>(ArrayElementPtr(block, kind, 8, index)));
+    }
+    case kCV_ArrayDate:
+      FormatQ7Date(GetDateFromArray(array, index), 0, dateFormat, out);
+      _ApplyDisplayFormat(out, format, formats, nullptr);
+      break;
+    case kCV_ArrayTime:
+      FormatVDuration(VDuration::Seconds(LoadPacked<sLONG>(ArrayElementPtr(block, kind, 4, index))), dateFormat, out);
+      _ApplyDisplayFormat(out, format, formats, nullptr);
       break;
     case kCV_ArrayBoolean:
       _BooleanText(GetBoolFromArray(array, index), format, out);
@@ -75,10 +118,14 @@ void GetStringFromArrayWithFormat(const champvar& array, sLONG index, VString& o
       break;
     }
     default:
-      // Dates and times are formatted by the date layer (dateFormat); objects and
-      // pointers have no text here.
+      // Objects and pointers have no text here.
       break;
   }
+}
+
+void GetStringFromArrayWithFormat(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
+                                  const VString& format, VDBLanguageContext*) {
+  GetStringFromArrayWithNamedFormats(array, index, out, dateFormat, format, nullptr);
 }
 
 }  // namespace q7

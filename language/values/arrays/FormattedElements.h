@@ -2,16 +2,24 @@
 #pragma once
 
 #include "language/values/cell/ChampVar.h"
+#include "language/values/numbers/NamedFormats.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {
 
 class VDBLanguageContext;
 
-// The element's text: Unicode and legacy texts as they are; Booleans as the parts of a
-// "true;false" format or the localized words; numbers as their text; pictures and BLOBs
-// by data size ("<NULL>" without data); objects and other kinds empty. An index outside
-// 0 to n leaves the text empty.
+// The element's text: Unicode and legacy texts as they are; numbers as their text, dates
+// by the date format number dateFormat and times as durations by the same number, each
+// then shown through the display format (numbers by the number format engine, dates and
+// times by the alphanumeric one; a "|name" format is first looked up in formats);
+// Booleans as the parts of a "true;false" format or the localized words; pictures and
+// BLOBs by data size through the localized size formats ("<NULL>" without data); objects
+// and other kinds empty. An index outside 0 to n leaves the text empty.
+void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,
+                                        const vkit::VString& format, const NamedFormats* formats);
+// The same with the named formats of a language context. The language context does not
+// give its formats yet: "|name" formats show no format.
 void GetStringFromArrayWithFormat(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,
                                   const vkit::VString& format, VDBLanguageContext* context);
 

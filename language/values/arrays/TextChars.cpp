@@ -6,8 +6,8 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CCRecord.h"
 #include "language/values/conversions/CellConversions.h"
-#include "language/values/conversions/LegacyTextBridge.h"
 #include "language/values/runtime/MacHandles.h"
+#include "language/values/text/LegacyText.h"
 
 namespace q7 {
 
@@ -34,10 +34,10 @@ uint8_t* _LegacyBytes(champvar& cv, sLONG& count) {
 
 // A Unicode text as the bytes of a legacy text (at most 32000).
 bool _UnicodeToBytes(const champvar& cv, std::string& out) {
-  if (!legacytext::StringToBytes(cv.GetInline().ToString(), out)) return false;
-  if (sLONG(out.size()) > legacytext::kMaxLegacyTextBytes)
-    out.resize(size_t(legacytext::TruncateToWholeChars(reinterpret_cast<const uint8_t*>(out.data()),
-                                                        legacytext::kMaxLegacyTextBytes)));
+  char** block = nullptr;
+  if (VStringToQ7TextHandle(cv.GetInline(), &block) != 0) return false;
+  out.assign(block ? *block : "", size_t(GetHandleSize(block)));
+  effhandle(block);
   return true;
 }
 
@@ -59,18 +59,17 @@ int _StoreString(champvar& cv, const VString& text) {
       return kDS_OK;
     }
     case kCV_String:
-      legacytext::StringToPString(text, cv.PString(), 256);
+      VStringToMacPString(text, cv.PString(), 256);
       return kDS_OK;
     case kCV_StrFix:
-      legacytext::StringToPString(text, cv.FixPString(), std::clamp<sLONG>(cv.GetFixLength(), 0, 255) + 1);
+      VStringToMacPString(text, cv.FixPString(), std::clamp<sLONG>(cv.GetFixLength(), 0, 255) + 1);
       return kDS_OK;
     default: {
-      char** block = legacytext::StringToTextHandle(text);
-      if (!block) return kDS_MemoryFull;
+      char** block = nullptr;
+      if (VStringToQ7TextHandle(text, &block) != 0) return kDS_MemoryFull;
       ccrecord r = cv.GetText();
       effhandle(r.fBlock);
-      r.fBlock = block;
-      r.fLength = sWORD(GetHandleSize(block));
+      ccrecord_FromHandle(block, r);
       cv.SetText(r);
       return kDS_OK;
     }
@@ -150,7 +149,7 @@ int SetCVIndexedChar(champvar& text, sLONG index, const champvar& value, bool un
     if (index < 1 || index > sLONG(bytes.size())) return kDS_OutOfRange;
     bytes[size_t(index - 1)] = char(p[1]);
     VString s;
-    if (!legacytext::BytesToString(bytes.data(), sLONG(bytes.size()), s)) return kDS_MemoryFull;
+    if (!MacStringToVString(bytes.data(), sLONG(bytes.size()), s)) return kDS_MemoryFull;
     return _StoreString(text, s);
   }
   sLONG count;

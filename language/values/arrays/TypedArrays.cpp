@@ -8,8 +8,8 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CCRecord.h"
 #include "language/values/conversions/CellConversions.h"
-#include "language/values/conversions/LegacyTextBridge.h"
 #include "language/values/conversions/NumberRules.h"
+#include "language/values/text/LegacyText.h"
 #include "platform/pigment/VPicture.h"
 
 namespace q7 {
@@ -242,7 +242,7 @@ bool GetStrFromArray(const champvar& a, sLONG index, uint8_t* p, sLONG size) {
   if (kind == kCV_ArrayUnicode) {
     vkit::VString s;
     GetStringFromArray(a, index, s);
-    legacytext::StringToPString(s, p, size);
+    VStringToMacPString(s, p, size);
     return true;
   }
   const uint8_t* e = ArrayElementPtr(a.GetBlock(), kind, ArrayElementSize(kind, a.GetBlock()), index);
@@ -256,7 +256,7 @@ bool GetStrFromArray(const champvar& a, sLONG index, uint8_t* p, sLONG size) {
     bytes = e + 1;
     n = e[0];
   }
-  n = legacytext::TruncateToWholeChars(bytes, std::min(n, size - 1));
+  n = WholeCharsLength(bytes, n, size - 1);
   p[0] = uint8_t(n);
   if (n) std::memcpy(p + 1, bytes, size_t(n));
   return true;
@@ -275,7 +275,7 @@ bool GetTextFromArray(const champvar& a, sLONG index, char*** outBlock) {
   if (kind == kCV_ArrayUnicode) {
     vkit::VString s;
     GetStringFromArray(a, index, s);
-    *outBlock = legacytext::StringToTextHandle(s);
+    VStringToQ7TextHandle(s, outBlock);
     return *outBlock != nullptr;
   }
   const uint8_t* e = ArrayElementPtr(a.GetBlock(), kind, ArrayElementSize(kind, a.GetBlock()), index);

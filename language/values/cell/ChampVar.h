@@ -18,6 +18,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "language/values/dates/Datum.h"
 #include "platform/bedrock/json/VJSONArray.h"
 #include "platform/bedrock/json/VJSONObject.h"
 #include "platform/bedrock/text/VInlineString.h"
@@ -82,15 +83,6 @@ constexpr int kLegacyPointerRecordSize = 42;  // pointeurrec
 constexpr int kCCRecordSize = 10;             // int16 length + block
 constexpr int kBlobElemSize = 12;             // int32 size + block
 constexpr int kArrayRecordSize = 16;          // a row of a two-dimensional array
-
-// The date record `datum`: all three 0 is the empty date.
-struct datum {
-  sWORD day;
-  sWORD month;
-  sWORD year;
-  bool operator==(const datum&) const = default;
-};
-static_assert(sizeof(datum) == 6);
 
 // The legacy text record: length (the byte count, or -1: the block's size) and a block
 // of Mac-encoded bytes, or none. Its operations are in conversions/CCRecord.h.

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "language/values/conversions/LegacyTextBridge.h"
 #include "language/values/runtime/MacHandles.h"
+#include "language/values/text/LegacyScript.h"
+#include "language/values/text/LegacyText.h"
 
 namespace q7 {
 
-using legacytext::kMaxLegacyTextBytes;
-
 namespace {
-sWORD _LengthField(sLONG n) { return n <= kMaxLegacyTextBytes ? sWORD(n) : sWORD(-1); }
+sWORD _LengthField(sLONG n) { return n <= kMaxLegacyTextSize ? sWORD(n) : sWORD(-1); }
 }  // namespace
 
 sLONG ccrecord::GetByteCount() const {
@@ -49,10 +48,21 @@ void ccrecord_FromHandle(char** block, ccrecord& record) {
     return;
   }
   sLONG size = GetHandleSize(block);
-  if (size > kMaxLegacyTextBytes) {
-    sethsize(block, kMaxLegacyTextBytes);
-    size = kMaxLegacyTextBytes;
+  if (size <= kMaxLegacyTextSize) {
+    record.fLength = sWORD(size);
+    return;
   }
+  if (scriptmanager) {
+    // Two-byte characters: converted there and back into the same block, which then ends
+    // on a whole character within the limit.
+    vkit::VString text;
+    if (MacStringToVString(*block, size, text) && VStringToQ7TextHandle(text, block) == 0) {
+      record.fLength = -1;
+      return;
+    }
+  }
+  size = WholeCharsLength(*block, size, kMaxLegacyTextSize);
+  sethsize(block, size);  // shrinking never fails
   record.fLength = sWORD(size);
 }
 
@@ -64,8 +74,8 @@ bool ccrecord_From_ccrecord(const ccrecord& source, ccrecord& dest) {
 
 bool ccrecord_FromConcat(const void* a, const void* b, sLONG lengthA, sLONG lengthB, ccrecord& record) {
   record = ccrecord{};
-  lengthA = std::clamp<sLONG>(lengthA, 0, kMaxLegacyTextBytes);
-  lengthB = std::clamp<sLONG>(lengthB, 0, kMaxLegacyTextBytes - lengthA);
+  lengthA = std::clamp<sLONG>(lengthA, 0, kMaxLegacyTextSize);
+  lengthB = std::clamp<sLONG>(lengthB, 0, kMaxLegacyTextSize - lengthA);
   sLONG total = lengthA + lengthB;
   if (total == 0) return true;
   char** h = nouvhandle(total);

@@ -7,8 +7,8 @@
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CCRecord.h"
-#include "language/values/conversions/LegacyTextBridge.h"
 #include "language/values/conversions/NumberRules.h"
+#include "language/values/text/LegacyText.h"
 #include "platform/bedrock/time/VTime.h"
 #include "platform/pigment/VPicture.h"
 
@@ -68,7 +68,7 @@ bool CVToReal(const champvar& cv, Real* out, bool b) {
   bool ok = true;
   switch (cv.fKind) {
     case kCV_Real: v = cv.GetReal(); break;
-    case kCV_Date: v = DateToDayNumber(cv.GetDate()); break;
+    case kCV_Date: v = ConvertDateToDays(cv.GetDate()); break;
     case kCV_Boolean: ok = b; v = b && cv.GetBool() ? 1 : 0; break;
     case kCV_Short: v = cv.GetShort(); break;
     case kCV_Long:
@@ -128,7 +128,7 @@ bool _LegacyBytes(const champvar& cv, const uint8_t*& bytes, sLONG& count) {
 
 // At most max bytes of a Pascal string, cut to a whole character.
 void _FitPString(const uint8_t* bytes, sLONG count, sLONG max, uint8_t* p) {
-  sLONG n = count > max ? legacytext::TruncateToWholeChars(bytes, max) : count;
+  sLONG n = count > max ? WholeCharsLength(bytes, count, max) : count;
   p[0] = uint8_t(n);
   if (n > 0) std::memmove(p + 1, bytes, size_t(n));
 }
@@ -143,7 +143,7 @@ bool _ToInline(const champvar& source, VInlineString& out) {
   sLONG count = 0;
   if (!_LegacyBytes(source, bytes, count)) return false;
   VString s;
-  if (!legacytext::BytesToString(bytes, count, s)) return false;
+  if (!MacStringToVString(bytes, count, s)) return false;
   return out.FromString(s);
 }
 
@@ -155,8 +155,9 @@ bool _IsPointerArray(uint8_t k) { return k == kCV_ArrayLegacyPointer || k == kCV
 bool CVToMacPString(const champvar& cv, uint8_t* p, sLONG size, bool cut) {
   size = std::clamp<sLONG>(size, 1, 256);
   if (cv.fKind == kCV_Unicode) {
-    bool whole = legacytext::StringToPString(cv.GetInline().ToString(), p, size);
-    return whole || cut;
+    bool cutDone = false;
+    VStringToMacPString(cv.GetInline(), p, size, &cutDone);
+    return !cutDone || cut;
   }
   const uint8_t* bytes = nullptr;
   sLONG count = 0;
@@ -177,7 +178,7 @@ bool CVToMacPString(const champvar& cv, uint8_t* p, sLONG size, bool cut) {
 bool CVToMacTextHandle(const champvar& cv, char*** outBlock) {
   *outBlock = nullptr;
   if (cv.fKind == kCV_Unicode) {
-    *outBlock = legacytext::StringToTextHandle(cv.GetInline().ToString());
+    VStringToQ7TextHandle(cv.GetInline(), outBlock);
     return *outBlock != nullptr;
   }
   const uint8_t* bytes = nullptr;
@@ -199,7 +200,7 @@ bool CVToString(const champvar& cv, VString& out) {
   const uint8_t* bytes = nullptr;
   sLONG count = 0;
   if (!_LegacyBytes(cv, bytes, count)) return false;
-  return legacytext::BytesToString(bytes, count, out);
+  return MacStringToVString(bytes, count, out);
 }
 
 int VStringToCV(const VString& text, champvar& cv) {
@@ -302,7 +303,9 @@ bool copycv_adjustetype(const champvar& s, champvar& d, bool b, bool c) {
         effhandle(r.fBlock);
         r = ccrecord{};
         VInlineString str = s.GetInline();
-        if (str.fString) ccrecord_FromHandle(legacytext::StringToTextHandle(str.ToString()), r);
+        char** block = nullptr;
+        if (str.fString) VStringToQ7TextHandle(str, &block);
+        ccrecord_FromHandle(block, r);
         d.SetText(r);
         return true;  // an empty text when the conversion failed, as callers expect
       }
@@ -385,9 +388,8 @@ bool copycv_adjustetype_uninitialized(const champvar& s, champvar& d, uint8_t ki
         p = d.FixPString();
       }
       if (sk == kCV_Unicode) {
-        uint8_t tmp[256];
-        legacytext::StringToPString(s.GetInline().ToString(), tmp, max + 1);
-        _FitPString(tmp + 1, tmp[0], max, p);
+        // The conversion stops before a character that does not fit whole.
+        VStringToMacPString(s.GetInline(), p, max + 1);
         ok = true;
       } else if (_LegacyBytes(s, bytes, count)) {
         _FitPString(bytes, count, max, p);
@@ -403,8 +405,8 @@ bool copycv_adjustetype_uninitialized(const champvar& s, champvar& d, uint8_t ki
       } else if (sk == kCV_Text) {
         ok = ccrecord_From_ccrecord(s.GetText(), r);
       } else if (sk == kCV_Unicode) {
-        char** h = legacytext::StringToTextHandle(s.GetInline().ToString());
-        ok = h != nullptr;
+        char** h = nullptr;
+        ok = VStringToQ7TextHandle(s.GetInline(), &h) == 0;
         ccrecord_FromHandle(h, r);
       }
       d.SetText(r);

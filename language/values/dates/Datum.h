@@ -3,6 +3,8 @@
 // century and pivot year that complete two-digit years.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/bedrock/kernel/VTypes.h"
 
 namespace q7 {
@@ -13,7 +15,10 @@ struct datum {
   short year = 0;
 
   bool IsNull() const { return day == 0 && month == 0 && year == 0; }
+  bool operator==(const datum&) const = default;
 };
+// Value cells and date arrays store the record as its three packed 16-bit fields.
+static_assert(sizeof(datum) == 6 && std::is_trivially_copyable_v<datum>);
 
 // The day serial of a date (days from 1904-01-01; earlier dates are negative). Days and
 // months beyond their range carry into the next month or year.

@@ -1,7 +1,7 @@
 #include "language/values/legacy/LocalizedTexts.h"
 
 #include "database/VQ7LocalizationManager.h"
-#include "platform/bedrock/text/VTextConverters.h"
+#include "language/values/text/LegacyText.h"
 
 namespace q7 {
 
@@ -24,11 +24,7 @@ void gs(unsigned char* pascalText, short list, short item) {
   VString text;
   if (!VQ7LocalizationManager::GetApplicationManager()) return;
   gs(text, list, item);
-  std::string bytes;
-  VTextConverters::ConvertFromVString(text, VTC_MacOSAnsi, bytes);
-  size_t n = std::min<size_t>(bytes.size(), 255);
-  pascalText[0] = static_cast<unsigned char>(n);
-  for (size_t i = 0; i < n; ++i) pascalText[i + 1] = static_cast<unsigned char>(bytes[i]);
+  VStringToMacPString(text, pascalText, 256);
 }
 
 }  // namespace q7

@@ -11,8 +11,8 @@ void gs(vkit::VString& outText, int list, int item);
 // The localized text of a key; when the key is not found and fallback is not null, the
 // fallback text (else an empty text).
 vkit::VString gs(const char* key, const char* fallback);
-// The first form as a Pascal string (length byte, then at most 255 bytes of Mac Roman
-// text); an empty string when there is no localization manager.
+// The first form as a Pascal string (length byte, then at most 255 bytes of legacy text
+// in the default code page); an empty string when there is no localization manager.
 void gs(unsigned char* pascalText, short list, short item);
 
 }  // namespace q7

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace q7 {
 
@@ -17,7 +18,16 @@ sLONG RealToLong(double v) {
 
 short Num2Integer(const double* v) { return short(uint16_t(uint32_t(Num2Longint(v)))); }
 
-sLONG Num2Longint(const double* v) { return RealToLong(std::nearbyint(*v)); }
+sLONG Num2Longint(const double* v) {
+  double r = std::nearbyint(*v);
+  if (r >= -2147483648.0 && r <= 2147483647.0) return sLONG(r);
+  if (!std::isfinite(r)) return 0;
+  // Beyond 32 bits, the low 32 bits of the rounded integer: fmod of an integral double is
+  // exact whatever its magnitude.
+  double m = std::fmod(r, 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return sLONG(uint32_t(m));
+}
 
 double Rint(double* v) { return std::nearbyint(*v); }
 

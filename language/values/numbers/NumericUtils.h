@@ -11,8 +11,9 @@ namespace q7 {
 // beyond the 32-bit range give the nearest bound (the processor would give the smallest
 // integer, or undefined behaviour in C++).
 vkit::sLONG RealToLong(double v);
-// Rounds in the current rounding mode (to nearest, ties to even, by default), then as
-// RealToLong; Num2Integer keeps the low 16 bits of that as a signed integer.
+// Rounds in the current rounding mode (to nearest, ties to even, by default) and keeps the
+// low 32 bits of the rounded integer (it wraps, like every narrowing of the value
+// conversions); NaN and infinities give 0. Num2Integer keeps the low 16 bits of that.
 short Num2Integer(const double* v);
 vkit::sLONG Num2Longint(const double* v);
 // Rounds to an integral real in the current rounding mode.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "DateTestSupport.h"
+#include "language/values/runtime/MacHandles.h"
 #include "language/values/text/TextStyles.h"
 
 using namespace vkit;
@@ -38,6 +42,23 @@ TEST(ASCIIText, EqualAndFind) {
   EXPECT_EQ(_FindASCIIUniCString(u"xHTTPx", 6, u"http", 4, true), 0);
 }
 
+namespace {
+
+char** Block(const std::string& bytes) {
+  char** h = nouvhandle(int(bytes.size()));
+  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+// The block's bytes; the block is freed.
+std::string Take(char** h) {
+  std::string bytes = h ? std::string(*h, size_t(GetHandleSize(h))) : "<none>";
+  effhandle(h);
+  return bytes;
+}
+
+}  // namespace
+
 TEST(ASCIIText, Base64Blocks) {
   // RFC 4648 vectors.
   struct Case {
@@ -45,26 +66,33 @@ TEST(ASCIIText, Base64Blocks) {
     const char* text;
   } cases[] = {{"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}};
   for (const Case& k : cases) {
-    std::string in(k.bytes), text(k.text);
-    auto encoded = Base64Encode(&in);
-    ASSERT_TRUE(encoded);
-    EXPECT_EQ(*encoded, k.text);
-    auto decoded = Base64Decode(&text);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(*decoded, k.bytes);
+    char** in = Block(k.bytes);
+    char** text = Block(k.text);
+    EXPECT_EQ(Take(Base64Encode(in)), k.text);
+    EXPECT_EQ(Take(Base64Decode(text)), k.bytes);
+    EXPECT_EQ(Take(in), k.bytes);  // the input is left alone
+    effhandle(text);
   }
   std::string big(100000, '\xFF');
-  auto encoded = Base64Encode(&big);
+  char** in = Block(big);
+  char** encoded = Base64Encode(in);
   ASSERT_TRUE(encoded);
-  EXPECT_EQ(encoded->find('\n'), std::string::npos);
-  EXPECT_EQ(*Base64Decode(encoded.get()), big);
-  auto none = Base64Encode(nullptr);
-  ASSERT_TRUE(none);
-  EXPECT_TRUE(none->empty());
-  std::string bad("Zm9v!!");
-  EXPECT_FALSE(Base64Decode(&bad));
-  std::string spaced("Zm9v\r\nYmFy");
-  EXPECT_EQ(*Base64Decode(&spaced), "foobar");
+  EXPECT_EQ(std::memchr(*encoded, '\n', size_t(GetHandleSize(encoded))), nullptr);
+  EXPECT_EQ(Take(Base64Decode(encoded)), big);
+  effhandle(encoded);
+  effhandle(in);
+  // Null and empty blocks give a new empty block, not null.
+  EXPECT_EQ(Take(Base64Encode(nullptr)), "");
+  EXPECT_EQ(Take(Base64Decode(nullptr)), "");
+  char** empty = Block("");
+  EXPECT_EQ(Take(Base64Encode(empty)), "");
+  effhandle(empty);
+  char** bad = Block("Zm9v!!");
+  EXPECT_EQ(Base64Decode(bad), nullptr);
+  effhandle(bad);
+  char** spaced = Block("Zm9v\r\nYmFy");
+  EXPECT_EQ(Take(Base64Decode(spaced)), "foobar");
+  effhandle(spaced);
 }
 
 TEST(ASCIIText, StylesAndJustification) {

@@ -6,6 +6,7 @@
 #include "language/values/arrays/TextChars.h"
 #include "language/values/arrays/VarDef.h"
 #include "language/values/tests/CellTestHelpers.h"
+#include "language/values/tests/DateTestSupport.h"
 
 using namespace vkit;
 using namespace q7;
@@ -177,4 +178,63 @@ TEST(FormattedElements, ElementTexts) {
     EXPECT_EQ(Utf8(out), c.expected) << c.expected;
   }
   for (champvar* cv : {&reals, &longs, &bools, &texts, &blobs}) effcv(*cv);
+}
+
+TEST(FormattedElements, DatesTimesAndDisplayFormats) {
+  LegacyIntlSettings settings = q7test::DateSettings(DO_DAY_MONTH_YEAR);
+  settings.fDecimalSeparator = VString(".");
+  settings.fThousandsSeparator = VString(",");
+  StLegacyIntlSettings installed(settings);
+  auto* localization = new q7test::TableLocalization;
+  localization->fLists = {{{852, 12}, "### bytes"}, {{852, 13}, "#,##0 KB"}};
+  q7test::StLocalization localized(localization);
+
+  champvar reals = Cell(kCV_Undefined), longs = reals, dates = reals, times = reals, blobs = reals;
+  ASSERT_EQ(NewRealArray(reals, 0), 0);
+  AddRealToArray(reals, 1234.5);
+  ASSERT_EQ(NewLongArray(longs, 0), 0);
+  AddLongToArray(longs, -70000);
+  ASSERT_EQ(NewDateArray(dates, 0), 0);
+  AddDateToArray(dates, datum{5, 3, 2024});
+  ASSERT_EQ(NewTimeArray(times, 0), 0);
+  AddTimeToArray(times, 3723);
+  ASSERT_EQ(NewBlobArray(blobs, 0), 0);
+  for (int size : {500, 2000000}) {
+    char** block = nouvhandle(size, 0);
+    AddBlobToArray(blobs, block);
+    effhandle(block);
+  }
+  NamedFormats formats;
+  formats.fFormats = {{VString("money"), VString("###,##0.00")}, {VString("boxed"), VString("[##########]")}};
+
+  struct Case {
+    const champvar* array;
+    sLONG index;
+    sWORD dateFormat;
+    const char* format;
+    const NamedFormats* formats;
+    const char* expected;
+  } cases[] = {
+      {&reals, 1, 0, "###,##0.00", nullptr, "1,234.50"},  // numbers: the number format engine
+      {&reals, 1, 0, "|money", &formats, "1,234.50"},
+      {&reals, 1, 0, "|money", nullptr, "1234.5"},  // no formats to look the name up in
+      {&reals, 1, 0, "|unknown", &formats, "1234.5"},
+      {&longs, 1, 0, "###,##0", nullptr, "-70,000"},
+      {&dates, 1, 7, "", nullptr, "05/03/2024"},
+      {&dates, 1, 7, "[##########]", nullptr, "[05/03/2024]"},  // dates: the alphanumeric engine
+      {&dates, 1, 7, "|boxed", &formats, "[05/03/2024]"},
+      {&dates, 0, 107, "", nullptr, ""},  // element 0: the null date
+      {&times, 1, 0, "", nullptr, "01:02:03"},
+      {&blobs, 1, 0, "", nullptr, "500 bytes"},
+      {&blobs, 2, 0, "", nullptr, "1,953 KB"},
+  };
+  VString out;
+  for (const Case& c : cases) {
+    GetStringFromArrayWithNamedFormats(*c.array, c.index, out, c.dateFormat, VString(c.format), c.formats);
+    EXPECT_EQ(Utf8(out), c.expected) << c.expected;
+  }
+  // The language context's form looks no name up yet.
+  GetStringFromArrayWithFormat(reals, 1, out, 0, VString("|money"), nullptr);
+  EXPECT_EQ(Utf8(out), "1234.5");
+  for (champvar* cv : {&reals, &longs, &dates, &times, &blobs}) effcv(*cv);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CellTestHelpers.h"
+#include "LegacyTestSupport.h"
 #include "language/values/arrays/ArrayStorage.h"
 #include "language/values/conversions/NumberRules.h"
 
@@ -271,4 +272,59 @@ TEST(Conversions, DataSourceSetValue) {
   champvar target = LongCell(1), blob = BlobCell("abc");
   EXPECT_EQ(DataSourceSetValue(target, blob, false, kAssignHandOver | kAssignConvert), -2);
   EXPECT_EQ(target.GetLong(), 1);
+}
+
+TEST(Conversions, DoubleByteTextsKeepWholeCharacters) {
+  // Shift-JIS: "a" then two-byte characters (0x82 0xA0 is U+3042).
+  std::string sjis = "a";
+  for (int i = 0; i < 16000; ++i) sjis += "\x82\xA0";  // 32001 bytes
+  {
+    // A Roman system cuts at the byte.
+    q7test::StDefaultScript roman(0);
+    char** h = nouvhandle(sLONG(sjis.size()));
+    std::memcpy(*h, sjis.data(), sjis.size());
+    ccrecord r;
+    ccrecord_FromHandle(h, r);
+    EXPECT_EQ(r.fLength, 32000);
+    effhandle(h);
+  }
+  q7test::StDefaultScript japanese(1);
+  char** h = nouvhandle(sLONG(sjis.size()));
+  std::memcpy(*h, sjis.data(), sjis.size());
+  ccrecord r;
+  ccrecord_FromHandle(h, r);
+  EXPECT_EQ(r.fLength, -1);
+  ASSERT_EQ(r.GetByteCount(), 31999);  // the 32000th byte would split a character
+  EXPECT_EQ(std::string(r.GetBytes() + 31997, 2), "\x82\xA0");
+  champvar text = Cell(kCV_Text);
+  text.SetText(r);
+  vkit::VString s;
+  ASSERT_TRUE(CVToString(text, s));
+  EXPECT_EQ(s.GetLength(), 16000);
+  EXPECT_EQ(s.GetUniChar(16000), u'\u3042');
+  effcv(text);
+
+  // Unicode texts into short strings, fixed strings and fixed-length elements.
+  champvar unicode = UnicodeCell("a\xE3\x81\x82\xE3\x81\x84");  // a, U+3042, U+3044
+  champvar fix = Cell(kCV_StrFix, 4);
+  EXPECT_TRUE(copycv_adjustetype(unicode, fix, false, true));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(fix.FixPString() + 1), fix.FixPString()[0]), "a\x82\xA0");
+  uint8_t p[5];
+  EXPECT_FALSE(CVToMacPString(unicode, p, sizeof p, false));
+  EXPECT_TRUE(CVToMacPString(unicode, p, sizeof p, true));
+  EXPECT_EQ(p[0], 3);
+  champvar legacy = TextCell("ab\x82\xA0\x82\xA2");
+  EXPECT_TRUE(CVToMacPString(legacy, p, 4, true));  // 3 bytes of room: "ab" and no half
+  EXPECT_EQ(p[0], 2);
+  champvar built;
+  ASSERT_TRUE(copycv_adjustetype_uninitialized(legacy, built, kCV_StrFix, 3, 0));
+  EXPECT_EQ(built.FixPString()[0], 2);
+
+  champvar array = Cell(kCV_Undefined);
+  ASSERT_EQ(NewStrFixArray(array, 3, 1), 0);
+  ASSERT_TRUE(SetStringInArray(array, 1, vkit::VString(u"ab\u3042")));
+  vkit::VString element;
+  ASSERT_EQ(GetStringFromArray(array, 1, element), 0);
+  EXPECT_EQ(element, vkit::VString("ab"));  // the element holds 3 bytes at most
+  for (champvar* cv : {&unicode, &legacy, &array}) effcv(*cv);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CellTestHelpers.h"
 #include "LegacyTestSupport.h"
 
 using namespace vkit;
@@ -53,32 +54,36 @@ TEST(LegacyTextCompare, LongTextsAreComparedInFull) {
 
 TEST(LegacyTextCompare, RelquelqAndEmptyTexts) {
   q7test::StDefaultScript roman(0);
-  const unsigned char empty24[] = {0}, letter24[] = {1, 'a'}, ats24[] = {3, '@', '@', '@'}, atA24[] = {2, '@', 'a'};
-  const char block[] = "abc";
-  LegacyTextValue noBlock = LegacyTextValue::Text(nullptr, 0, 0);
-  LegacyTextValue text = LegacyTextValue::Text(block, 3, 3);
-  LegacyTextValue wholeBlock = LegacyTextValue::Text(block, -1, 3);
-  LegacyTextValue other{9, nullptr, 0, 0};
+  auto fix = [](const std::string& bytes) {
+    champvar cv = test::Cell(kCV_StrFix, 80);
+    cv.FixPString()[0] = uint8_t(bytes.size());
+    std::memcpy(cv.FixPString() + 1, bytes.data(), bytes.size());
+    return cv;
+  };
+  champvar empty24 = fix(""), letter24 = fix("a"), ats24 = fix("@@@"), atA24 = fix("@a");
+  champvar noBlock = test::Cell(kCV_Text), text = test::TextCell("abc"), wholeBlock = test::TextCell("abc");
+  champvar other = test::LongCell(9);
+  ccrecord whole = wholeBlock.GetText();
+  whole.fLength = -1;  // the block's size
+  wholeBlock.SetText(whole);
+  champvar pastBlock = test::TextCell("abc");
+  ccrecord past = pastBlock.GetText();
+  past.fLength = 300;  // never read beyond the block
+  pastBlock.SetText(past);
   struct Case {
-    LegacyTextValue a, b;
+    const champvar &a, &b;
     sLONG result;
   } cases[] = {
-      {LegacyTextValue::ShortString(empty24), noBlock, kQ7Equal},
-      {LegacyTextValue::ShortString(letter24), noBlock, kQ7After},
-      {LegacyTextValue::ShortString(ats24), noBlock, kQ7Equal},
-      {LegacyTextValue::ShortString(letter24), text, kQ7Before},
-      {text, LegacyTextValue::ShortString(letter24), kQ7After},
-      {text, wholeBlock, kQ7Equal},
-      {noBlock, LegacyTextValue::ShortString(empty24), kQ7Equal},
-      {noBlock, text, kQ7Before},
-      {text, noBlock, kQ7After},
-      {text, other, kQ7Before},
-      {other, text, kQ7Before},
+      {empty24, noBlock, kQ7Equal},   {letter24, noBlock, kQ7After}, {ats24, noBlock, kQ7Equal},
+      {letter24, text, kQ7Before},    {text, letter24, kQ7After},    {text, wholeBlock, kQ7Equal},
+      {text, pastBlock, kQ7Equal},    {noBlock, empty24, kQ7Equal},  {noBlock, text, kQ7Before},
+      {text, noBlock, kQ7After},      {text, other, kQ7Before},      {other, text, kQ7Before},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(relquelq(cases[i].a, cases[i].b), cases[i].result) << i;
-  EXPECT_TRUE(_equalEmptyString(LegacyTextValue::ShortString(ats24)));
-  EXPECT_FALSE(_equalEmptyString(LegacyTextValue::ShortString(atA24)));
+  EXPECT_TRUE(_equalEmptyString(ats24));
+  EXPECT_FALSE(_equalEmptyString(atA24));
   EXPECT_TRUE(_equalEmptyString(noBlock));
+  for (champvar* cv : {&text, &wholeBlock, &pastBlock}) effcv(*cv);
 }
 
 TEST(LegacyTextCompare, FirstCharacterCodeAndTruncation) {

@@ -19,9 +19,12 @@ TEST(NumericUtils, RoundingAndDefinedOverflow) {
       {1.4999, 1, 1},
       {40000, 40000, -25536},  // the low 16 bits
       {NAN, 0, 0},             // NaN gives 0
-      {1e300, INT_MAX, -1},    // beyond the range: the nearest bound
-      {-1e300, INT_MIN, 0},
-      {HUGE_VAL, INT_MAX, -1},
+      {1e300, 0, 0},           // beyond the range: the low 32 bits (1e300 is a multiple of 2^32)
+      {-1e300, 0, 0},
+      {4294967297.0, 1, 1},
+      {-4294967297.0, -1, -1},
+      {2147483648.0, INT_MIN, 0},
+      {HUGE_VAL, 0, 0},        // infinities give 0
       {2147483647.4, INT_MAX, -1},
   };
   for (const Case& k : cases) {

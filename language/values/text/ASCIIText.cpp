@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "language/values/legacy/LocalizedTexts.h"
+#include "language/values/runtime/MacHandles.h"
 #include "platform/bedrock/streams/Base64Coder.h"
 
 namespace q7 {
@@ -91,18 +93,32 @@ sLONG FindASCIIString(const UniChar* text, const char* pattern) {
   return _FindASCIIUniCString(text, ZeroLength(text), w.data(), sLONG(w.size()), false);
 }
 
-std::unique_ptr<std::string> Base64Encode(const std::string* block, bool) {
-  auto out = std::make_unique<std::string>();
-  if (!block || block->empty()) return out;
-  if (!Base64Coder::Encode(block->data(), block->size(), *out, 0)) return nullptr;
-  return out;
+namespace {
+
+// A new block holding the bytes; null when it cannot be made.
+char** _NewBlock(const std::string& bytes) {
+  if (bytes.size() > size_t(kMaxBlockSize)) return nullptr;
+  char** block = nouvhandle(int(bytes.size()));
+  if (block && !bytes.empty()) std::memcpy(*block, bytes.data(), bytes.size());
+  return block;
 }
 
-std::unique_ptr<std::string> Base64Decode(const std::string* block) {
-  auto out = std::make_unique<std::string>();
-  if (!block || block->empty()) return out;
-  if (!Base64Coder::Decode(*block, *out, eBase64_Lenient)) return nullptr;
-  return out;
+}  // namespace
+
+char** Base64Encode(char** block, bool) {
+  sLONG size = GetHandleSize(block);
+  if (size <= 0) return nouvhandle(0);
+  std::string text;
+  if (!Base64Coder::Encode(*block, VSize(size), text, 0)) return nullptr;
+  return _NewBlock(text);
+}
+
+char** Base64Decode(char** block) {
+  sLONG size = GetHandleSize(block);
+  if (size <= 0) return nouvhandle(0);
+  std::string bytes;
+  if (!Base64Coder::Decode(std::string_view(*block, size_t(size)), bytes, eBase64_Lenient)) return nullptr;
+  return _NewBlock(bytes);
 }
 
 void GetApplicationResourceString(short list, short item, VString& outText, const char* fallback) {

@@ -2,9 +2,6 @@
 // header names), and Base64 on legacy byte blocks.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {
@@ -21,12 +18,12 @@ vkit::sLONG FindASCIIString(const vkit::UniChar* text, const char* pattern);
 vkit::sLONG _FindASCIIUniCString(const vkit::UniChar* text, vkit::sLONG textLength, const vkit::UniChar* pattern,
                                  vkit::sLONG patternLength, bool exactCase);
 
-// Base64 of a block's bytes as a new block (one line, no breaks). A missing or empty
-// block gives a new empty block; nullptr when the coder fails or memory runs out. The
-// relocatable-block forms come with the block allocator.
-std::unique_ptr<std::string> Base64Encode(const std::string* block, bool unused = false);
+// Base64 of a block's bytes as a new block (runtime/MacHandles; one line, no breaks),
+// which the caller owns. A null or empty block gives a new empty block; null when the
+// coder fails or the block cannot be made. The input is left unchanged.
+char** Base64Encode(char** block, bool unused = false);
 // The bytes of a block's Base64 text (white space skipped), the same way.
-std::unique_ptr<std::string> Base64Decode(const std::string* block);
+char** Base64Decode(char** block);
 
 // An item of a localized string list, or the fallback (when given) if there is none.
 void GetApplicationResourceString(short list, short item, vkit::VString& outText, const char* fallback);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "language/values/runtime/MacHandles.h"
 #include "language/values/text/LegacyScript.h"
 
 namespace q7 {
@@ -37,48 +38,117 @@ bool MacStringToVString(const void* bytes, sLONG length, VString& outString) {
   return MacStringToVString(bytes, length, outString, GetDefaultUniToMacConverter());
 }
 
-sLONG VStringToQ7TextHandle(const VString& text, std::string& outBlock) {
-  outBlock.clear();
-  if (text.IsNullOrEmpty()) return 0;
+namespace {
+
+// The block size the conversions ask for: room for the worst case of four bytes a unit,
+// never above the legacy text limit.
+sLONG _BlockSizeFor(sLONG units) {
+  return sLONG(std::min<sLONG8>(sLONG8(units) * 4 + 10, kMaxLegacyTextSize));
+}
+
+// Converts the units into room bytes at out; the number of bytes produced.
+sLONG _ToMac(const VUniToMacConverter& converter, const UniChar* units, sLONG count, unsigned char* out, sLONG room) {
+  unsigned char* end = out;
+  converter.Uni2Mac(units, end, out + room, count);
+  return sLONG(end - out);
+}
+
+sLONG _NewTextHandle(const UniChar* units, sLONG count, char*** outBlock) {
+  *outBlock = nullptr;
+  if (!units || count <= 0) return 0;
   const VUniToMacConverter* converter = GetDefaultUniToMacConverter();
   if (!converter) return -3;
-  size_t room = std::min<size_t>(size_t(text.GetLength()) * 4 + 10, kMaxLegacyTextSize);
-  try {
-    outBlock.resize(room);
-  } catch (const std::bad_alloc&) {
-    return -3;
+  char** block = nouvhandle(_BlockSizeFor(count));
+  if (!block) return -3;
+  sLONG n = _ToMac(*converter, units, count, reinterpret_cast<unsigned char*>(*block), GetHandleSize(block));
+  if (n == 0) {
+    effhandle(block);
+    return 0;
   }
-  const UniChar* in = text.GetCPointer();
-  auto* start = reinterpret_cast<unsigned char*>(outBlock.data());
-  unsigned char* out = start;
-  converter->Uni2Mac(in, out, start + room, text.GetLength());
-  outBlock.resize(size_t(out - start));
+  sethsize(block, n);  // shrinking never fails
+  *outBlock = block;
   return 0;
 }
 
-sLONG VStringToMacPString(const VString& text, unsigned char* outPString, sLONG size, bool* outCut) {
+sLONG _IntoTextHandle(const VString& text, char** block) {
+  if (!block) return -3;
+  if (text.IsNullOrEmpty()) return sethsize(block, 0) == 0 ? 0 : -3;
+  const VUniToMacConverter* converter = GetDefaultUniToMacConverter();
+  if (!converter) return -3;
+  sLONG size = _BlockSizeFor(text.GetLength());
+  if (sethsize(block, size) != 0) return -3;
+  sLONG n = _ToMac(*converter, text.GetCPointer(), text.GetLength(), reinterpret_cast<unsigned char*>(*block), size - 1);
+  sethsize(block, n);
+  return 0;
+}
+
+sLONG _ToPString(const UniChar* units, sLONG count, unsigned char* outPString, sLONG size, bool* outCut) {
   if (outCut) *outCut = false;
   if (!outPString || size <= 0) return 0;
   size = std::min<sLONG>(size, 256);
   outPString[0] = 0;
-  if (text.IsNullOrEmpty()) return 0;
+  if (!units || count <= 0) return 0;
   const VUniToMacConverter* converter = GetDefaultUniToMacConverter();
   if (!converter) {
     if (outCut) *outCut = true;
     return 0;
   }
-  const UniChar* in = text.GetCPointer();
+  const UniChar* in = units;
   unsigned char* out = outPString + 1;
-  bool all = converter->Uni2Mac(in, out, outPString + size, text.GetLength());
+  bool all = converter->Uni2Mac(in, out, outPString + size, count);
   outPString[0] = uint8_t(out - (outPString + 1));
   if (outCut) *outCut = !all;
   return 0;
+}
+
+}  // namespace
+
+sLONG VStringToQ7TextHandle(const VString& text, char*** outBlock) {
+  return _NewTextHandle(text.IsNullOrEmpty() ? nullptr : text.GetCPointer(), text.GetLength(), outBlock);
+}
+
+sLONG VStringToQ7TextHandle(const VInlineString& text, char*** outBlock) {
+  return _NewTextHandle(text.fString, text.fLength, outBlock);
+}
+
+sLONG VStringToQ7TextHandle(const VString& text, char** block) { return _IntoTextHandle(text, block); }
+
+sLONG VStringToQ7TextHandleUnbounded(const VString& text, char** block) { return _IntoTextHandle(text, block); }
+
+sLONG VStringToMacPString(const VString& text, unsigned char* outPString, sLONG size, bool* outCut) {
+  return _ToPString(text.IsNullOrEmpty() ? nullptr : text.GetCPointer(), text.GetLength(), outPString, size, outCut);
+}
+
+sLONG VStringToMacPString(const VInlineString& text, unsigned char* outPString, sLONG size, bool* outCut) {
+  return _ToPString(text.fString, text.fLength, outPString, size, outCut);
 }
 
 VString MacPStringToVString(const unsigned char* pstring) {
   VString s;
   if (pstring) MacStringToVString(pstring + 1, pstring[0], s);
   return s;
+}
+
+sLONG WholeCharsLength(const void* bytes, sLONG length, sLONG max) {
+  if (!bytes || length <= 0 || max <= 0) return 0;
+  if (length <= max) return length;
+  if (!scriptmanager) return max;
+  const VUniToMacConverter* converter = GetDefaultUniToMacConverter();
+  if (!converter || !converter->IsDoubleByte()) return max;
+  // Steps one character at a time over the whole text, so that a lead byte just before
+  // max is read with its trail byte beyond it.
+  const auto* start = static_cast<const unsigned char*>(bytes);
+  const unsigned char* in = start;
+  sLONG fit = 0;
+  while (in - start < length) {
+    UniChar unit;
+    UniChar* out = &unit;
+    const unsigned char* before = in;
+    converter->Mac2Uni(in, out, &unit + 1, length - sLONG(in - start));
+    if (in == before || in - start > max) break;
+    fit = sLONG(in - start);
+  }
+  return fit;
 }
 
 }  // namespace q7

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "language/values/text/VUniToMacConverter.h"
+#include "platform/bedrock/text/VInlineString.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {
@@ -20,17 +21,31 @@ bool MacStringToVString(const void* bytes, vkit::sLONG length, vkit::VString& ou
                         const VUniToMacConverter* converter);
 bool MacStringToVString(const void* bytes, vkit::sLONG length, vkit::VString& outString);
 
-// The string as a legacy text block of at most 32000 bytes, cut at a character boundary.
-// An empty string, or one whose conversion gives no byte, gives no block (an empty
-// outBlock). Results: 0, or -3 when no block can be made (or there is no converter).
-// The relocatable-block forms come with the block allocator.
-vkit::sLONG VStringToQ7TextHandle(const vkit::VString& text, std::string& outBlock);
+// The string as a new legacy text block (runtime/MacHandles) of at most 32000 bytes, cut
+// at a character boundary. An empty string, or one whose conversion gives no byte, gives
+// no block. Results: 0, or -3 when no block can be made (or there is no converter), with
+// *outBlock null. The inline-string form reads the text of a Unicode text cell.
+vkit::sLONG VStringToQ7TextHandle(const vkit::VString& text, char*** outBlock);
+vkit::sLONG VStringToQ7TextHandle(const vkit::VInlineString& text, char*** outBlock);
+// The same into an existing block, which is resized to the bytes produced (0 for an empty
+// string); the conversion leaves the block's last byte unused, so that at most 31999
+// bytes come out. -3 for a missing block or when it cannot be resized.
+vkit::sLONG VStringToQ7TextHandle(const vkit::VString& text, char** block);
+vkit::sLONG VStringToQ7TextHandleUnbounded(const vkit::VString& text, char** block);
 
-// The string as a Pascal string of at most size - 1 bytes (size at most 256). outCut, when
-// given, tells whether the text had to be cut. Always 0.
+// The string as a Pascal string of at most size - 1 bytes (size at most 256), never
+// ending inside a character. outCut, when given, tells whether the text had to be cut.
+// Always 0. The inline form reads the text of a Unicode text cell (none without buffer).
 vkit::sLONG VStringToMacPString(const vkit::VString& text, unsigned char* outPString, vkit::sLONG size,
+                                bool* outCut = nullptr);
+vkit::sLONG VStringToMacPString(const vkit::VInlineString& text, unsigned char* outPString, vkit::sLONG size,
                                 bool* outCut = nullptr);
 // The Pascal string as a toolbox string (the default converter).
 vkit::VString MacPStringToVString(const unsigned char* pstring);
+
+// The length of the longest leading run of whole characters of a legacy text that fits
+// in max bytes: the whole length when it fits, else max, except in a double-byte script,
+// where a two-byte character that would straddle max is left out.
+vkit::sLONG WholeCharsLength(const void* bytes, vkit::sLONG length, vkit::sLONG max);
 
 }  // namespace q7

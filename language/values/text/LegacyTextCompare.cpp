@@ -1,5 +1,6 @@
 #include "language/values/text/LegacyTextCompare.h"
 
+#include "language/values/conversions/CCRecord.h"
 #include "language/values/text/LegacyIntlSettings.h"
 #include "language/values/text/LegacyScript.h"
 #include "language/values/text/LegacyText.h"
@@ -41,19 +42,19 @@ void ToString(const VUniToMacConverter* converter, const unsigned char* bytes, s
 
 sLONG FromCollator(int r) { return r < 0 ? kQ7Before : (r > 0 ? kQ7After : kQ7Equal); }
 
-// The bytes and length of a kind 2 or 24 value.
-void TextOf(const LegacyTextValue& v, const unsigned char*& bytes, sLONG& length) {
-  if (v.fKind == 24) {
-    bytes = v.fData ? v.fData + 1 : nullptr;
-    length = v.fData ? v.fData[0] : 0;
+// The bytes and length of a kind 2 or 24 cell.
+void TextOf(const champvar& v, const unsigned char*& bytes, sLONG& length) {
+  if (v.fKind == kCV_StrFix) {
+    bytes = v.FixPString() + 1;
+    length = v.FixPString()[0];
   } else {
-    bytes = v.fData;
-    length = v.fLength < 0 ? v.fBlockSize : v.fLength;
-    if (length > v.fBlockSize) length = v.fBlockSize;  // never read past the block
+    ccrecord r = v.GetText();
+    bytes = reinterpret_cast<const unsigned char*>(r.GetBytes());
+    length = r.GetByteCount();  // never past the block
   }
 }
 
-sLONG Like(const LegacyTextValue& a, const LegacyTextValue& b) {
+sLONG Like(const champvar& a, const champvar& b) {
   const unsigned char *pa, *pb;
   sLONG la, lb;
   TextOf(a, pa, la);
@@ -82,7 +83,7 @@ sLONG CompareStringQ7(const void* a, const void* b, sLONG lengthA, sLONG lengthB
   return FromCollator(mode == 0 ? collator->CompareString(sa, sb, true) : collator->CompareString_Like(sa, sb, false));
 }
 
-bool _equalEmptyString(const LegacyTextValue& text) {
+bool _equalEmptyString(const champvar& text) {
   const unsigned char* bytes;
   sLONG length;
   TextOf(text, bytes, length);
@@ -92,17 +93,18 @@ bool _equalEmptyString(const LegacyTextValue& text) {
   return true;
 }
 
-sLONG relquelq(const LegacyTextValue& a, const LegacyTextValue& b) {
-  bool bIsText = b.fKind == 2 || b.fKind == 24;
-  if (a.fKind == 24) {
-    if (b.fKind == 24 || (b.fKind == 2 && b.fData)) return Like(a, b);
-    if (b.fKind == 2) return _equalEmptyString(a) ? kQ7Equal : kQ7After;
+sLONG relquelq(const champvar& a, const champvar& b) {
+  auto hasBlock = [](const champvar& v) { return v.GetText().fBlock != nullptr; };
+  const bool bIsText = b.fKind == kCV_Text || b.fKind == kCV_StrFix;
+  if (a.fKind == kCV_StrFix) {
+    if (b.fKind == kCV_StrFix || (b.fKind == kCV_Text && hasBlock(b))) return Like(a, b);
+    if (b.fKind == kCV_Text) return _equalEmptyString(a) ? kQ7Equal : kQ7After;
     return kQ7Before;
   }
-  if (a.fKind != 2) return kQ7Before;
-  if (!a.fData) return (bIsText && _equalEmptyString(b)) ? kQ7Equal : kQ7Before;
-  if (b.fKind == 24 || (b.fKind == 2 && b.fData)) return Like(a, b);
-  if (b.fKind == 2) return _equalEmptyString(a) ? kQ7Equal : kQ7After;
+  if (a.fKind != kCV_Text) return kQ7Before;
+  if (!hasBlock(a)) return (bIsText && _equalEmptyString(b)) ? kQ7Equal : kQ7Before;
+  if (b.fKind == kCV_StrFix || (b.fKind == kCV_Text && hasBlock(b))) return Like(a, b);
+  if (b.fKind == kCV_Text) return _equalEmptyString(a) ? kQ7Equal : kQ7After;
   return kQ7Before;
 }
 
@@ -123,24 +125,7 @@ sLONG firstAsciiDoubleByteValue(const void* bytes, sLONG length) {
 
 void _truncate(unsigned char* pstring, sLONG length) {
   if (!pstring || length < 0) return;
-  if (length > pstring[0]) length = pstring[0];
-  if (!scriptmanager) {
-    pstring[0] = uint8_t(length);
-    return;
-  }
-  const VUniToMacConverter* converter = GetDefaultUniToMacConverter();
-  if (!converter) {
-    pstring[0] = uint8_t(length);
-    return;
-  }
-  UniChar units[255];
-  const unsigned char* in = pstring + 1;
-  UniChar* uout = units;
-  converter->Mac2Uni(in, uout, units + 255, pstring[0]);
-  const UniChar* uin = units;
-  unsigned char* out = pstring + 1;
-  converter->Uni2Mac(uin, out, pstring + 1 + length, sLONG(uout - units));
-  pstring[0] = uint8_t(out - (pstring + 1));
+  pstring[0] = uint8_t(WholeCharsLength(pstring + 1, pstring[0], length));
 }
 
 }  // namespace q7
