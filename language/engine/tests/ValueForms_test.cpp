@@ -351,10 +351,14 @@ TEST_F(ValueForms, EveryKindMatchesItsGoldenBytesInBothFormsAndOrdersAndReadsBac
       EXPECT_EQ(back.GetKind(), cv.GetKind());
       // Legacy texts read back are cut to 32000 bytes (checked on their own below).
       bool exact = std::string(c.fName) != "text of 32767 bytes";
-      if (exact) EXPECT_EQ(WriteBuffer(back, swap, fContext.get()), expected.Get());
+      if (exact) {
+        EXPECT_EQ(WriteBuffer(back, swap, fContext.get()), expected.Get());
+      }
       effcv(back);
       ASSERT_EQ(ReadStream(stream, swap, back, fContext.get()), vkit::VE_OK);
-      if (exact) EXPECT_EQ(WriteStream(back, swap, fContext.get()), expected.Get());
+      if (exact) {
+        EXPECT_EQ(WriteStream(back, swap, fContext.get()), expected.Get());
+      }
       effcv(back);
       effcv(cv);
     }

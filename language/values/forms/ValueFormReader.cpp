@@ -285,7 +285,10 @@ S Reader::Array(champvar& cv, uint8_t kind) {
       for (sLONG i = 0; i <= n; ++i) {
         champvar row;
         BuildEmptyCV(kCV_Undefined, 0, row);
-        if (S s = Value(row, true); s != S::kOK) return s;
+        if (S s = Value(row, true); s != S::kOK) {
+          effcv(row);  // a row not yet stored in the array is freed here
+          return s;
+        }
         uint8_t* at = element(i);
         champvar old;
         LoadRow(at, old);
