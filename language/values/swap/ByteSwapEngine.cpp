@@ -85,14 +85,15 @@ bool SwapLine(bool toNative, sLONG byteCount, void* line) {
   auto* p = static_cast<uint8_t*>(line);
   sLONG pos = 0, previous = -1;
   bool bad = false;
-  // The native value of a 16-bit field, reversing it in place.
+  uint8_t* t = p;
+  // The native value of a 16-bit field of the current token, reversing it in place.
   auto word = [&](sLONG at) {
-    sWORD before = LoadPacked<sWORD>(p + at);
-    ASI_ByteSwapWORD(p + at);
-    return toNative ? LoadPacked<sWORD>(p + at) : before;
+    sWORD before = LoadPacked<sWORD>(t + at);
+    ASI_ByteSwapWORD(t + at);
+    return toNative ? LoadPacked<sWORD>(t + at) : before;
   };
   while (!bad && pos < byteCount) {
-    uint8_t* t = p + pos;
+    t = p + pos;
     sLONG left = byteCount - pos;
     uint8_t kind = t[0];
     sLONG size = -1;
