@@ -244,7 +244,7 @@ TEST_F(JSONForms, KindsWithoutJSONTextFailWithError3) {
     champvar cv = Cell(kind);
     cv.fKind = kind;  // 7 is no kind the cell layer builds
     EXPECT_EQ(writer.StringifyCV(cv, text), vkit::VKIT_ERROR(3)) << int(kind);
-    cv.fKind = kind == 7 ? kCV_Undefined : kind;
+    cv.fKind = kind == 7 ? uint8_t(kCV_Undefined) : kind;
     effcv(cv);
   }
   vkit::VJSONValue v;
