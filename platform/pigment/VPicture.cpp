@@ -70,3 +70,50 @@ void VPicture::Init(VMacHandleAllocatorBase* allocator) { sAllocator.store(alloc
 VMacHandleAllocatorBase* VPicture::GetAllocator() { return sAllocator.load(); }
 
 }  // namespace vkit
+
+namespace vkit {
+
+namespace {
+
+constexpr uint8_t kBlobMagic[4] = {'V', 'P', 'I', 'C'};
+constexpr uint8_t kBlobVersion = 1;
+constexpr VSize kBlobHeader = 24;
+
+void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+uint32_t GetLE32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+}  // namespace
+
+void VPicture::SaveToBlob(std::vector<uint8_t>& out) const {
+  out.assign(kBlobMagic, kBlobMagic + 4);
+  out.push_back(kBlobVersion);
+  out.insert(out.end(), 3, 0);
+  PutLE32(out, uint32_t(fSettings.fDrawingMode));
+  PutLE32(out, uint32_t(fSettings.fOffsetH));
+  PutLE32(out, uint32_t(fSettings.fOffsetV));
+  PutLE32(out, uint32_t(GetDataSize()));
+  if (fData) out.insert(out.end(), fData->GetBytes().begin(), fData->GetBytes().end());
+}
+
+bool VPicture::IsVPictureData(const void* bytes, VSize size) {
+  auto* p = static_cast<const uint8_t*>(bytes);
+  return p && size >= kBlobHeader && std::memcmp(p, kBlobMagic, 4) == 0 && p[4] == kBlobVersion &&
+         GetLE32(p + 20) == size - kBlobHeader;
+}
+
+VError VPicture::LoadFromBlob(const void* bytes, VSize size) {
+  if (!IsVPictureData(bytes, size)) return VE_STREAM_BAD_DATA;
+  auto* p = static_cast<const uint8_t*>(bytes);
+  VPictureDrawSettings settings;
+  settings.fDrawingMode = sLONG(GetLE32(p + 8));
+  settings.fOffsetH = sLONG(GetLE32(p + 12));
+  settings.fOffsetV = sLONG(GetLE32(p + 16));
+  VError err = EncapsulateBlob(p + kBlobHeader, size - kBlobHeader);
+  if (err == VE_OK) fSettings = settings;
+  return err;
+}
+
+}  // namespace vkit

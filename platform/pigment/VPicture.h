@@ -53,6 +53,17 @@ class VPicture : public VValueSingle {
   VError EncapsulateBlob(const void* bytes, VSize size);
   void Clear();
 
+  // The toolbox picture blob: "VPIC", a version byte, three zero bytes, the drawing mode
+  // and offsets (three little-endian int32), the data size (little-endian uint32), the
+  // encoded bytes. The form never depends on the machine's byte order.
+  void SaveToBlob(std::vector<uint8_t>& out) const;
+  static bool IsVPictureData(const void* bytes, VSize size);
+  // Reads a blob written by SaveToBlob; VE_STREAM_BAD_DATA (the picture unchanged) when
+  // the bytes are not one.
+  VError LoadFromBlob(const void* bytes, VSize size);
+  // Legacy picture data kept as it is.
+  VError FromPtr(const void* bytes, VSize size) { return EncapsulateBlob(bytes, size); }
+
   bool IsEmpty() const { return !fData; }
   VSize GetDataSize() const { return fData ? fData->GetDataSize() : 0; }
   const VPictureData* GetData() const { return fData.Get(); }

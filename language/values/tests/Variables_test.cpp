@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
+#include "language/values/variables/ConstStringHash.h"
+#include "language/values/variables/TokenNames.h"
+#include "language/values/variables/VQ7Variables.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/text/VCollator.h"
+
+namespace q7 {
+namespace {
+
+struct Name {
+  uint8_t fBytes[256];
+  explicit Name(const char* text) { VStringToTokenName(vkit::VString(text), fBytes); }
+  operator const uint8_t*() const { return fBytes; }
+};
+
+champvar Long(sLONG v) {
+  champvar cv;
+  BuildEmptyCV(kCV_Long, 0, cv);
+  cv.SetLong(v);
+  return cv;
+}
+
+class Variables : public ::testing::Test {
+ protected:
+  vkit::VRefPtr<vkit::VCollator> fCollator{vkit::AdoptRef(vkit::VCollator::Create("en"))};
+  vkit::VRefPtr<VQ7Variables> fTable{vkit::AdoptRef(new VQ7Variables(true))};
+};
+
+TEST_F(Variables, OtherSpellingsAreFoundThroughTheCollatorWithoutBeingIndexed) {
+  champvar v = Long(1);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("Count"), &v, 0), 0);
+  size_t buffer = fTable->GetTokenBufferSize();
+  champvar out;
+  EXPECT_TRUE(fTable->GetValue(*fCollator, Name("COUNT"), &out));
+  EXPECT_EQ(out.GetLong(), 1);
+  EXPECT_EQ(fTable->GetTokenBufferSize(), buffer);
+  // Temporary "$" names stay out of the token buffer.
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("$form_1_x"), &v, 0), 0);
+  EXPECT_EQ(fTable->GetTokenBufferSize(), buffer);
+  fTable->RemoveVariablesWithPrefix(*fCollator, "$form_1_");
+  EXPECT_FALSE(fTable->GetValue(*fCollator, Name("$form_1_x")));
+  EXPECT_TRUE(fTable->GetValue(*fCollator, Name("Count")));
+}
+
+TEST_F(Variables, StampsCountRealChanges) {
+  champvar v = Long(5);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("n"), &v, 0), 0);
+  uint32_t stamp = 0;
+  fTable->GetValue(*fCollator, Name("n"), nullptr, nullptr, nullptr, &stamp);
+  EXPECT_EQ(stamp, 1u);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("n"), &v, 0), 0);
+  fTable->GetValue(*fCollator, Name("n"), nullptr, nullptr, nullptr, &stamp);
+  EXPECT_EQ(stamp, 1u);  // the same integer again is no change
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("n"), &v, 1), 0);
+  fTable->GetValue(*fCollator, Name("n"), nullptr, nullptr, nullptr, &stamp);
+  EXPECT_EQ(stamp, 2u);  // flag 1 counts it anyway
+  EXPECT_EQ(fTable->SetValue(*fCollator, Name("missing"), nullptr, 0), -1);
+  EXPECT_FALSE(fTable->GetValue(*fCollator, Name("missing")));
+  EXPECT_EQ(fTable->ReplaceValue(*fCollator, Name("made"), nullptr), 0);
+  EXPECT_TRUE(fTable->GetValue(*fCollator, Name("made")));
+}
+
+TEST_F(Variables, DeclaredKindsAreFrozen) {
+  EXPECT_EQ(fTable->DefineVariable(*fCollator, Name("t"), kCV_Text, 0), -5);  // legacy text in Unicode mode
+  EXPECT_EQ(fTable->DefineVariable(*fCollator, Name("a"), kCV_ArrayLong, 0), -5);
+  ASSERT_EQ(fTable->DefineVariable(*fCollator, Name("i"), kCV_Long, 0), 0);
+  champvar real;
+  BuildEmptyCV(kCV_Real, 0, real);
+  real.SetReal(2.5);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("i"), &real, 4), 0);
+  champvar out;
+  bool frozen = false;
+  fTable->GetValue(*fCollator, Name("i"), &out, &frozen);
+  EXPECT_TRUE(frozen);
+  EXPECT_EQ(out.GetKind(), kCV_Long);
+}
+
+TEST(ConstStringHash, LongNamesHashOnTheirFirstAndLastEightBytes) {
+  Name a("abcdefgh_middle_one_12345678"), b("abcdefgh_other_middle_12345678");
+  Name c("abcdefgh_middle_one_12345678"), shortA("short"), shortB("shorT");
+  b.fBytes[0] = a.fBytes[0];  // same length
+  std::memcpy(b.fBytes + 1, "abcdefgh_other_midd_12345678", a.fBytes[0]);
+  EXPECT_EQ(ComputeConstStringPtrHash(a), ComputeConstStringPtrHash(b));
+  EXPECT_EQ(ComputeConstStringPtrHash(a), ComputeConstStringPtrHash(c));
+  EXPECT_NE(ComputeConstStringPtrHash(shortA), ComputeConstStringPtrHash(shortB));
+  uint8_t empty[1] = {0};
+  EXPECT_EQ(ComputeConstStringPtrHash(empty), 0u);
+}
+
+}  // namespace
+}  // namespace q7
