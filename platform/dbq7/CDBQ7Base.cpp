@@ -34,16 +34,9 @@ const char* SqlType(sWORD kind) {
   }
 }
 
-bool ValidKind(sWORD k) {
-  return (k >= DBQ7_Bool && k <= DBQ7_SubTableKey) || k == DBQ7_BlobField || k == DBQ7_Object;
-}
+bool ValidKind(sWORD k) { return DBQ7IsValidFieldKind(k); }
 
-// A name the catalogue accepts: not empty, at most 255 units, no control characters.
-bool ValidName(const VString& name) {
-  if (name.IsNullOrEmpty() || name.GetLength() > 255) return false;
-  for (UniChar c : name.Std()) if (c < 0x20 || c == 0x7F) return false;
-  return true;
-}
+bool ValidName(const VString& name) { return DBQ7IsValidName(name); }
 
 VError AppID(DBQ7Connection& c, sLONG8& out) { return c.QueryInteger("PRAGMA application_id", out); }
 
@@ -558,6 +551,40 @@ VError CDBQ7Base::AddDefinition(const DBQ7StructureDef& def) {
   for (const auto& r : def.fRelations) if (VError err = CreateRelation(r)) return err;
   for (const auto& i : def.fIndexes) if (VError err = CreateIndex(i)) return err;
   return VE_OK;
+}
+
+VError CDBQ7Base::CreateElements(const VValueBag& bag, const VBagLoader& loader, DBQ7DefinitionCheck* outCheck) {
+  std::lock_guard<std::recursive_mutex> lock(fMutex);
+  DBQ7StructureDef def;
+  if (VError err = DBQ7DefinitionFromBag(bag, loader, def, outCheck)) return err;
+  // Names already in the catalogue are refused before anything is written.
+  for (const auto& t : def.fTables) {
+    if (VError err = CheckTableName(t.fName)) return err;
+    if (GetTable(t.fNumber)) return ThrowError(VE_DBQ7_BAD_DEFINITION, t.fName);
+  }
+  if (!def.fUUID.IsNull() && CountTables() == 0 && !IsDataOpen()) {
+    StDBQ7Statement st(fCatalog.Prepare("UPDATE " + _Cat("info") + " SET value=?1 WHERE key='uuid'"));
+    if (!st) return GetLastError();
+    std::string text = DBQ7UUIDToText(def.fUUID);
+    sqlite3_bind_text(st.Get(), 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    if (VError err = StepDone(fCatalog, st.Get())) return err;
+    fUUID = def.fUUID;
+  }
+  return AddDefinition(def);
+}
+
+VError CDBQ7Base::CheckStructureDefinition(const VValueBag& bag, DBQ7DefinitionCheck& outCheck) {
+  DBQ7StructureDef def;
+  StErrorContextInstaller quiet(false, true);
+  return DBQ7DefinitionFromBag(bag, VBagLoader(true, true), def, &outCheck);
+}
+
+VValueBag* CDBQ7Base::RetainStructureDefinitionAsBag() const {
+  DBQ7StructureDef def;
+  GetDefinition(def);
+  auto* bag = new VValueBag();
+  DBQ7DefinitionToBag(def, *bag);
+  return bag;
 }
 
 CDBQ7Base* CDBQ7Base::RetainStructure(VError* outErr) {

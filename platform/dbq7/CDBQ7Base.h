@@ -15,7 +15,7 @@
 #include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7Connection.h"
-#include "platform/dbq7/DBQ7Definition.h"
+#include "platform/dbq7/DBQ7DefinitionBag.h"
 #include "platform/dbq7/DBQ7Journal.h"
 
 namespace vkit {
@@ -55,6 +55,14 @@ class CDBQ7Base : public VRefCountedObject {
   void GetDefinition(DBQ7StructureDef& out) const;
   // Adds every table, relation and index of a definition.
   VError AddDefinition(const DBQ7StructureDef& def);
+  // Creates the tables, fields, indexes and relations of a definition bag (root "base",
+  // DBQ7BagKeys). The whole bag is checked first: nothing is created from a bag that does
+  // not pass. A new base with no tables yet takes the bag's "uuid" as its own.
+  VError CreateElements(const VValueBag& bag, const VBagLoader& loader, DBQ7DefinitionCheck* outCheck = nullptr);
+  // The check alone: lists the names a definition bag gets wrong.
+  static VError CheckStructureDefinition(const VValueBag& bag, DBQ7DefinitionCheck& outCheck);
+  // The catalogue as a definition bag (the form CreateElements reads).
+  VValueBag* RetainStructureDefinitionAsBag() const;
 
   // The structure base: the base whose data is the structure file's own tables ("Resources").
   CDBQ7Base* RetainStructure(VError* outErr = nullptr);

@@ -42,7 +42,7 @@ CDBQ7Record::CDBQ7Record(CDBQ7Table* table, CDBQ7BaseContext* context, sLONG id,
   fValues.resize(size_t(table->CountFields()) + 1);
   for (sLONG f = 1; f <= table->CountFields(); ++f) {
     CDBQ7Field* field = table->GetNthField(f);
-    fValues[size_t(f)].reset(DBQ7NewFieldValue(field ? field->GetTyp() : DBQ7_Long8));
+    fValues[size_t(f)].reset(DBQ7NewFieldValue(field ? field->GetTyp() : sWORD(DBQ7_Long8)));
   }
   fFieldStamps.assign(fValues.size(), 0);
   fCreatedHere = isNew;
