@@ -666,7 +666,10 @@ VError CDBQ7Base::_ReadDataInfo(DBQ7Connection& c, const char* key, std::string&
   sqlite3_bind_text(st.Get(), 1, key, -1, SQLITE_STATIC);
   int rc = sqlite3_step(st.Get());
   if (rc == SQLITE_ROW) {
-    auto* p = static_cast<const char*>(sqlite3_column_blob(st.Get(), 0));
+    // Texts come back in UTF-8 whatever the file's encoding; bags are kept as blobs.
+    const char* p = sqlite3_column_type(st.Get(), 0) == SQLITE_TEXT
+                        ? reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0))
+                        : static_cast<const char*>(sqlite3_column_blob(st.Get(), 0));
     out.assign(p ? p : "", size_t(sqlite3_column_bytes(st.Get(), 0)));
     return VE_OK;
   }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
@@ -15,6 +17,14 @@ namespace {
 
 constexpr sLONG kDataAppID = sLONG(FourCC("Q7D "));
 constexpr sLONG kStructureAppID = sLONG(FourCC("Q7B "));
+
+// The number of the last journal entry kept in the data file (empty: none yet).
+bool ParseCount(const std::string& text, uLONG8& out) {
+  out = 0;
+  if (text.empty()) return true;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
 
 bool FileExists(const std::string& p) { struct stat sb; return ::stat(p.c_str(), &sb) == 0; }
 
@@ -258,7 +268,8 @@ VError CDBQ7Base::OpenJournal(const std::string& path, const VUUID& link, bool f
   if (err) return err;
   if ((!link.IsNull() && !(j->GetLink() == link)) || DBQ7UUIDToText(j->GetLink()) != storedLink)
     return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
-  uLONG8 dataLast = lastText.empty() ? 0 : std::stoull(lastText);
+  uLONG8 dataLast = 0;
+  if (!ParseCount(lastText, dataLast)) return ThrowError(VE_DBQ7_DATA_NEEDS_RECOVERY, VString("journal_last"));
   if (j->GetLastEntryNumber() > dataLast) return ThrowError(VE_DBQ7_JOURNAL_NEEDS_INTEGRATION, VString(path));
   if (j->GetLastEntryNumber() < dataLast) return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
   if (forWriting && !fReadOnly) {
@@ -321,7 +332,8 @@ VError CDBQ7Base::IntegrateJournal(const std::string& path) {
   DBQ7Journal j;
   if ((err = j.Open(path, true, _SyncFull()))) return err;
   if (DBQ7UUIDToText(j.GetLink()) != storedLink) return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
-  uLONG8 dataLast = lastText.empty() ? 0 : std::stoull(lastText);
+  uLONG8 dataLast = 0;
+  if (!ParseCount(lastText, dataLast)) return ThrowError(VE_DBQ7_DATA_NEEDS_RECOVERY, VString("journal_last"));
   std::vector<DBQ7Journal::Entry> entries;
   if ((err = j.ReadEntries(dataLast, entries))) return err;
   if (entries.empty()) return VE_OK;
