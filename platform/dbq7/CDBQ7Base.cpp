@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/streams/VPtrStream.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
@@ -33,16 +34,9 @@ const char* SqlType(sWORD kind) {
   }
 }
 
-bool ValidKind(sWORD k) {
-  return (k >= DBQ7_Bool && k <= DBQ7_SubTableKey) || k == DBQ7_BlobField || k == DBQ7_Object;
-}
+bool ValidKind(sWORD k) { return DBQ7IsValidFieldKind(k); }
 
-// A name the catalogue accepts: not empty, at most 255 units, no control characters.
-bool ValidName(const VString& name) {
-  if (name.IsNullOrEmpty() || name.GetLength() > 255) return false;
-  for (UniChar c : name.Std()) if (c < 0x20 || c == 0x7F) return false;
-  return true;
-}
+bool ValidName(const VString& name) { return DBQ7IsValidName(name); }
 
 VError AppID(DBQ7Connection& c, sLONG8& out) { return c.QueryInteger("PRAGMA application_id", out); }
 
@@ -60,9 +54,9 @@ std::string ColumnString(sqlite3_stmt* s, int i) {
   return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(s, i))) : std::string();
 }
 
-DBQ7UUID ColumnUUID(sqlite3_stmt* s, int i) {
-  DBQ7UUID u;
-  DBQ7UUID::FromHex(ColumnString(s, i), u);
+VUUID ColumnUUID(sqlite3_stmt* s, int i) {
+  VUUID u;
+  DBQ7UUIDFromText(ColumnString(s, i), u);
   return u;
 }
 
@@ -136,13 +130,13 @@ VError CDBQ7Base::_CreateCatalog() {
         " is_unique INTEGER NOT NULL, tbl INTEGER NOT NULL, fields TEXT NOT NULL);";
     if ((err = c.Exec(ddl))) break;
   }
-  fUUID = DBQ7UUID::Random();
+  fUUID = VUUID(true);
   for (const char* p : {"q7_", "q7s_"}) {
     if (err) break;
     sqlite3_stmt* s = c.Prepare("INSERT INTO \"" + std::string(p) + "info\"(key,value) VALUES('uuid',?1),('stamp',1)");
     if (!s) { err = GetLastError(); break; }
     StDBQ7Statement st(s);
-    std::string id = std::string(p) == "q7_" ? fUUID.ToHex() : DBQ7UUID::Random().ToHex();
+    std::string id = std::string(p) == "q7_" ? DBQ7UUIDToText(fUUID) : DBQ7UUIDToText(VUUID(true));
     sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
     err = StepDone(c, s);
   }
@@ -156,7 +150,7 @@ VError CDBQ7Base::_CreateCatalog() {
     if (!t) err = GetLastError();
     else {
       StDBQ7Statement st(t);
-      sqlite3_bind_text(t, 1, DBQ7UUID::Random().ToHex().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(t, 1, DBQ7UUIDToText(VUUID(true)).c_str(), -1, SQLITE_TRANSIENT);
       err = StepDone(c, t);
     }
     std::string create = "CREATE TABLE \"T1\"(\"ID\" INTEGER PRIMARY KEY";
@@ -167,7 +161,7 @@ VError CDBQ7Base::_CreateCatalog() {
       StDBQ7Statement st(f);
       sqlite3_bind_int(f, 1, int(i + 1));
       sqlite3_bind_text(f, 2, kFields[i].name, -1, SQLITE_STATIC);
-      sqlite3_bind_text(f, 3, DBQ7UUID::Random().ToHex().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(f, 3, DBQ7UUIDToText(VUUID(true)).c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(f, 4, kFields[i].kind);
       err = StepDone(c, f);
       create += ",\"F" + std::to_string(i + 1) + "\" " + SqlType(kFields[i].kind);
@@ -187,7 +181,7 @@ VError CDBQ7Base::_CreateCatalog() {
     if (!s) err = GetLastError();
     else {
       StDBQ7Statement st(s);
-      sqlite3_bind_text(s, 1, DBQ7UUID::Random().ToHex().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 1, DBQ7UUIDToText(VUUID(true)).c_str(), -1, SQLITE_TRANSIENT);
       err = StepDone(c, s);
     }
   }
@@ -211,7 +205,7 @@ VError CDBQ7Base::_LoadCatalog() {
     bool haveUUID = false;
     while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
       std::string key = ColumnString(st.Get(), 0);
-      if (key == "uuid") haveUUID = DBQ7UUID::FromHex(ColumnString(st.Get(), 1), fUUID);
+      if (key == "uuid") haveUUID = DBQ7UUIDFromText(ColumnString(st.Get(), 1), fUUID);
       else if (key == "stamp") fStamp = sqlite3_column_int(st.Get(), 1);
     }
     if (rc != SQLITE_DONE) return c.ThrowSqlite(rc);
@@ -322,7 +316,7 @@ CDBQ7Table* CDBQ7Base::RetainTable(const VString& name) const {
   return nullptr;
 }
 
-CDBQ7Table* CDBQ7Base::RetainTableByUUID(const DBQ7UUID& id) const {
+CDBQ7Table* CDBQ7Base::RetainTableByUUID(const VUUID& id) const {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   for (const auto& t : fTables)
     if (t && t->GetUUID() == id) { t->Retain(); return t.Get(); }
@@ -359,7 +353,7 @@ CDBQ7Table* CDBQ7Base::CreateTable(const DBQ7TableDef& defIn, VError* outErr) {
     SetErr(outErr, ThrowError(VE_DBQ7_BAD_DEFINITION, def.fName));
     return nullptr;
   }
-  if (def.fUUID.IsNull()) def.fUUID = DBQ7UUID::Random();
+  if (def.fUUID.IsNull()) def.fUUID = VUUID(true);
   // Check every field before anything is written.
   sLONG next = 1;
   std::vector<DBQ7FieldDef> fields;
@@ -373,7 +367,7 @@ CDBQ7Table* CDBQ7Base::CreateTable(const DBQ7TableDef& defIn, VError* outErr) {
       SetErr(outErr, ThrowError(VE_DBQ7_BAD_DEFINITION, def.fName, f.fName));
       return nullptr;
     }
-    if (f.fUUID.IsNull()) f.fUUID = DBQ7UUID::Random();
+    if (f.fUUID.IsNull()) f.fUUID = VUUID(true);
     fields.push_back(f);
   }
   std::sort(fields.begin(), fields.end(), [](auto& a, auto& b) { return a.fNumber < b.fNumber; });
@@ -390,7 +384,7 @@ CDBQ7Table* CDBQ7Base::CreateTable(const DBQ7TableDef& defIn, VError* outErr) {
     else {
       sqlite3_bind_int(st.Get(), 1, def.fNumber);
       BindText(c, st.Get(), 2, def.fName);
-      sqlite3_bind_text(st.Get(), 3, def.fUUID.ToHex().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st.Get(), 3, DBQ7UUIDToText(def.fUUID).c_str(), -1, SQLITE_TRANSIENT);
       err = StepDone(c, st.Get());
     }
   }
@@ -402,7 +396,7 @@ CDBQ7Table* CDBQ7Base::CreateTable(const DBQ7TableDef& defIn, VError* outErr) {
     sqlite3_bind_int(st.Get(), 1, def.fNumber);
     sqlite3_bind_int(st.Get(), 2, f.fNumber);
     BindText(c, st.Get(), 3, f.fName);
-    sqlite3_bind_text(st.Get(), 4, f.fUUID.ToHex().c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.Get(), 4, DBQ7UUIDToText(f.fUUID).c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(st.Get(), 5, f.fKind);
     sqlite3_bind_int(st.Get(), 6, f.fLength);
     sqlite3_bind_int(st.Get(), 7, f.fUnique);
@@ -559,6 +553,40 @@ VError CDBQ7Base::AddDefinition(const DBQ7StructureDef& def) {
   return VE_OK;
 }
 
+VError CDBQ7Base::CreateElements(const VValueBag& bag, const VBagLoader& loader, DBQ7DefinitionCheck* outCheck) {
+  std::lock_guard<std::recursive_mutex> lock(fMutex);
+  DBQ7StructureDef def;
+  if (VError err = DBQ7DefinitionFromBag(bag, loader, def, outCheck)) return err;
+  // Names already in the catalogue are refused before anything is written.
+  for (const auto& t : def.fTables) {
+    if (VError err = CheckTableName(t.fName)) return err;
+    if (GetTable(t.fNumber)) return ThrowError(VE_DBQ7_BAD_DEFINITION, t.fName);
+  }
+  if (!def.fUUID.IsNull() && CountTables() == 0 && !IsDataOpen()) {
+    StDBQ7Statement st(fCatalog.Prepare("UPDATE " + _Cat("info") + " SET value=?1 WHERE key='uuid'"));
+    if (!st) return GetLastError();
+    std::string text = DBQ7UUIDToText(def.fUUID);
+    sqlite3_bind_text(st.Get(), 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    if (VError err = StepDone(fCatalog, st.Get())) return err;
+    fUUID = def.fUUID;
+  }
+  return AddDefinition(def);
+}
+
+VError CDBQ7Base::CheckStructureDefinition(const VValueBag& bag, DBQ7DefinitionCheck& outCheck) {
+  DBQ7StructureDef def;
+  StErrorContextInstaller quiet(false, true);
+  return DBQ7DefinitionFromBag(bag, VBagLoader(true, true), def, &outCheck);
+}
+
+VValueBag* CDBQ7Base::RetainStructureDefinitionAsBag() const {
+  DBQ7StructureDef def;
+  GetDefinition(def);
+  auto* bag = new VValueBag();
+  DBQ7DefinitionToBag(def, *bag);
+  return bag;
+}
+
 CDBQ7Base* CDBQ7Base::RetainStructure(VError* outErr) {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   if (fIsStructureBase) { SetErr(outErr, ThrowError(VE_DBQ7_INVALID_ARGUMENT)); return nullptr; }
@@ -576,26 +604,58 @@ CDBQ7Base* CDBQ7Base::RetainStructure(VError* outErr) {
 
 // --- extra properties -----------------------------------------------------------------
 
-VError CDBQ7Base::GetExtraProperties(std::vector<uint8_t>& out) const {
-  std::lock_guard<std::recursive_mutex> lock(fMutex);
-  out.clear();
-  StDBQ7Statement st(const_cast<DBQ7Connection&>(fCatalog).Prepare("SELECT value FROM " + _Cat("info") + " WHERE key='extra'"));
-  if (!st) return GetLastError();
-  int rc = sqlite3_step(st.Get());
-  if (rc == SQLITE_ROW) {
-    auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st.Get(), 0));
-    out.assign(p, p + sqlite3_column_bytes(st.Get(), 0));
-    return VE_OK;
-  }
-  return rc == SQLITE_DONE ? VE_OK : fCatalog.ThrowSqlite(rc);
+namespace {
+
+// The stream form of a bag (little-endian, whatever the machine) and back.
+VError BagToBytes(const VValueBag& bag, std::vector<uint8_t>& out) {
+  VPtrStream st;
+  st.SetLittleEndian(true);
+  VError err = st.OpenWriting();
+  if (err == VE_OK) err = bag.WriteToStream(&st);
+  st.CloseWriting();
+  out = st.StealData();
+  return err;
 }
 
-VError CDBQ7Base::SetExtraProperties(const std::vector<uint8_t>& data) {
+// An empty or missing value gives no bag (null) and VE_OK; bytes that are not a bag fail.
+VError BagFromBytes(const void* data, size_t size, VValueBag** outBag) {
+  *outBag = nullptr;
+  if (size == 0) return VE_OK;
+  VPtrStream st(data, size);
+  VError err = st.OpenReading();
+  VValueBagPtr bag = AdoptRef(new VValueBag());
+  if (err == VE_OK) err = bag->ReadFromStream(&st);
+  st.CloseReading();
+  if (err != VE_OK) return ThrowError(VE_DBQ7_BAD_STREAM, VString("extra properties"));
+  *outBag = bag.Forget();
+  return VE_OK;
+}
+
+}  // namespace
+
+VValueBag* CDBQ7Base::RetainExtraProperties(VError* outErr) const {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
+  VValueBag* bag = nullptr;
+  VError err = VE_OK;
+  StDBQ7Statement st(const_cast<DBQ7Connection&>(fCatalog).Prepare("SELECT value FROM " + _Cat("info") + " WHERE key='extra'"));
+  if (!st) err = GetLastError();
+  else {
+    int rc = sqlite3_step(st.Get());
+    if (rc == SQLITE_ROW) err = BagFromBytes(sqlite3_column_blob(st.Get(), 0), size_t(sqlite3_column_bytes(st.Get(), 0)), &bag);
+    else if (rc != SQLITE_DONE) err = fCatalog.ThrowSqlite(rc);
+  }
+  if (outErr) *outErr = err;
+  return bag;
+}
+
+VError CDBQ7Base::SetExtraProperties(const VValueBag* bag) {
+  std::lock_guard<std::recursive_mutex> lock(fMutex);
+  std::vector<uint8_t> data;
+  if (bag) if (VError err = BagToBytes(*bag, data)) return err;
   StDBQ7Statement st(fCatalog.Prepare("INSERT OR REPLACE INTO " + _Cat("info") + "(key,value) VALUES('extra',?1)"));
   if (!st) return GetLastError();
-  sqlite3_bind_blob(st.Get(), 1, data.data(), int(data.size()), SQLITE_STATIC);
   if (data.empty()) sqlite3_bind_zeroblob(st.Get(), 1, 0);
+  else sqlite3_bind_blob(st.Get(), 1, data.data(), int(data.size()), SQLITE_STATIC);
   return StepDone(fCatalog, st.Get());
 }
 
@@ -606,7 +666,10 @@ VError CDBQ7Base::_ReadDataInfo(DBQ7Connection& c, const char* key, std::string&
   sqlite3_bind_text(st.Get(), 1, key, -1, SQLITE_STATIC);
   int rc = sqlite3_step(st.Get());
   if (rc == SQLITE_ROW) {
-    auto* p = static_cast<const char*>(sqlite3_column_blob(st.Get(), 0));
+    // Texts come back in UTF-8 whatever the file's encoding; bags are kept as blobs.
+    const char* p = sqlite3_column_type(st.Get(), 0) == SQLITE_TEXT
+                        ? reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0))
+                        : static_cast<const char*>(sqlite3_column_blob(st.Get(), 0));
     out.assign(p ? p : "", size_t(sqlite3_column_bytes(st.Get(), 0)));
     return VE_OK;
   }
@@ -621,16 +684,20 @@ VError CDBQ7Base::_WriteDataInfo(DBQ7Connection& c, const char* key, const std::
   return StepDone(c, st.Get());
 }
 
-VError CDBQ7Base::GetDataExtraProperties(std::vector<uint8_t>& out) {
-  if (!IsDataOpen()) return ThrowError(VE_DBQ7_NO_DATA_FILE);
-  std::string s;
-  VError err = _ReadDataInfo(fData, "extra", s);
-  out.assign(s.begin(), s.end());
-  return err;
+VValueBag* CDBQ7Base::RetainDataExtraProperties(VError* outErr) {
+  VValueBag* bag = nullptr;
+  VError err = VE_OK;
+  std::string bytes;
+  if (!IsDataOpen()) err = ThrowError(VE_DBQ7_NO_DATA_FILE);
+  else if ((err = _ReadDataInfo(fData, "extra", bytes)) == VE_OK) err = BagFromBytes(bytes.data(), bytes.size(), &bag);
+  if (outErr) *outErr = err;
+  return bag;
 }
 
-VError CDBQ7Base::SetDataExtraProperties(const std::vector<uint8_t>& data) {
+VError CDBQ7Base::SetDataExtraProperties(const VValueBag* bag) {
   if (!IsDataOpen()) return ThrowError(VE_DBQ7_NO_DATA_FILE);
+  std::vector<uint8_t> data;
+  if (bag) if (VError err = BagToBytes(*bag, data)) return err;
   StDBQ7Statement st(fData.Prepare("INSERT OR REPLACE INTO \"q7_data\"(key,value) VALUES('extra',?1)"));
   if (!st) return GetLastError();
   if (data.empty()) sqlite3_bind_zeroblob(st.Get(), 1, 0);
@@ -638,7 +705,7 @@ VError CDBQ7Base::SetDataExtraProperties(const std::vector<uint8_t>& data) {
   return StepDone(fData, st.Get());
 }
 
-CDBQ7Context* CDBQ7Base::NewContext() { return new CDBQ7Context(DBQ7UUID::Random()); }
+CDBQ7Context* CDBQ7Base::NewContext() { return new CDBQ7Context(VUUID(true)); }
 
 DBQ7TriggerManager* CDBQ7Base::SetTriggerManager(DBQ7TriggerManager* manager) {
   std::lock_guard<std::recursive_mutex> lock(fMutex);

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/values/VValueBag.h"
 #include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7Connection.h"
-#include "platform/dbq7/DBQ7Definition.h"
+#include "platform/dbq7/DBQ7DefinitionBag.h"
 #include "platform/dbq7/DBQ7Journal.h"
 
 namespace vkit {
@@ -29,13 +30,13 @@ class CDBQ7Base : public VRefCountedObject {
   ~CDBQ7Base() override;
 
   // --- catalogue
-  const DBQ7UUID& GetUUID() const { return fUUID; }
+  const VUUID& GetUUID() const { return fUUID; }
   sLONG GetStructureStamp() const { return fStamp; }
   sLONG CountTables() const;
   sLONG GetMaxTableNum() const { return sLONG(fTables.size()) - 1; }
   CDBQ7Table* RetainTable(sLONG number) const;                 // null when absent
   CDBQ7Table* RetainTable(const VString& name) const;
-  CDBQ7Table* RetainTableByUUID(const DBQ7UUID& id) const;
+  CDBQ7Table* RetainTableByUUID(const VUUID& id) const;
   CDBQ7Table* GetTable(sLONG number) const {
     return number >= 1 && size_t(number) < fTables.size() ? fTables[size_t(number)].Get() : nullptr;
   }
@@ -54,15 +55,24 @@ class CDBQ7Base : public VRefCountedObject {
   void GetDefinition(DBQ7StructureDef& out) const;
   // Adds every table, relation and index of a definition.
   VError AddDefinition(const DBQ7StructureDef& def);
+  // Creates the tables, fields, indexes and relations of a definition bag (root "base",
+  // DBQ7BagKeys). The whole bag is checked first: nothing is created from a bag that does
+  // not pass. A new base with no tables yet takes the bag's "uuid" as its own.
+  VError CreateElements(const VValueBag& bag, const VBagLoader& loader, DBQ7DefinitionCheck* outCheck = nullptr);
+  // The check alone: lists the names a definition bag gets wrong.
+  static VError CheckStructureDefinition(const VValueBag& bag, DBQ7DefinitionCheck& outCheck);
+  // The catalogue as a definition bag (the form CreateElements reads).
+  VValueBag* RetainStructureDefinitionAsBag() const;
 
   // The structure base: the base whose data is the structure file's own tables ("Resources").
   CDBQ7Base* RetainStructure(VError* outErr = nullptr);
 
-  // Extra properties (the stream form of a value bag, kept as bytes) of the structure and of the data file.
-  VError GetExtraProperties(std::vector<uint8_t>& out) const;
-  VError SetExtraProperties(const std::vector<uint8_t>& data);
-  VError GetDataExtraProperties(std::vector<uint8_t>& out);
-  VError SetDataExtraProperties(const std::vector<uint8_t>& data);
+  // Extra properties of the structure and of the data file: value bags kept in their stream
+  // form. Retain gives null (and VE_OK) when none were ever set; Set with null clears them.
+  VValueBag* RetainExtraProperties(VError* outErr = nullptr) const;
+  VError SetExtraProperties(const VValueBag* bag);
+  VValueBag* RetainDataExtraProperties(VError* outErr = nullptr);
+  VError SetDataExtraProperties(const VValueBag* bag);
 
   // --- contexts
   CDBQ7Context* NewContext();
@@ -76,16 +86,16 @@ class CDBQ7Base : public VRefCountedObject {
   bool IsDataOpen() const { return !fDataPath.empty(); }
   bool IsReadOnly() const { return fReadOnly; }
   const std::string& GetDataPath() const { return fDataPath; }
-  const DBQ7UUID& GetDataUUID() const { return fDataUUID; }
+  const VUUID& GetDataUUID() const { return fDataUUID; }
   // Flushes the data file's write-ahead log into it.
   VError FlushData();
 
   // --- journal
   // The journal recorded in the data file (empty path when none).
-  VError GetJournalInfos(std::string& outPath, DBQ7UUID& outLink);
+  VError GetJournalInfos(std::string& outPath, VUUID& outLink);
   // Opens the data file's journal: 1287 when missing (a new one is started), 1177 not a
   // journal, 1179 another data file's journal, 1178 it holds operations the data file lacks.
-  VError OpenJournal(const std::string& path, const DBQ7UUID& link, bool forWriting = true);
+  VError OpenJournal(const std::string& path, const VUUID& link, bool forWriting = true);
   // Starts a new journal at path (empty: no journal any more).
   VError SetJournalFile(const std::string& path);
   // Applies the journal's operations that the data file does not have yet.
@@ -134,7 +144,7 @@ class CDBQ7Base : public VRefCountedObject {
   bool fIsStructureBase = false;
   mutable std::recursive_mutex fMutex;
   DBQ7Connection fCatalog;      // on the structure file
-  DBQ7UUID fUUID;
+  VUUID fUUID;
   sLONG fStamp = 1;
   std::vector<VRefPtr<CDBQ7Table>> fTables;   // index = table number
   std::vector<VRefPtr<CDBQ7Relation>> fRelations;
@@ -146,7 +156,7 @@ class CDBQ7Base : public VRefCountedObject {
   bool fReadOnly = false;
   int fDataLockFd = -1;
   DBQ7Connection fData;         // the base's own connection to the data file
-  DBQ7UUID fDataUUID;
+  VUUID fDataUUID;
   std::unique_ptr<DBQ7Journal> fJournal;
   std::mutex fJournalMutex;
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
@@ -15,6 +17,14 @@ namespace {
 
 constexpr sLONG kDataAppID = sLONG(FourCC("Q7D "));
 constexpr sLONG kStructureAppID = sLONG(FourCC("Q7B "));
+
+// The number of the last journal entry kept in the data file (empty: none yet).
+bool ParseCount(const std::string& text, uLONG8& out) {
+  out = 0;
+  if (text.empty()) return true;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
 
 bool FileExists(const std::string& p) { struct stat sb; return ::stat(p.c_str(), &sb) == 0; }
 
@@ -90,9 +100,9 @@ VError CDBQ7Base::CreateDataFile(const std::string& path, sLONG, const std::stri
   if (err == VE_OK)
     err = c.Exec("CREATE TABLE \"q7_data\"(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
                  "CREATE TABLE \"q7_sequence\"(tbl INTEGER PRIMARY KEY, next INTEGER NOT NULL)");
-  fDataUUID = DBQ7UUID::Random();
-  if (err == VE_OK) err = _WriteDataInfo(c, "structure_uuid", fUUID.ToHex());
-  if (err == VE_OK) err = _WriteDataInfo(c, "data_uuid", fDataUUID.ToHex());
+  fDataUUID = VUUID(true);
+  if (err == VE_OK) err = _WriteDataInfo(c, "structure_uuid", DBQ7UUIDToText(fUUID));
+  if (err == VE_OK) err = _WriteDataInfo(c, "data_uuid", DBQ7UUIDToText(fDataUUID));
   for (const auto& t : fTables) if (t && err == VE_OK) err = _CreateDataTable(c, t.Get());
   for (const auto& e : fIndexes) if (err == VE_OK) err = _CreateSqlIndex(c, e.fNumber, e.fDef);
   if (err == VE_OK) err = c.Exec("COMMIT");
@@ -146,9 +156,9 @@ VError CDBQ7Base::OpenDataFile(const std::string& path, sLONG flags) {
   }
   std::string s;
   if (err == VE_OK) err = _ReadDataInfo(c, "structure_uuid", s);
-  if (err == VE_OK && s != fUUID.ToHex()) err = ThrowError(VE_DBQ7_DATA_DOES_NOT_MATCH_STRUCTURE, VString(path));
+  if (err == VE_OK && s != DBQ7UUIDToText(fUUID)) err = ThrowError(VE_DBQ7_DATA_DOES_NOT_MATCH_STRUCTURE, VString(path));
   if (err == VE_OK) err = _ReadDataInfo(c, "data_uuid", s);
-  if (err == VE_OK && !DBQ7UUID::FromHex(s, fDataUUID)) err = ThrowError(VE_DBQ7_NOT_A_BASE_FILE, VString(path));
+  if (err == VE_OK && !DBQ7UUIDFromText(s, fDataUUID)) err = ThrowError(VE_DBQ7_NOT_A_BASE_FILE, VString(path));
   if (err == VE_OK) {
     if (!readOnly) err = c.Exec("BEGIN IMMEDIATE");
     for (const auto& t : fTables) {
@@ -203,13 +213,13 @@ VError CDBQ7Base::FlushData() {
 
 // --- journal ----------------------------------------------------------------------------
 
-VError CDBQ7Base::GetJournalInfos(std::string& outPath, DBQ7UUID& outLink) {
+VError CDBQ7Base::GetJournalInfos(std::string& outPath, VUUID& outLink) {
   if (!IsDataOpen()) return ThrowError(VE_DBQ7_NO_DATA_FILE);
   std::string link;
   VError err = _ReadDataInfo(fData, "journal_path", outPath);
   if (err == VE_OK) err = _ReadDataInfo(fData, "journal_link", link);
-  outLink = DBQ7UUID();
-  if (err == VE_OK && !link.empty()) DBQ7UUID::FromHex(link, outLink);
+  outLink = VUUID();
+  if (err == VE_OK && !link.empty()) DBQ7UUIDFromText(link, outLink);
   return err;
 }
 
@@ -225,11 +235,11 @@ VError CDBQ7Base::SetJournalFile(const std::string& path) {
     return err;
   }
   auto j = std::make_unique<DBQ7Journal>();
-  DBQ7UUID link = DBQ7UUID::Random();
+  VUUID link = VUUID(true);
   if (VError err = j->Create(path, link, _SyncFull())) return err;
   VError err = fData.Exec("BEGIN IMMEDIATE");
   if (err == VE_OK) err = _WriteDataInfo(fData, "journal_path", path);
-  if (err == VE_OK) err = _WriteDataInfo(fData, "journal_link", link.ToHex());
+  if (err == VE_OK) err = _WriteDataInfo(fData, "journal_link", DBQ7UUIDToText(link));
   if (err == VE_OK) err = _WriteDataInfo(fData, "journal_last", std::to_string(j->GetLastEntryNumber()));
   if (err == VE_OK) err = fData.Exec("COMMIT");
   else { StErrorContextInstaller quiet(false, true); fData.Exec("ROLLBACK"); }
@@ -237,7 +247,7 @@ VError CDBQ7Base::SetJournalFile(const std::string& path) {
   return err;
 }
 
-VError CDBQ7Base::OpenJournal(const std::string& path, const DBQ7UUID& link, bool forWriting) {
+VError CDBQ7Base::OpenJournal(const std::string& path, const VUUID& link, bool forWriting) {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   if (!IsDataOpen()) return ThrowError(VE_DBQ7_NO_DATA_FILE);
   std::string storedPath, storedLink, lastText;
@@ -256,9 +266,10 @@ VError CDBQ7Base::OpenJournal(const std::string& path, const DBQ7UUID& link, boo
     return ThrowError(VE_DBQ7_JOURNAL_NOT_FOUND, VString(path));
   }
   if (err) return err;
-  if ((!link.IsNull() && !(j->GetLink() == link)) || j->GetLink().ToHex() != storedLink)
+  if ((!link.IsNull() && !(j->GetLink() == link)) || DBQ7UUIDToText(j->GetLink()) != storedLink)
     return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
-  uLONG8 dataLast = lastText.empty() ? 0 : std::stoull(lastText);
+  uLONG8 dataLast = 0;
+  if (!ParseCount(lastText, dataLast)) return ThrowError(VE_DBQ7_DATA_NEEDS_RECOVERY, VString("journal_last"));
   if (j->GetLastEntryNumber() > dataLast) return ThrowError(VE_DBQ7_JOURNAL_NEEDS_INTEGRATION, VString(path));
   if (j->GetLastEntryNumber() < dataLast) return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
   if (forWriting && !fReadOnly) {
@@ -289,18 +300,7 @@ VError CDBQ7Base::_ApplyJournalEntry(DBQ7Connection& c, const DBQ7Journal::Entry
         if (!st) return GetLastError();
         sqlite3_bind_int64(st.Get(), 1, op.fRecord);
         for (size_t i = 0; i < op.fFields.size(); ++i) {
-          const DBQ7FieldValue& v = op.fFields[i].second;
-          int idx = int(i) + 2;
-          switch (v.GetStorage()) {
-            case DBQ7FieldValue::Storage::kNull: sqlite3_bind_null(st.Get(), idx); break;
-            case DBQ7FieldValue::Storage::kInteger: sqlite3_bind_int64(st.Get(), idx, v.GetInteger()); break;
-            case DBQ7FieldValue::Storage::kReal: sqlite3_bind_double(st.Get(), idx, v.GetReal()); break;
-            case DBQ7FieldValue::Storage::kText: BindVString(st.Get(), idx, v.GetText()); break;
-            case DBQ7FieldValue::Storage::kBytes:
-              if (v.GetBytes().empty()) sqlite3_bind_zeroblob(st.Get(), idx, 0);
-              else sqlite3_bind_blob(st.Get(), idx, v.GetBytes().data(), int(v.GetBytes().size()), SQLITE_STATIC);
-              break;
-          }
+          DBQ7BindValue(st.Get(), int(i) + 2, op.fFields[i].second.get(), true);
         }
         err = StepDone(c, st.Get());
         t->_BumpNextRecordNumber(sLONG(op.fRecord));
@@ -331,8 +331,9 @@ VError CDBQ7Base::IntegrateJournal(const std::string& path) {
   if (err) return err;
   DBQ7Journal j;
   if ((err = j.Open(path, true, _SyncFull()))) return err;
-  if (j.GetLink().ToHex() != storedLink) return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
-  uLONG8 dataLast = lastText.empty() ? 0 : std::stoull(lastText);
+  if (DBQ7UUIDToText(j.GetLink()) != storedLink) return ThrowError(VE_DBQ7_JOURNAL_DOES_NOT_MATCH, VString(path));
+  uLONG8 dataLast = 0;
+  if (!ParseCount(lastText, dataLast)) return ThrowError(VE_DBQ7_DATA_NEEDS_RECOVERY, VString("journal_last"));
   std::vector<DBQ7Journal::Entry> entries;
   if ((err = j.ReadEntries(dataLast, entries))) return err;
   if (entries.empty()) return VE_OK;

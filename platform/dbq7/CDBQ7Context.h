@@ -19,10 +19,10 @@ class CDBQ7BaseContext;
 
 class CDBQ7Context : public VRefCountedObject {
  public:
-  explicit CDBQ7Context(const DBQ7UUID& id) : fID(id) {}
+  explicit CDBQ7Context(const VUUID& id) : fID(id) {}
   ~CDBQ7Context() override;
 
-  const DBQ7UUID& GetID() const { return fID; }
+  const VUUID& GetID() const { return fID; }
   // The context's base context for a base, made when missing; retained for the caller.
   CDBQ7BaseContext* RetainDataBaseContext(CDBQ7Base* base, bool create = true);
   void SetLanguageContext(void* languageContext) { fLanguageContext = languageContext; }
@@ -31,7 +31,7 @@ class CDBQ7Context : public VRefCountedObject {
   std::vector<std::pair<VString, VString>> GetExtraData() const;
 
  private:
-  DBQ7UUID fID;
+  VUUID fID;
   void* fLanguageContext = nullptr;
   mutable std::mutex fMutex;
   std::vector<std::pair<VString, VString>> fExtra;

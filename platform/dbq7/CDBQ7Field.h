@@ -17,7 +17,7 @@ class CDBQ7Field : public VRefCountedObject {
   sLONG GetNum() const { return fDef.fNumber; }
   void GetName(VString& out) const { out = fDef.fName; }
   const VString& GetName() const { return fDef.fName; }
-  const DBQ7UUID& GetUUID() const { return fDef.fUUID; }
+  const VUUID& GetUUID() const { return fDef.fUUID; }
   sWORD GetTyp() const { return fDef.fKind; }
   sLONG GetLimitingLength() const { return fDef.fLength; }
   bool IsUnique() const { return fDef.fUnique; }

@@ -10,7 +10,7 @@ namespace vkit {
 class CDBQ7JournalTool : public VRefCountedObject {
  public:
   VError OpenJournal(const std::string& path) { return fJournal.Open(path, false, false); }
-  const DBQ7UUID& GetDataLink() const { return fJournal.GetLink(); }
+  const VUUID& GetDataLink() const { return fJournal.GetLink(); }
   uint8_t GetFirstOperationKind() const { return fJournal.GetFirstOperationKind(); }
   uLONG8 GetLastOperationNumber() const { return fJournal.GetLastEntryNumber(); }
   void CloseJournal() { fJournal.Close(); }

@@ -41,15 +41,16 @@ CDBQ7Base* CDBQ7Manager::CreateBase(const std::string& path, sLONG, const DBQ7St
   return base;
 }
 
-VError CDBQ7Manager::GetStructureExtraProperties(const std::string& path, std::vector<uint8_t>& out) {
+VValueBag* CDBQ7Manager::RetainExtraProperties(const VFile& structureFile, VError* outErr) {
   VError err = VE_OK;
-  VRefPtr<CDBQ7Base> base = AdoptRef(CDBQ7Base::_Open(this, path, false, false, "q7_", &err));
-  if (!base) return err;
-  return base->GetExtraProperties(out);
+  VRefPtr<CDBQ7Base> base = AdoptRef(CDBQ7Base::_Open(this, structureFile.GetPath().GetPosixPath().ToUTF8(), false, false, "q7_", &err));
+  VValueBag* bag = base ? base->RetainExtraProperties(&err) : nullptr;
+  if (outErr) *outErr = err;
+  return bag;
 }
 
-CDBQ7Context* CDBQ7Manager::NewContext(const DBQ7UUID* id) {
-  return new CDBQ7Context(id ? *id : DBQ7UUID::Random());
+CDBQ7Context* CDBQ7Manager::NewContext(const VUUID* id) {
+  return new CDBQ7Context(id ? *id : VUUID(true));
 }
 
 void CDBQ7Manager::SetCacheSize(sLONG8 bytes) { DBQ7Connection::sCacheKiB = std::max<sLONG8>(bytes / 1024, 2048); }

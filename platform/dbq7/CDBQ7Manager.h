@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/bedrock/files/VFile.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/dbq7/CDBQ7Base.h"
 
@@ -27,10 +28,11 @@ class CDBQ7Manager : public VRefCountedObject {
   // Creates a new base (structure file) from a definition (or empty).
   CDBQ7Base* CreateBase(const std::string& structurePath, sLONG options, const DBQ7StructureDef* def = nullptr,
                         VError* outErr = nullptr);
-  // The extra properties of a structure file, without opening it as a base.
-  VError GetStructureExtraProperties(const std::string& structurePath, std::vector<uint8_t>& out);
+  // The extra properties of a structure file, without opening it as a base (null when it
+  // has none; outErr says why when it cannot be read).
+  VValueBag* RetainExtraProperties(const VFile& structureFile, VError* outErr = nullptr);
 
-  CDBQ7Context* NewContext(const DBQ7UUID* id = nullptr);
+  CDBQ7Context* NewContext(const VUUID* id = nullptr);
   CDBQ7JournalTool* RetainJournalTool();
 
   void SetApplicationInterface(IDBQ7_ApplicationIntf* intf) { fApplication = intf; }

@@ -1,6 +1,7 @@
 #include "platform/dbq7/CDBQ7Query.h"
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/values/VLong8.h"
 #include "platform/dbq7/DBQ7ArrayOfValues.h"
 #include "platform/dbq7/DBQ7Errors.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
@@ -20,27 +21,19 @@ CDBQ7Query::~CDBQ7Query() {
   }
 }
 
-VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, const DBQ7FieldValue& value) {
+VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, const VValueSingle& value) {
   if (!field) return ThrowError(VE_DBQ7_WRONG_FIELD);
   if (!IsComparison(comparison)) return ThrowError(VE_DBQ7_INVALID_QUERY);
   Token t{TokenKind::kCriterion};
   t.fField.Set(field);
   t.fOperator = comparison;
-  t.fValue = value;
+  t.fValue.reset(value.Clone());
   fTokens.push_back(std::move(t));
   return VE_OK;
 }
 
-VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, const VString& value) {
-  DBQ7FieldValue v;
-  v.SetText(value);
-  return AddCriteria(field, comparison, v);
-}
-
 VError CDBQ7Query::AddCriteria(CDBQ7Field* field, sLONG comparison, sLONG8 value) {
-  DBQ7FieldValue v;
-  v.SetInteger(value);
-  return AddCriteria(field, comparison, v);
+  return AddCriteria(field, comparison, VLong8(value));
 }
 
 VError CDBQ7Query::AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField) {

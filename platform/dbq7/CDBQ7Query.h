@@ -6,7 +6,7 @@
 
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/dbq7/CDBQ7Field.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -21,7 +21,7 @@ class CDBQ7Query : public VRefCountedObject {
     VRefPtr<CDBQ7Field> fField;
     VRefPtr<CDBQ7Field> fOtherField;          // joins
     sLONG fOperator = 0;                      // comparison or conjunction code
-    DBQ7FieldValue fValue;
+    VValueSinglePtr fValue;                   // criteria
     DBQ7LanguageExpression* fExpression = nullptr;  // retained
     DBQ7ArrayOfValues* fValues = nullptr;           // retained
   };
@@ -30,8 +30,8 @@ class CDBQ7Query : public VRefCountedObject {
   ~CDBQ7Query() override;
 
   sLONG GetTableNum() const { return fTable; }
-  VError AddCriteria(CDBQ7Field* field, sLONG comparison, const DBQ7FieldValue& value);
-  VError AddCriteria(CDBQ7Field* field, sLONG comparison, const VString& value);
+  // The value is copied (any toolbox value kind the field can be compared with).
+  VError AddCriteria(CDBQ7Field* field, sLONG comparison, const VValueSingle& value);
   VError AddCriteria(CDBQ7Field* field, sLONG comparison, sLONG8 value);
   VError AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField);
   VError AddExpression(DBQ7LanguageExpression* expression, sLONG tableNumber = 0);

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/values/VBlob.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7Field.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7Errors.h"
@@ -20,15 +22,13 @@ bool IsIntegerKind(sWORD k) {
          k == DBQ7_SubTable || k == DBQ7_SubTableKey;
 }
 bool IsRealKind(sWORD k) { return k == DBQ7_Real || k == DBQ7_Float; }
-bool IsTextKind(sWORD k) { return k == DBQ7_String || k == DBQ7_Text || k == DBQ7_Object; }
-bool IsBytesKind(sWORD k) { return k == DBQ7_Blob || k == DBQ7_BlobField || k == DBQ7_Picture || k == DBQ7_UUID; }
 
 bool InRange(sWORD kind, sLONG8 v) {
   switch (kind) {
     case DBQ7_Bool: return v == 0 || v == 1;
-    case DBQ7_Byte: return v >= -128 && v <= 255;
+    case DBQ7_Byte: return v >= -128 && v <= 127;
     case DBQ7_Word: return v >= -32768 && v <= 32767;
-    case DBQ7_Long: case DBQ7_SubTable: case DBQ7_SubTableKey:
+    case DBQ7_Long: case DBQ7_SubTable:
       return v >= std::numeric_limits<sLONG>::min() && v <= std::numeric_limits<sLONG>::max();
     default: return true;
   }
@@ -40,6 +40,10 @@ CDBQ7Record::CDBQ7Record(CDBQ7Table* table, CDBQ7BaseContext* context, sLONG id,
     : fTable(table), fContext(context), fID(id), fIsNew(isNew), fReadOnly(readOnly), fLocked(locked) {
   table->Retain();
   fValues.resize(size_t(table->CountFields()) + 1);
+  for (sLONG f = 1; f <= table->CountFields(); ++f) {
+    CDBQ7Field* field = table->GetNthField(f);
+    fValues[size_t(f)].reset(DBQ7NewFieldValue(field ? field->GetTyp() : sWORD(DBQ7_Long8)));
+  }
   fFieldStamps.assign(fValues.size(), 0);
   fCreatedHere = isNew;
 }
@@ -54,64 +58,89 @@ CDBQ7Record::~CDBQ7Record() {
   fTable->Release();
 }
 
-const DBQ7FieldValue* CDBQ7Record::GetFieldValue(sLONG field) const {
-  return field >= 1 && size_t(field) < fValues.size() ? &fValues[size_t(field)] : nullptr;
+const VValueSingle* CDBQ7Record::GetFieldValue(sLONG field) const {
+  return field >= 1 && size_t(field) < fValues.size() ? fValues[size_t(field)].get() : nullptr;
+}
+
+VValueSingle* CDBQ7Record::GetFieldValue(sLONG field) {
+  return field >= 1 && size_t(field) < fValues.size() ? fValues[size_t(field)].get() : nullptr;
 }
 
 bool CDBQ7Record::IsFieldNull(sLONG field, VError* outErr) const {
-  const DBQ7FieldValue* v = GetFieldValue(field);
+  const VValueSingle* v = GetFieldValue(field);
   if (outErr) *outErr = v ? VE_OK : VE_DBQ7_WRONG_FIELD;
   return !v || v->IsNull();
 }
 
 sLONG8 CDBQ7Record::GetLong8(sLONG field, VError* outErr) const {
-  const DBQ7FieldValue* v = GetFieldValue(field);
+  const VValueSingle* v = GetFieldValue(field);
   VError err = VE_OK;
   sLONG8 r = 0;
+  DBQ7Storage st = DBQ7StorageOf(v);
   if (!v) err = VE_DBQ7_WRONG_FIELD;
-  else if (v->GetStorage() == DBQ7FieldValue::Storage::kText || v->GetStorage() == DBQ7FieldValue::Storage::kBytes)
-    err = VE_DBQ7_WRONG_VALUE_KIND;
-  else r = v->GetInteger();
+  else if (st == DBQ7Storage::kText || st == DBQ7Storage::kBytes) err = VE_DBQ7_WRONG_VALUE_KIND;
+  else if (v->GetValueKind() == VK_TIME) r = static_cast<const VTime*>(v)->GetUnixMilliseconds();
+  else if (!v->IsNull()) r = v->GetLong8();
   if (outErr) *outErr = err;
   return r;
 }
 
 bool CDBQ7Record::GetBoolean(sLONG field, VError* outErr) const { return GetLong8(field, outErr) != 0; }
 sLONG CDBQ7Record::GetLong(sLONG field, VError* outErr) const { return sLONG(GetLong8(field, outErr)); }
-sLONG8 CDBQ7Record::GetTime(sLONG field, VError* outErr) const { return GetLong8(field, outErr); }
-sLONG8 CDBQ7Record::GetDuration(sLONG field, VError* outErr) const { return GetLong8(field, outErr); }
 
 Real CDBQ7Record::GetReal(sLONG field, VError* outErr) const {
-  const DBQ7FieldValue* v = GetFieldValue(field);
+  const VValueSingle* v = GetFieldValue(field);
   VError err = VE_OK;
   Real r = 0;
+  DBQ7Storage st = DBQ7StorageOf(v);
   if (!v) err = VE_DBQ7_WRONG_FIELD;
-  else if (v->GetStorage() == DBQ7FieldValue::Storage::kText || v->GetStorage() == DBQ7FieldValue::Storage::kBytes)
-    err = VE_DBQ7_WRONG_VALUE_KIND;
-  else r = v->GetReal();
+  else if (st == DBQ7Storage::kText || st == DBQ7Storage::kBytes) err = VE_DBQ7_WRONG_VALUE_KIND;
+  else if (!v->IsNull()) r = v->GetReal();
   if (outErr) *outErr = err;
   return r;
 }
 
-VError CDBQ7Record::GetString(sLONG field, VString& out) const {
-  const DBQ7FieldValue* v = GetFieldValue(field);
+VError CDBQ7Record::GetTime(sLONG field, VTime& out) const {
+  const VValueSingle* v = GetFieldValue(field);
   if (!v) return VE_DBQ7_WRONG_FIELD;
-  switch (v->GetStorage()) {
-    case DBQ7FieldValue::Storage::kNull: out.Clear(); out.SetNull(true); return VE_OK;
-    case DBQ7FieldValue::Storage::kText: out = v->GetText(); return VE_OK;
-    case DBQ7FieldValue::Storage::kInteger: out = VString::FromLongValue(v->GetInteger()); return VE_OK;
-    case DBQ7FieldValue::Storage::kReal: out.Clear(); out.AppendReal(v->GetReal()); return VE_OK;
-    case DBQ7FieldValue::Storage::kBytes: return VE_DBQ7_WRONG_VALUE_KIND;
-  }
+  if (v->GetValueKind() != VK_TIME) return VE_DBQ7_WRONG_VALUE_KIND;
+  out = *static_cast<const VTime*>(v);
   return VE_OK;
 }
 
+VError CDBQ7Record::GetDuration(sLONG field, VDuration& out) const {
+  const VValueSingle* v = GetFieldValue(field);
+  if (!v) return VE_DBQ7_WRONG_FIELD;
+  if (v->GetValueKind() != VK_DURATION) return VE_DBQ7_WRONG_VALUE_KIND;
+  out = *static_cast<const VDuration*>(v);
+  return VE_OK;
+}
+
+VError CDBQ7Record::GetUUID(sLONG field, VUUID& out) const {
+  const VValueSingle* v = GetFieldValue(field);
+  if (!v) return VE_DBQ7_WRONG_FIELD;
+  if (v->GetValueKind() != VK_UUID) return VE_DBQ7_WRONG_VALUE_KIND;
+  out = *static_cast<const VUUID*>(v);
+  return VE_OK;
+}
+
+VError CDBQ7Record::GetString(sLONG field, VString& out) const {
+  const VValueSingle* v = GetFieldValue(field);
+  if (!v) return VE_DBQ7_WRONG_FIELD;
+  if (v->IsNull()) { out.Clear(); out.SetNull(true); return VE_OK; }
+  switch (DBQ7StorageOf(v)) {
+    case DBQ7Storage::kBytes: return v->GetValueKind() == VK_UUID ? (v->GetString(out), VE_OK) : VE_DBQ7_WRONG_VALUE_KIND;
+    case DBQ7Storage::kText: out = *static_cast<const VString*>(v); return VE_OK;
+    default: v->GetString(out); return VE_OK;
+  }
+}
+
 VError CDBQ7Record::GetBlob(sLONG field, std::vector<uint8_t>& out) const {
-  const DBQ7FieldValue* v = GetFieldValue(field);
+  const VValueSingle* v = GetFieldValue(field);
   if (!v) return VE_DBQ7_WRONG_FIELD;
   if (v->IsNull()) { out.clear(); return VE_OK; }
-  if (v->GetStorage() != DBQ7FieldValue::Storage::kBytes) return VE_DBQ7_WRONG_VALUE_KIND;
-  out = v->GetBytes();
+  if (DBQ7StorageOf(v) != DBQ7Storage::kBytes) return VE_DBQ7_WRONG_VALUE_KIND;
+  DBQ7GetBytes(v, out);
   return VE_OK;
 }
 
@@ -131,11 +160,12 @@ void CDBQ7Record::_Mark(sLONG field) {
 VError CDBQ7Record::SetLong8(sLONG field, sLONG8 v) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
-  if (IsRealKind(kind)) { fValues[size_t(field)].SetReal(Real(v)); _Mark(field); return VE_OK; }
+  VValueSingle& value = *fValues[size_t(field)];
+  if (IsRealKind(kind)) { value.FromReal(Real(v)); _Mark(field); return VE_OK; }
   if (!IsIntegerKind(kind)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
   if (kind == DBQ7_Bool) v = v != 0;
   if (!InRange(kind, v)) return ThrowError(VE_DBQ7_VALUE_OUT_OF_RANGE, VString::FromLongValue(field));
-  fValues[size_t(field)].SetInteger(v);
+  value.FromLong8(v);
   _Mark(field);
   return VE_OK;
 }
@@ -145,7 +175,11 @@ VError CDBQ7Record::SetBoolean(sLONG field, bool v) { return SetLong8(field, v ?
 VError CDBQ7Record::SetReal(sLONG field, Real v) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
-  if (IsRealKind(kind)) { fValues[size_t(field)].SetReal(kind == DBQ7_Float ? Real(float(v)) : v); _Mark(field); return VE_OK; }
+  if (IsRealKind(kind)) {
+    fValues[size_t(field)]->FromReal(kind == DBQ7_Float ? Real(float(v)) : v);
+    _Mark(field);
+    return VE_OK;
+  }
   if (!IsIntegerKind(kind)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
   if (!std::isfinite(v) || v < -9.2e18 || v > 9.2e18) return ThrowError(VE_DBQ7_VALUE_OUT_OF_RANGE);
   return SetLong8(field, sLONG8(v));
@@ -154,27 +188,28 @@ VError CDBQ7Record::SetReal(sLONG field, Real v) {
 VError CDBQ7Record::SetString(sLONG field, const VString& v) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
-  if (!IsTextKind(kind)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
-  if (v.IsNull()) fValues[size_t(field)].SetNull();
-  else fValues[size_t(field)].SetText(v);
+  if (!DBQ7IsTextKind(kind)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
+  auto& text = static_cast<VString&>(*fValues[size_t(field)]);
+  if (v.IsNull()) text.SetNull(true);
+  else text.StdForModify().assign(v.Std());
   _Mark(field);
   return VE_OK;
 }
 
-VError CDBQ7Record::SetTime(sLONG field, sLONG8 ms) {
+VError CDBQ7Record::SetTime(sLONG field, const VTime& v) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
   if (kind != DBQ7_Time) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
-  fValues[size_t(field)].SetInteger(ms);
+  static_cast<VTime&>(*fValues[size_t(field)]) = v;
   _Mark(field);
   return VE_OK;
 }
 
-VError CDBQ7Record::SetDuration(sLONG field, sLONG8 ms) {
+VError CDBQ7Record::SetDuration(sLONG field, const VDuration& v) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
   if (kind != DBQ7_Duration) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
-  fValues[size_t(field)].SetInteger(ms);
+  static_cast<VDuration&>(*fValues[size_t(field)]) = v;
   _Mark(field);
   return VE_OK;
 }
@@ -182,43 +217,63 @@ VError CDBQ7Record::SetDuration(sLONG field, sLONG8 ms) {
 VError CDBQ7Record::SetBlob(sLONG field, const void* data, VSize size) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
-  if (!IsBytesKind(kind)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
-  if (kind == DBQ7_UUID && size != 16) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
+  if (!DBQ7IsBytesKind(kind)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
   if (size > 0 && !data) return ThrowError(VE_DBQ7_INVALID_ARGUMENT);
-  fValues[size_t(field)].SetBytes(data, size);
+  VValueSingle& value = *fValues[size_t(field)];
+  if (kind == DBQ7_UUID) {
+    if (size != 16) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
+    static_cast<VUUID&>(value).FromBytes(static_cast<const uint8_t*>(data));
+  } else {
+    auto& b = static_cast<VBlob&>(value);
+    if (VError err = b.SetSize(0)) return ThrowError(err);
+    if (size && b.PutData(data, size, 0) != VE_OK) return ThrowError(VE_MEMORY_FULL);
+    b.SetNull(false);
+  }
   _Mark(field);
   return VE_OK;
 }
 
-VError CDBQ7Record::SetUUID(sLONG field, const DBQ7UUID& v) {
+VError CDBQ7Record::SetUUID(sLONG field, const VUUID& v) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
   if (kind != DBQ7_UUID) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
-  return SetBlob(field, v.fBytes.data(), 16);
+  static_cast<VUUID&>(*fValues[size_t(field)]) = v;
+  _Mark(field);
+  return VE_OK;
 }
 
 VError CDBQ7Record::SetNull(sLONG field) {
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
-  fValues[size_t(field)].SetNull();
+  fValues[size_t(field)]->SetNull(true);
   _Mark(field);
   return VE_OK;
 }
 
-VError CDBQ7Record::SetFieldValue(sLONG field, const DBQ7FieldValue& v) {
-  switch (v.GetStorage()) {
-    case DBQ7FieldValue::Storage::kNull: return SetNull(field);
-    case DBQ7FieldValue::Storage::kInteger: {
-      sWORD kind;
-      if (VError err = _CheckWrite(field, kind)) return err;
-      if (kind == DBQ7_Time || kind == DBQ7_Duration) { fValues[size_t(field)].SetInteger(v.GetInteger()); _Mark(field); return VE_OK; }
-      return SetLong8(field, v.GetInteger());
+VError CDBQ7Record::SetFieldValue(sLONG field, const VValueSingle& v) {
+  sWORD kind;
+  if (VError err = _CheckWrite(field, kind)) return err;
+  if (v.IsNull() || v.GetValueKind() == VK_EMPTY) return SetNull(field);
+  if (!DBQ7IsCompatible(kind, &v)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
+  switch (DBQ7StorageOf(&v)) {
+    case DBQ7Storage::kText: return SetString(field, static_cast<const VString&>(v));
+    case DBQ7Storage::kReal: return SetReal(field, v.GetReal());
+    case DBQ7Storage::kBytes: {
+      std::vector<uint8_t> bytes;
+      DBQ7GetBytes(&v, bytes);
+      return SetBlob(field, bytes.data(), bytes.size());
     }
-    case DBQ7FieldValue::Storage::kReal: return SetReal(field, v.GetReal());
-    case DBQ7FieldValue::Storage::kText: return SetString(field, v.GetText());
-    case DBQ7FieldValue::Storage::kBytes: return SetBlob(field, v.GetBytes().data(), v.GetBytes().size());
+    default:
+      if (kind == DBQ7_Time || kind == DBQ7_Duration) {
+        VValueSingle& value = *fValues[size_t(field)];
+        if (v.GetValueKind() == VK_TIME || v.GetValueKind() == VK_DURATION) value.FromValue(v);
+        else if (kind == DBQ7_Time) static_cast<VTime&>(value).FromUnixMilliseconds(v.GetLong8());
+        else value.FromLong8(v.GetLong8());
+        _Mark(field);
+        return VE_OK;
+      }
+      return SetLong8(field, v.GetValueKind() == VK_TIME ? static_cast<const VTime&>(v).GetUnixMilliseconds() : v.GetLong8());
   }
-  return VE_OK;
 }
 
 bool CDBQ7Record::IsFieldModified(sLONG field) const {
@@ -274,20 +329,8 @@ VError CDBQ7Record::Save() {
         if (!st) return GetLastError() ? GetLastError() : VE_DBQ7_SQL_ENGINE;
         sqlite3_stmt* s = st.Get();
         sqlite3_bind_int64(s, 1, fID);
-        for (size_t f = 1; f < fValues.size(); ++f) {
-          const DBQ7FieldValue& v = fValues[f];
-          int idx = int(f) + 1;
-          switch (v.GetStorage()) {
-            case DBQ7FieldValue::Storage::kNull: sqlite3_bind_null(s, idx); break;
-            case DBQ7FieldValue::Storage::kInteger: sqlite3_bind_int64(s, idx, v.GetInteger()); break;
-            case DBQ7FieldValue::Storage::kReal: sqlite3_bind_double(s, idx, v.GetReal()); break;
-            case DBQ7FieldValue::Storage::kText: BindVString(s, idx, v.GetText()); break;
-            case DBQ7FieldValue::Storage::kBytes:
-              if (v.GetBytes().empty()) sqlite3_bind_zeroblob(s, idx, 0);
-              else sqlite3_bind_blob(s, idx, v.GetBytes().data(), int(v.GetBytes().size()), SQLITE_STATIC);
-              break;
-          }
-        }
+        // The values outlive the step: texts and bytes are bound without a copy.
+        for (size_t f = 1; f < fValues.size(); ++f) DBQ7BindValue(s, int(f) + 1, fValues[f].get(), true);
         int rc = sqlite3_step(s);
         if (rc != SQLITE_DONE) return conn.ThrowSqlite(rc);
         if (!isNew && sqlite3_changes(conn.Get()) == 0) return ThrowError(VE_DBQ7_RECORD_NOT_FOUND);
@@ -299,6 +342,28 @@ VError CDBQ7Record::Save() {
     _ClearModified();
   }
   return err;
+}
+
+CDBQ7Record* CDBQ7Record::Clone() const {
+  auto* copy = new CDBQ7Record(fTable, fContext.Get(), fIsNew ? -1 : fID, fIsNew, !fIsNew, false);
+  for (size_t f = 1; f < fValues.size(); ++f) copy->fValues[f].reset(fValues[f]->Clone());
+  copy->fModified = fModified;
+  copy->fStamp = fStamp;
+  copy->fFieldStamps = fFieldStamps;
+  return copy;
+}
+
+void CDBQ7Record::_RecycleAsNew() {
+  if (fLocked && fID >= 0) {
+    uint64_t key = CDBQ7Base::_LockKey(fTable->GetNum(), fID);
+    if (fCreatedHere || !fContext->_KeepLockUntilTransactionEnd(key)) fTable->GetOwner()->_UnlockRecordKey(key);
+  }
+  fID = -1;
+  fIsNew = true;
+  fCreatedHere = true;
+  fLocked = false;
+  fReadOnly = false;
+  _ClearModified();
 }
 
 VError CDBQ7Record::Delete() {

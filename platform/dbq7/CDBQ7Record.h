@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/bedrock/kernel/VRefPtr.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/bedrock/time/VDuration.h"
+#include "platform/bedrock/time/VTime.h"
 #include "platform/dbq7/DBQ7Types.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -34,11 +36,15 @@ class CDBQ7Record : public VRefCountedObject {
   sLONG8 GetLong8(sLONG field, VError* outErr = nullptr) const;
   Real GetReal(sLONG field, VError* outErr = nullptr) const;
   VError GetString(sLONG field, VString& out) const;
-  sLONG8 GetTime(sLONG field, VError* outErr = nullptr) const;      // milliseconds since 1970 UTC
-  sLONG8 GetDuration(sLONG field, VError* outErr = nullptr) const;  // milliseconds
+  VError GetTime(sLONG field, VTime& out) const;
+  VError GetDuration(sLONG field, VDuration& out) const;
+  VError GetUUID(sLONG field, VUUID& out) const;
   VError GetBlob(sLONG field, std::vector<uint8_t>& out) const;
-  // The stored value itself (null when the field does not exist).
-  const DBQ7FieldValue* GetFieldValue(sLONG field) const;
+  // The field's value object, owned by the record (nullptr when the field does not exist).
+  // Its class follows the field's kind (DBQ7NewFieldValue); changing it in place needs a
+  // Touch so that the record knows it is modified.
+  const VValueSingle* GetFieldValue(sLONG field) const;
+  VValueSingle* GetFieldValue(sLONG field);
 
   // --- writing; a value of the wrong kind for the field is VE_DBQ7_WRONG_VALUE_KIND,
   // a number outside the field's range VE_DBQ7_VALUE_OUT_OF_RANGE.
@@ -47,13 +53,13 @@ class CDBQ7Record : public VRefCountedObject {
   VError SetLong8(sLONG field, sLONG8 v);
   VError SetReal(sLONG field, Real v);
   VError SetString(sLONG field, const VString& v);
-  VError SetTime(sLONG field, sLONG8 millisecondsSince1970);
-  VError SetDuration(sLONG field, sLONG8 milliseconds);
+  VError SetTime(sLONG field, const VTime& v);
+  VError SetDuration(sLONG field, const VDuration& v);
   VError SetBlob(sLONG field, const void* data, VSize size);  // data null and size 0: empty
-  VError SetUUID(sLONG field, const DBQ7UUID& v);
+  VError SetUUID(sLONG field, const VUUID& v);
   VError SetNull(sLONG field);
-  // Sets a value already in stored form (checked against the field's kind).
-  VError SetFieldValue(sLONG field, const DBQ7FieldValue& v);
+  // Sets a value of any kind the field can hold (converted to the field's kind).
+  VError SetFieldValue(sLONG field, const VValueSingle& v);
 
   bool IsFieldModified(sLONG field) const;
   uLONG GetFieldModificationStamp(sLONG field) const;
@@ -64,9 +70,16 @@ class CDBQ7Record : public VRefCountedObject {
   VError Delete();
   // Takes a record number now for a new record.
   sLONG ReserveRecordNumber();
+  // A copy of the record in the same context: same number, values and modified flags; it
+  // holds no lock and is read-only unless the record is new (a copy of a new record saves
+  // as another new record).
+  CDBQ7Record* Clone() const;
 
   // Engine side.
-  std::vector<DBQ7FieldValue>& _Values() { return fValues; }
+  std::vector<VValueSinglePtr>& _Values() { return fValues; }
+  // Makes a saved record new again for the next insert (values kept, number cleared), so
+  // that a loop of inserts reuses one record object.
+  void _RecycleAsNew();
   void _AfterSave(sLONG id);
   void _ClearModified();
   bool _HoldsLock() const { return fLocked; }
@@ -84,7 +97,7 @@ class CDBQ7Record : public VRefCountedObject {
   bool fModified = false;
   bool fCreatedHere = false;  // made by NewRecord: nobody else sees it before its transaction ends
   uLONG fStamp = 0;
-  std::vector<DBQ7FieldValue> fValues;       // index = field number; 0 unused
+  std::vector<VValueSinglePtr> fValues;      // index = field number; 0 unused
   std::vector<uLONG> fFieldStamps;            // 0: not modified since load
 };
 

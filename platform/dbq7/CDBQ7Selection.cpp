@@ -33,7 +33,7 @@ struct KeyColumn {
   std::vector<sLONG8> fInts;
   std::vector<Real> fReals;
   std::vector<std::u16string> fTexts;
-  std::vector<DBQ7FieldValue> fValues;
+  std::vector<VValueSinglePtr> fValues;
 
   void Resize(size_t n) {
     fNull.assign(n, 1);
@@ -41,7 +41,7 @@ struct KeyColumn {
       case Kind::kInteger: fInts.assign(n, 0); break;
       case Kind::kReal: fReals.assign(n, 0); break;
       case Kind::kText: fTexts.assign(n, {}); break;
-      case Kind::kValue: fValues.assign(n, {}); break;
+      case Kind::kValue: fValues.clear(); fValues.resize(n); break;
     }
   }
   void Read(size_t i, sqlite3_stmt* s, int col) {
@@ -55,7 +55,7 @@ struct KeyColumn {
         fTexts[i].assign(p, size_t(sqlite3_column_bytes16(s, col) / 2));
         break;
       }
-      case Kind::kValue: DBQ7ReadColumn(s, col, fValues[i]); break;
+      case Kind::kValue: fValues[i].reset(DBQ7NewValueFromColumn(s, col)); break;
     }
   }
   int Compare(uint32_t a, uint32_t b) const {
@@ -65,7 +65,7 @@ struct KeyColumn {
       case Kind::kReal: return fReals[a] < fReals[b] ? -1 : fReals[a] > fReals[b];
       case Kind::kText:
         return DBQ7CompareText(fTexts[a].data(), VIndex(fTexts[a].size()), fTexts[b].data(), VIndex(fTexts[b].size()));
-      case Kind::kValue: return DBQ7CompareValues(fValues[a], fValues[b]);
+      case Kind::kValue: return DBQ7CompareValues(fValues[a].get(), fValues[b].get());
     }
     return 0;
   }
@@ -160,7 +160,7 @@ VError CDBQ7Selection::SortSelection(CDBQ7SortingCriteria* criteria, CDBQ7BaseCo
       if (!rec) continue;
       err = expr->Execute(context, rec.Get(), keys[c].fValues[i]);
       if (err) { expr->ResetSelectionsAndRecords(context); return ThrowError(err); }
-      keys[c].fNull[i] = keys[c].fValues[i].IsNull();
+      keys[c].fNull[i] = !keys[c].fValues[i] || keys[c].fValues[i]->IsNull();
     }
     expr->ResetSelectionsAndRecords(context);
   }
@@ -196,27 +196,28 @@ VError CDBQ7Selection::DeleteRecords(CDBQ7BaseContext* context, CDBQ7Set* outLoc
 }
 
 VError CDBQ7Selection::GetDistinctValues(CDBQ7Field* field, CDBQ7BaseContext* context,
-                                         std::vector<DBQ7FieldValue>& outValues, std::vector<sLONG>* outCounts) {
+                                         std::vector<VValueSinglePtr>& outValues, std::vector<sLONG>* outCounts) {
   CDBQ7Table* table = TableOf(context, fTable);
   if (!table) return ThrowError(VE_DBQ7_WRONG_TABLE);
   if (!field || field->GetOwner() != table) return ThrowError(VE_DBQ7_WRONG_FIELD);
-  std::vector<DBQ7FieldValue> all(fRecords.size());
+  std::vector<VValueSinglePtr> all(fRecords.size());
   std::vector<uint8_t> found(fRecords.size(), 0);
   VError err = DBQ7ScanColumns(table, fRecords, {field->GetNum()}, context, [&](size_t pos, sqlite3_stmt* s) {
-    DBQ7ReadColumn(s, 1, all[pos]);
+    all[pos].reset(DBQ7NewFieldValue(field->GetTyp()));
+    DBQ7ReadColumn(s, 1, *all[pos]);
     found[pos] = 1;
   });
   if (err) return err;
-  std::vector<DBQ7FieldValue> values;
+  std::vector<VValueSinglePtr> values;
   for (size_t i = 0; i < all.size(); ++i)
-    if (found[i] && !all[i].IsNull()) values.push_back(std::move(all[i]));
-  std::sort(values.begin(), values.end(), [](const DBQ7FieldValue& a, const DBQ7FieldValue& b) {
-    return DBQ7CompareValues(a, b) < 0;
+    if (found[i] && !all[i]->IsNull()) values.push_back(std::move(all[i]));
+  std::sort(values.begin(), values.end(), [](const VValueSinglePtr& a, const VValueSinglePtr& b) {
+    return DBQ7CompareValues(a.get(), b.get()) < 0;
   });
   outValues.clear();
   if (outCounts) outCounts->clear();
   for (auto& v : values) {
-    if (!outValues.empty() && DBQ7CompareValues(outValues.back(), v) == 0) {
+    if (!outValues.empty() && DBQ7CompareValues(outValues.back().get(), v.get()) == 0) {
       if (outCounts) ++outCounts->back();
       continue;
     }

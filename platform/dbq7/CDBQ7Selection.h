@@ -5,7 +5,7 @@
 
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/errors/VError.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -47,7 +47,7 @@ class CDBQ7Selection : public VRefCountedObject {
   // Deletes every record; those that cannot be deleted (locked, refused) go into outLocked.
   VError DeleteRecords(CDBQ7BaseContext* context, CDBQ7Set* outLocked);
   // The distinct values of a field over the selection, ascending; counts when asked.
-  VError GetDistinctValues(CDBQ7Field* field, CDBQ7BaseContext* context, std::vector<DBQ7FieldValue>& outValues,
+  VError GetDistinctValues(CDBQ7Field* field, CDBQ7BaseContext* context, std::vector<VValueSinglePtr>& outValues,
                            std::vector<sLONG>* outCounts = nullptr);
 
   // Stream form: 'Q7SL', table, count, record numbers.

@@ -123,7 +123,7 @@ CDBQ7Record* CDBQ7Table::LoadRecord(sLONG recordNumber, sLONG lockMode, CDBQ7Bas
   }
   auto* rec = new CDBQ7Record(this, context, recordNumber, false, readOnly, locked);
   auto& values = rec->_Values();
-  for (size_t f = 1; f < values.size(); ++f) DBQ7ReadColumn(st.Get(), int(f), values[f]);
+  for (size_t f = 1; f < values.size(); ++f) DBQ7ReadColumn(st.Get(), int(f), *values[f]);
   SetErr(outErr, VE_OK);
   return rec;
 }
@@ -185,7 +185,7 @@ sLONG8 CDBQ7Table::GetNextSequenceNumber(CDBQ7BaseContext* context, VError* outE
   return n;
 }
 
-sLONG CDBQ7Table::WhoLockedRecord(sLONG recordNumber, CDBQ7BaseContext* context, DBQ7UUID* outContextID,
+sLONG CDBQ7Table::WhoLockedRecord(sLONG recordNumber, CDBQ7BaseContext* context, VUUID* outContextID,
                                   std::vector<std::pair<VString, VString>>* outInfo) const {
   CDBQ7BaseContext* holder = fBase->_WhoLocked(GetNum(), recordNumber);
   if (!holder) return 0;

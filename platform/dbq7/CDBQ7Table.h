@@ -28,7 +28,7 @@ class CDBQ7Table : public VRefCountedObject {
   sLONG GetNum() const { return fDef.fNumber; }
   void GetName(VString& out) const { out = fDef.fName; }
   const VString& GetName() const { return fDef.fName; }
-  const DBQ7UUID& GetUUID() const { return fDef.fUUID; }
+  const VUUID& GetUUID() const { return fDef.fUUID; }
   sLONG GetStamp() const { return fStamp; }
   sLONG CountFields() const { return sLONG(fFields.size()) - 1; }
   // Field n (1-based), retained; null for a number outside the table or a deleted field.
@@ -51,7 +51,7 @@ class CDBQ7Table : public VRefCountedObject {
 
   // Who holds a record's lock: status 0 free, 1 locked by another context (its id and
   // descriptive data in the outputs), 2 locked by this context.
-  sLONG WhoLockedRecord(sLONG recordNumber, CDBQ7BaseContext* context, DBQ7UUID* outContextID = nullptr,
+  sLONG WhoLockedRecord(sLONG recordNumber, CDBQ7BaseContext* context, VUUID* outContextID = nullptr,
                         std::vector<std::pair<VString, VString>>* outInfo = nullptr) const;
 
   // --- selections, sets, queries, sorts
@@ -67,7 +67,7 @@ class CDBQ7Table : public VRefCountedObject {
   CDBQ7SortingCriteria* NewSortingCriteria() const;
   // Column statistics of a field over a selection (null value when there are no values).
   VError ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection* selection, CDBQ7BaseContext* context,
-                       DBQ7FieldValue& outResult);
+                       VValueSinglePtr& outResult);
 
   // Relations leaving this table (N->1) and arriving at it (1->N).
   void GetRelationsStartingHere(std::vector<VRefPtr<CDBQ7Relation>>& out) const;

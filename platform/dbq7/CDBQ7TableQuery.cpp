@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/values/VEmpty.h"
+#include "platform/bedrock/values/VLong8.h"
+#include "platform/bedrock/values/VReal.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Table.h"
@@ -138,8 +141,8 @@ CDBQ7Selection* CDBQ7Table::ExecuteQueryToSelection(CDBQ7Query* query, CDBQ7Base
 }
 
 VError CDBQ7Table::ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection* selection, CDBQ7BaseContext* context,
-                                 DBQ7FieldValue& outResult) {
-  outResult.SetNull();
+                                 VValueSinglePtr& outResult) {
+  outResult = std::make_unique<VEmpty>();
   if (!field || field->GetOwner() != this) return ThrowError(VE_DBQ7_WRONG_FIELD);
   if (action < DBQ7_Count || action > DBQ7_SumSquares) return ThrowError(VE_DBQ7_INVALID_ARGUMENT);
   bool numeric = !field->IsText() && field->GetTyp() != DBQ7_Blob && field->GetTyp() != DBQ7_BlobField &&
@@ -154,15 +157,15 @@ VError CDBQ7Table::ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection
   Real sum = 0, sumSq = 0;
   bool allInt = true;
   sLONG8 isum = 0;
-  DBQ7FieldValue best;
+  VValueSinglePtr best;
   err = DBQ7ScanColumns(this, sel->GetRecords(), {field->GetNum()}, context, [&](size_t, sqlite3_stmt* s) {
     if (sqlite3_column_type(s, 1) == SQLITE_NULL) return;
     ++count;
     if (action == DBQ7_Max || action == DBQ7_Min) {
-      DBQ7FieldValue v;
-      DBQ7ReadColumn(s, 1, v);
-      int c = best.IsNull() ? 0 : DBQ7CompareValues(v, best);
-      if (best.IsNull() || (action == DBQ7_Max ? c > 0 : c < 0)) best = v;
+      VValueSinglePtr v(DBQ7NewFieldValue(field->GetTyp()));
+      DBQ7ReadColumn(s, 1, *v);
+      int c = best ? DBQ7CompareValues(v.get(), best.get()) : 0;
+      if (!best || (action == DBQ7_Max ? c > 0 : c < 0)) best = std::move(v);
       return;
     }
     if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
@@ -177,11 +180,14 @@ VError CDBQ7Table::ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection
   });
   if (err) return err;
   switch (action) {
-    case DBQ7_Count: outResult.SetInteger(count); break;
-    case DBQ7_Sum: if (allInt) outResult.SetInteger(isum); else outResult.SetReal(sum); break;
-    case DBQ7_Average: if (count > 0) outResult.SetReal(sum / Real(count)); break;
-    case DBQ7_Max: case DBQ7_Min: outResult = best; break;
-    case DBQ7_SumSquares: outResult.SetReal(sumSq); break;
+    case DBQ7_Count: outResult = std::make_unique<VLong8>(count); break;
+    case DBQ7_Sum:
+      if (allInt) outResult = std::make_unique<VLong8>(isum);
+      else outResult = std::make_unique<VReal>(sum);
+      break;
+    case DBQ7_Average: if (count > 0) outResult = std::make_unique<VReal>(sum / Real(count)); break;
+    case DBQ7_Max: case DBQ7_Min: if (best) outResult = std::move(best); break;
+    case DBQ7_SumSquares: outResult = std::make_unique<VReal>(sumSq); break;
   }
   return VE_OK;
 }

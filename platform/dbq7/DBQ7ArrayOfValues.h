@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/bedrock/errors/VError.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -13,12 +13,13 @@ class DBQ7ArrayOfValues {
  public:
   virtual void Retain() = 0;
   virtual void Release() = 0;
-  virtual bool Find(const DBQ7FieldValue& value) = 0;
+  virtual bool Find(const VValueSingle& value) = 0;
   virtual bool FindWithDataPtr(const void* data) = 0;
   virtual const void* GetFirstPtr() = 0;
   virtual sLONG Count() = 0;
-  // The n-th value (1-based), so that the engine can hand the values to SQL as parameters.
-  virtual bool GetNthValue(sLONG n, DBQ7FieldValue& out) = 0;
+  // The n-th value (1-based, borrowed; nullptr outside the array), so that the engine can
+  // hand the values to SQL as parameters.
+  virtual const VValueSingle* GetNthValue(sLONG n) = 0;
   virtual VError PutInto(VStream* stream) = 0;
   virtual OsType GetSignature() = 0;
   virtual bool IsAllNull() = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/bedrock/errors/VError.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -19,9 +19,10 @@ class DBQ7CollectionManager {
   virtual sLONG GetNumberOfColumns() = 0;
   virtual bool AcceptRawData() = 0;
   virtual CDBQ7Field* GetColumnRef(sLONG column) = 0;
-  virtual VError SetNthElement(sLONG row, sLONG column, const DBQ7FieldValue& value) = 0;
-  virtual VError GetNthElement(sLONG row, sLONG column, DBQ7FieldValue& outValue) = 0;
-  virtual VError AddOneElement(sLONG column, const DBQ7FieldValue& value) = 0;
+  virtual VError SetNthElement(sLONG row, sLONG column, const VValueSingle& value) = 0;
+  // A new value for the element (the caller owns it).
+  virtual VError GetNthElement(sLONG row, sLONG column, VValueSinglePtr& outValue) = 0;
+  virtual VError AddOneElement(sLONG column, const VValueSingle& value) = 0;
   virtual OsType GetSignature() = 0;
   virtual VError PutInto(VStream* stream) = 0;
 

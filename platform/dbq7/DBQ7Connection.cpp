@@ -29,6 +29,12 @@ UCollator* PrimaryCollator() {
   return sColl.get();
 }
 
+int CollateQ7UTF16(void*, int la, const void* a, int lb, const void* b) {
+  UCollationResult r = ucol_strcoll(PrimaryCollator(), static_cast<const UChar*>(a), la / 2, static_cast<const UChar*>(b),
+                                    lb / 2);
+  return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
+}
+
 int CollateQ7(void*, int la, const void* a, int lb, const void* b) {
   UErrorCode st = U_ZERO_ERROR;
   UCollationResult r = ucol_strcollUTF8(PrimaryCollator(), static_cast<const char*>(a), la,
@@ -143,8 +149,11 @@ VError DBQ7Connection::Open(const std::string& path, bool create, bool readOnly,
   sqlite3_extended_result_codes(fDb, 1);
   sqlite3_busy_timeout(fDb, 5000);
   _RegisterFunctions();
+  // A new file keeps its texts in UTF-16, the toolbox's own form: texts are bound and read
+  // without conversion. (Without effect on an existing file; the sqlite3 tool reads both.)
+  VError err = create && !readOnly ? Exec("PRAGMA encoding='UTF-16le'") : VE_OK;
   // The first statement reads the header: a file that is not a database fails here.
-  VError err = Exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL");
+  if (err == VE_OK) err = Exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL");
   if (err == VE_OK) err = Exec(synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   if (err == VE_OK) err = Exec("PRAGMA foreign_keys=OFF");
   // A page cache large enough that a big transaction does not spill the same pages into
@@ -163,11 +172,14 @@ void DBQ7Connection::Close() {
 }
 
 void DBQ7Connection::_RegisterFunctions() {
+  // Both forms of the collation: SQLite picks the one of the file's encoding.
   sqlite3_create_collation_v2(fDb, "Q7", SQLITE_UTF8, nullptr, CollateQ7, nullptr);
-  int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_collation_v2(fDb, "Q7", SQLITE_UTF16LE, nullptr, CollateQ7UTF16, nullptr);
+  // The functions read their texts as UTF-16.
+  int det = SQLITE_UTF16LE | SQLITE_DETERMINISTIC;
   sqlite3_create_function_v2(fDb, "q7like", 2, det, nullptr, FuncLike, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(fDb, "q7keyword", 2, det, nullptr, FuncKeyword, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(fDb, "q7expr", 2, SQLITE_UTF8, this, FuncExpression, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(fDb, "q7expr", 2, SQLITE_UTF16LE, this, FuncExpression, nullptr, nullptr, nullptr);
 }
 
 VError DBQ7Connection::ErrorFromSqlite(int rc) {

@@ -16,13 +16,13 @@ struct DBQ7FieldDef {
   bool fUnique = false;
   bool fNotNull = false;
   bool fIndexed = false;        // a one-field index is built with the table
-  DBQ7UUID fUUID;               // null: a new one
+  VUUID fUUID;               // null: a new one
 };
 
 struct DBQ7TableDef {
   sLONG fNumber = 0;            // 0: the next free number
   VString fName;
-  DBQ7UUID fUUID;
+  VUUID fUUID;
   std::vector<DBQ7FieldDef> fFields;
 };
 
@@ -45,7 +45,7 @@ struct DBQ7IndexDef {
 };
 
 struct DBQ7StructureDef {
-  DBQ7UUID fUUID;               // null: a new one
+  VUUID fUUID;               // null: a new one
   VString fCollationLocale;
   std::vector<DBQ7TableDef> fTables;
   std::vector<DBQ7RelationDef> fRelations;

@@ -1,5 +1,11 @@
 #include "platform/dbq7/DBQ7Journal.h"
 
+#include "platform/bedrock/time/VTime.h"
+#include "platform/bedrock/values/VBlobWithPtr.h"
+#include "platform/bedrock/values/VEmpty.h"
+#include "platform/bedrock/values/VLong8.h"
+#include "platform/bedrock/values/VReal.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,45 +91,52 @@ bool ReadAt(int fd, void* data, size_t n, off_t at) {
   return true;
 }
 
-void EncodeValue(std::string& out, const DBQ7FieldValue& v) {
-  out += char(v.GetStorage());
-  switch (v.GetStorage()) {
-    case DBQ7FieldValue::Storage::kNull: break;
-    case DBQ7FieldValue::Storage::kInteger: Put<int64_t>(out, v.GetInteger()); break;
-    case DBQ7FieldValue::Storage::kReal: { double d = v.GetReal(); uint64_t u; memcpy(&u, &d, 8); Put<uint64_t>(out, u); break; }
-    case DBQ7FieldValue::Storage::kText: {
-      const auto& s = v.GetText().Std();
+void EncodeValue(std::string& out, const VValueSingle* v) {
+  DBQ7Storage st = DBQ7StorageOf(v);
+  out += char(st);
+  switch (st) {
+    case DBQ7Storage::kNull: break;
+    case DBQ7Storage::kInteger:
+      Put<int64_t>(out, v->GetValueKind() == VK_TIME ? static_cast<const VTime*>(v)->GetUnixMilliseconds() : v->GetLong8());
+      break;
+    case DBQ7Storage::kReal: { double d = v->GetReal(); uint64_t u; memcpy(&u, &d, 8); Put<uint64_t>(out, u); break; }
+    case DBQ7Storage::kText: {
+      const auto& s = static_cast<const VString*>(v)->Std();
       Put<uint32_t>(out, uint32_t(s.size()));
       for (char16_t c : s) Put<uint16_t>(out, c);
       break;
     }
-    case DBQ7FieldValue::Storage::kBytes:
-      Put<uint32_t>(out, uint32_t(v.GetBytes().size()));
-      out.append(reinterpret_cast<const char*>(v.GetBytes().data()), v.GetBytes().size());
+    case DBQ7Storage::kBytes: {
+      std::vector<uint8_t> bytes;
+      DBQ7GetBytes(v, bytes);
+      Put<uint32_t>(out, uint32_t(bytes.size()));
+      out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       break;
+    }
   }
 }
 
-bool DecodeValue(Reader& r, DBQ7FieldValue& v) {
+// A value of the storage class written (VLong8, VReal, VString, VBlobWithPtr, VEmpty).
+bool DecodeValue(Reader& r, VValueSinglePtr& v) {
   uint8_t st = r.Get<uint8_t>();
-  switch (DBQ7FieldValue::Storage(st)) {
-    case DBQ7FieldValue::Storage::kNull: v.SetNull(); break;
-    case DBQ7FieldValue::Storage::kInteger: v.SetInteger(r.Get<int64_t>()); break;
-    case DBQ7FieldValue::Storage::kReal: { uint64_t u = r.Get<uint64_t>(); double d; memcpy(&d, &u, 8); v.SetReal(d); break; }
-    case DBQ7FieldValue::Storage::kText: {
+  switch (DBQ7Storage(st)) {
+    case DBQ7Storage::kNull: v = std::make_unique<VEmpty>(); break;
+    case DBQ7Storage::kInteger: v = std::make_unique<VLong8>(r.Get<int64_t>()); break;
+    case DBQ7Storage::kReal: { uint64_t u = r.Get<uint64_t>(); double d; memcpy(&d, &u, 8); v = std::make_unique<VReal>(d); break; }
+    case DBQ7Storage::kText: {
       uint32_t n = r.Get<uint32_t>();
       const uint8_t* b = r.Bytes(size_t(n) * 2);
       if (!b) return false;
       std::u16string s(n, u'\0');
       for (uint32_t i = 0; i < n; ++i) s[i] = char16_t(b[2 * i] | (b[2 * i + 1] << 8));
-      v.SetText(VString(std::move(s)));
+      v = std::make_unique<VString>(std::move(s));
       break;
     }
-    case DBQ7FieldValue::Storage::kBytes: {
+    case DBQ7Storage::kBytes: {
       uint32_t n = r.Get<uint32_t>();
       const uint8_t* b = r.Bytes(n);
       if (!b) return false;
-      v.SetBytes(b, n);
+      v = std::make_unique<VBlobWithPtr>(b, n);
       break;
     }
     default: return false;
@@ -133,7 +146,7 @@ bool DecodeValue(Reader& r, DBQ7FieldValue& v) {
 
 }  // namespace
 
-void DBQ7Journal::EncodeSave(std::string& out, sLONG table, sLONG8 record, const std::vector<DBQ7FieldValue>& values) {
+void DBQ7Journal::EncodeSave(std::string& out, sLONG table, sLONG8 record, const std::vector<VValueSinglePtr>& values) {
   out.clear();
   out += char(kOpSaveRecord);
   Put<int32_t>(out, table);
@@ -141,7 +154,7 @@ void DBQ7Journal::EncodeSave(std::string& out, sLONG table, sLONG8 record, const
   Put<uint16_t>(out, uint16_t(values.size() > 0 ? values.size() - 1 : 0));
   for (size_t f = 1; f < values.size(); ++f) {
     Put<int16_t>(out, int16_t(f));
-    EncodeValue(out, values[f]);
+    EncodeValue(out, values[f].get());
   }
 }
 
@@ -159,14 +172,14 @@ void DBQ7Journal::EncodeTruncate(std::string& out, sLONG table) {
   Put<int64_t>(out, 0);
 }
 
-VError DBQ7Journal::Create(const std::string& path, const DBQ7UUID& link, bool sync) {
+VError DBQ7Journal::Create(const std::string& path, const VUUID& link, bool sync) {
   Close();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return ThrowError(VE_DBQ7_JOURNAL_WRITE, VString(path), VString(strerror(errno)));
   std::string h(kMagic, 8);
   Put<uint32_t>(h, kVersion);
   Put<uint32_t>(h, 0);
-  h.append(reinterpret_cast<const char*>(link.fBytes.data()), 16);
+  h.append(reinterpret_cast<const char*>(link.GetBuffer().data()), 16);
   fFd = fd; fPath = path; fLink = link; fSync = sync; fLastNumber = 0; fSize = 0;
   if (!WriteAll(fd, h.data(), h.size())) { Close(); return ThrowError(VE_DBQ7_JOURNAL_WRITE, VString(path)); }
   fSize = sLONG8(h.size());
@@ -193,7 +206,7 @@ VError DBQ7Journal::Open(const std::string& path, bool forAppend, bool sync) {
   }
   Reader r{h + 8, 8};
   if (r.Get<uint32_t>() != kVersion) { ::close(fd); return ThrowError(VE_DBQ7_JOURNAL_INVALID, VString(path)); }
-  memcpy(fLink.fBytes.data(), h + 16, 16);
+  fLink.FromBytes(reinterpret_cast<const uint8_t*>(h + 16));
   fFd = fd; fPath = path; fSync = sync;
   VError err = _Scan(forAppend);
   if (err != VE_OK) Close();
@@ -293,7 +306,7 @@ VError DBQ7Journal::ReadEntries(uLONG8 after, std::vector<Entry>& out) const {
         uint16_t nf = pr.Get<uint16_t>();
         for (uint16_t k = 0; k < nf && pr.ok; ++k) {
           sWORD f = pr.Get<int16_t>();
-          DBQ7FieldValue v;
+          VValueSinglePtr v;
           if (!DecodeValue(pr, v)) break;
           op.fFields.emplace_back(f, std::move(v));
         }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/bedrock/errors/VError.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
 #include "platform/dbq7/DBQ7Types.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -26,7 +26,7 @@ class DBQ7Journal {
     OpKind fKind = kOpCreateData;
     sLONG fTable = 0;
     sLONG8 fRecord = 0;
-    std::vector<std::pair<sWORD, DBQ7FieldValue>> fFields;
+    std::vector<std::pair<sWORD, VValueSinglePtr>> fFields;  // values of the storage classes
   };
   struct Entry {
     uLONG8 fNumber = 0;
@@ -39,13 +39,13 @@ class DBQ7Journal {
   DBQ7Journal& operator=(const DBQ7Journal&) = delete;
 
   // Creates a new journal with its first entry (number 1, kind "data created").
-  VError Create(const std::string& path, const DBQ7UUID& link, bool sync);
+  VError Create(const std::string& path, const VUUID& link, bool sync);
   // Opens an existing journal for reading and appending: checks the header, reads every
   // complete entry's number and cuts a torn tail. Errors: 1287 missing, 1177 not a journal.
   VError Open(const std::string& path, bool forAppend, bool sync);
   void Close();
   bool IsOpen() const { return fFd >= 0; }
-  const DBQ7UUID& GetLink() const { return fLink; }
+  const VUUID& GetLink() const { return fLink; }
   const std::string& GetPath() const { return fPath; }
   uLONG8 GetLastEntryNumber() const { return fLastNumber; }
   uint8_t GetFirstOperationKind() const { return fFirstKind; }
@@ -56,7 +56,7 @@ class DBQ7Journal {
   // Reads every entry whose number is above `after`.
   VError ReadEntries(uLONG8 after, std::vector<Entry>& out) const;
 
-  static void EncodeSave(std::string& out, sLONG table, sLONG8 record, const std::vector<DBQ7FieldValue>& values);
+  static void EncodeSave(std::string& out, sLONG table, sLONG8 record, const std::vector<VValueSinglePtr>& values);
   static void EncodeDelete(std::string& out, sLONG table, sLONG8 record);
   static void EncodeTruncate(std::string& out, sLONG table);
 
@@ -65,7 +65,7 @@ class DBQ7Journal {
 
   int fFd = -1;
   std::string fPath;
-  DBQ7UUID fLink;
+  VUUID fLink;
   uLONG8 fLastNumber = 0;
   uint8_t fFirstKind = 0;
   bool fSync = true;

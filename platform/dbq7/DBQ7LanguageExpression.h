@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/bedrock/errors/VError.h"
-#include "platform/dbq7/DBQ7FieldValue.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -16,7 +16,7 @@ class DBQ7LanguageExpression {
   virtual void Retain() = 0;
   virtual void Release() = 0;
   // The formula's value for a record (sort criteria).
-  virtual VError Execute(CDBQ7BaseContext* context, CDBQ7Record* record, DBQ7FieldValue& outResult) = 0;
+  virtual VError Execute(CDBQ7BaseContext* context, CDBQ7Record* record, VValueSinglePtr& outResult) = 0;
   // The formula's truth for a record (query criteria).
   virtual VError ExecuteForQuery(CDBQ7BaseContext* context, CDBQ7Record* record, bool& outResult) = 0;
   virtual void GetDescription(VString& outText) = 0;

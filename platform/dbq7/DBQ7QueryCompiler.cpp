@@ -1,6 +1,7 @@
 #include "platform/dbq7/DBQ7QueryCompiler.h"
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/values/VLong8.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/DBQ7ArrayOfValues.h"
 #include "platform/dbq7/DBQ7Errors.h"
@@ -10,20 +11,6 @@ namespace vkit {
 namespace {
 
 constexpr sLONG kMaxArrayValues = 30000;  // below SQLite's limit of bound parameters
-
-bool IsTextKind(sWORD k) { return k == DBQ7_String || k == DBQ7_Text || k == DBQ7_Object; }
-bool IsBytesKind(sWORD k) { return k == DBQ7_Blob || k == DBQ7_BlobField || k == DBQ7_Picture || k == DBQ7_UUID; }
-
-// Whether a value can be compared with a field of that kind.
-bool Compatible(sWORD kind, const DBQ7FieldValue& v) {
-  using S = DBQ7FieldValue::Storage;
-  switch (v.GetStorage()) {
-    case S::kNull: return true;
-    case S::kText: return IsTextKind(kind);
-    case S::kBytes: return IsBytesKind(kind);
-    default: return !IsTextKind(kind) && !IsBytesKind(kind);
-  }
-}
 
 const char* SqlOperator(sLONG op) {
   switch (op) {
@@ -39,28 +26,28 @@ const char* SqlOperator(sLONG op) {
 
 }  // namespace
 
-std::string DBQ7QueryCompiler::_Param(const DBQ7FieldValue& v) {
-  fParams.push_back(v);
+std::string DBQ7QueryCompiler::_Param(const VValueSingle* v) {
+  fParams.emplace_back(v ? v->Clone() : nullptr);
   return "?" + std::to_string(fParams.size());
 }
 
-VError DBQ7QueryCompiler::_Condition(sLONG table, sLONG field, sWORD kind, sLONG op, const DBQ7FieldValue& value,
+VError DBQ7QueryCompiler::_Condition(sLONG table, sLONG field, sWORD kind, sLONG op, const VValueSingle* value,
                                      const std::string& column, std::string& out) {
   if (op == DBQ7_IsNull) { out = column + " IS NULL"; return VE_OK; }
   if (op == DBQ7_IsNotNull) { out = column + " IS NOT NULL"; return VE_OK; }
-  if (!Compatible(kind, value)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
-  if (value.IsNull()) {
+  if (!DBQ7IsCompatible(kind, value)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND, VString::FromLongValue(field));
+  if (!value || value->IsNull()) {
     // Comparing with a null value: equality means "is null".
     if (op == DBQ7_Equal || op == DBQ7_EqualLike) { out = column + " IS NULL"; return VE_OK; }
     if (op == DBQ7_NotEqual || op == DBQ7_NotEqualLike) { out = column + " IS NOT NULL"; return VE_OK; }
   }
   if (op == DBQ7_ContainsKeyword) {
-    if (!IsTextKind(kind)) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("keyword search on a field that is not text"));
+    if (!DBQ7IsTextKind(kind)) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("keyword search on a field that is not text"));
     out = "q7keyword(" + column + "," + _Param(value) + ")";
     return VE_OK;
   }
-  bool like = (op == DBQ7_EqualLike || op == DBQ7_NotEqualLike) && value.GetStorage() == DBQ7FieldValue::Storage::kText &&
-              value.GetText().FindUniChar(u'@') > 0;
+  bool like = (op == DBQ7_EqualLike || op == DBQ7_NotEqualLike) && DBQ7StorageOf(value) == DBQ7Storage::kText &&
+              static_cast<const VString*>(value)->FindUniChar(u'@') > 0;
   if (like) {
     out = std::string(op == DBQ7_NotEqualLike ? "NOT " : "") + "coalesce(q7like(" + column + "," + _Param(value) + "),0)";
     if (op == DBQ7_NotEqualLike) out = "(" + column + " IS NOT NULL AND " + out + ")";
@@ -97,9 +84,9 @@ VError DBQ7QueryCompiler::_Criterion(const CDBQ7Query::Token& t, std::string& ou
   CDBQ7Field* f = t.fField.Get();
   sLONG table = f->GetOwner()->GetNum();
   if (fBase->GetTable(table) != f->GetOwner()) return ThrowError(VE_DBQ7_WRONG_TABLE);
-  if (table == fTable) return _Condition(table, f->GetNum(), f->GetTyp(), t.fOperator, t.fValue, "q." + CDBQ7Table::SqlColumn(f->GetNum()), out);
+  if (table == fTable) return _Condition(table, f->GetNum(), f->GetTyp(), t.fOperator, t.fValue.get(), "q." + CDBQ7Table::SqlColumn(f->GetNum()), out);
   std::string inner;
-  if (VError err = _Condition(table, f->GetNum(), f->GetTyp(), t.fOperator, t.fValue, CDBQ7Table::SqlColumn(f->GetNum()), inner))
+  if (VError err = _Condition(table, f->GetNum(), f->GetTyp(), t.fOperator, t.fValue.get(), CDBQ7Table::SqlColumn(f->GetNum()), inner))
     return err;
   return _ThroughRelation(table, inner, out);
 }
@@ -129,9 +116,9 @@ VError DBQ7QueryCompiler::_InArray(const CDBQ7Query::Token& t, std::string& out)
   if (n < 0 || n > kMaxArrayValues) return ThrowError(VE_DBQ7_INVALID_QUERY, VString("too many values"));
   std::string list;
   for (sLONG i = 1; i <= n; ++i) {
-    DBQ7FieldValue v;
-    if (!t.fValues->GetNthValue(i, v)) return ThrowError(VE_DBQ7_INVALID_QUERY);
-    if (!Compatible(f->GetTyp(), v)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND);
+    const VValueSingle* v = t.fValues->GetNthValue(i);
+    if (!v) return ThrowError(VE_DBQ7_INVALID_QUERY);
+    if (!DBQ7IsCompatible(f->GetTyp(), v)) return ThrowError(VE_DBQ7_WRONG_VALUE_KIND);
     list += (i > 1 ? "," : "") + _Param(v);
   }
   std::string col = CDBQ7Table::SqlColumn(f->GetNum());
@@ -170,9 +157,8 @@ VError DBQ7QueryCompiler::Compile(const CDBQ7Query& query, std::string& outWhere
       case CDBQ7Query::TokenKind::kInArray: err = _InArray(t, term); break;
       case CDBQ7Query::TokenKind::kExpression: {
         fExpressions.push_back(t.fExpression);
-        DBQ7FieldValue idx;
-        idx.SetInteger(sLONG8(fExpressions.size() - 1));
-        term = "q7expr(q.rowid," + _Param(idx) + ")";
+        VLong8 idx(sLONG8(fExpressions.size() - 1));
+        term = "q7expr(q.rowid," + _Param(&idx) + ")";
         break;
       }
     }
@@ -186,18 +172,7 @@ VError DBQ7QueryCompiler::Compile(const CDBQ7Query& query, std::string& outWhere
 
 VError DBQ7QueryCompiler::Bind(sqlite3_stmt* s) const {
   for (size_t i = 0; i < fParams.size(); ++i) {
-    const DBQ7FieldValue& v = fParams[i];
-    int idx = int(i) + 1, rc = SQLITE_OK;
-    switch (v.GetStorage()) {
-      case DBQ7FieldValue::Storage::kNull: rc = sqlite3_bind_null(s, idx); break;
-      case DBQ7FieldValue::Storage::kInteger: rc = sqlite3_bind_int64(s, idx, v.GetInteger()); break;
-      case DBQ7FieldValue::Storage::kReal: rc = sqlite3_bind_double(s, idx, v.GetReal()); break;
-      case DBQ7FieldValue::Storage::kText: rc = BindVString(s, idx, v.GetText()); break;
-      case DBQ7FieldValue::Storage::kBytes:
-        rc = v.GetBytes().empty() ? sqlite3_bind_zeroblob(s, idx, 0)
-                                  : sqlite3_bind_blob(s, idx, v.GetBytes().data(), int(v.GetBytes().size()), SQLITE_TRANSIENT);
-        break;
-    }
+    int rc = DBQ7BindValue(s, int(i) + 1, fParams[i].get(), true);
     if (rc != SQLITE_OK) return ThrowError(VE_DBQ7_INVALID_QUERY);
   }
   return VE_OK;

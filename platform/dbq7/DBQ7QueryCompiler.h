@@ -26,15 +26,15 @@ class DBQ7QueryCompiler {
   VError _Criterion(const CDBQ7Query::Token& t, std::string& out);
   VError _Join(const CDBQ7Query::Token& t, std::string& out);
   VError _InArray(const CDBQ7Query::Token& t, std::string& out);
-  VError _Condition(sLONG table, sLONG field, sWORD kind, sLONG op, const DBQ7FieldValue& value, const std::string& column,
+  VError _Condition(sLONG table, sLONG field, sWORD kind, sLONG op, const VValueSingle* value, const std::string& column,
                     std::string& out);
   // Wraps a condition on another table's field into a condition on the query's table.
   VError _ThroughRelation(sLONG otherTable, const std::string& inner, std::string& out);
-  std::string _Param(const DBQ7FieldValue& v);
+  std::string _Param(const VValueSingle* v);
 
   CDBQ7Base* fBase;
   sLONG fTable;
-  std::vector<DBQ7FieldValue> fParams;
+  std::vector<VValueSinglePtr> fParams;
   std::vector<DBQ7LanguageExpression*> fExpressions;
 };
 

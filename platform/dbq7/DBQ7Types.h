@@ -6,6 +6,7 @@
 
 #include "platform/bedrock/kernel/VTypes.h"
 #include "platform/bedrock/text/VString.h"
+#include "platform/bedrock/values/VUUID.h"
 
 namespace vkit {
 
@@ -74,14 +75,8 @@ enum : sLONG {
   DBQ7_OpenReadOnly = 0x100,     // engine-private: open without writing
 };
 
-// A 16-byte identifier (random), with its hexadecimal text form.
-struct DBQ7UUID {
-  std::array<uint8_t, 16> fBytes{};
-  static DBQ7UUID Random();
-  bool IsNull() const;
-  std::string ToHex() const;
-  static bool FromHex(std::string_view hex, DBQ7UUID& out);
-  bool operator==(const DBQ7UUID& o) const { return fBytes == o.fBytes; }
-};
+// The hexadecimal text of a UUID as the engine stores it in its files, and back.
+std::string DBQ7UUIDToText(const VUUID& id);
+bool DBQ7UUIDFromText(std::string_view text, VUUID& out);
 
 }  // namespace vkit

@@ -59,7 +59,7 @@ class JournalTest : public DBQ7Test {
     if ((err = fBase->OpenDataFile(Path("j.Q7D")))) return err;
     Reattach();
     std::string path;
-    DBQ7UUID link;
+    VUUID link;
     fBase->GetJournalInfos(path, link);
     StErrorContextInstaller quiet(false, true);
     err = fBase->OpenJournal(path, link);
@@ -73,7 +73,7 @@ class JournalTest : public DBQ7Test {
 
 TEST_F(JournalTest, JournalBringsAnOldDataFileUpToDate) {
   std::string path;
-  DBQ7UUID link;
+  VUUID link;
   ASSERT_EQ(VE_OK, fBase->GetJournalInfos(path, link));
   EXPECT_EQ(Path("j.journal"), path);
   EXPECT_TRUE(fBase->HasJournal());
@@ -164,7 +164,7 @@ TEST_F(JournalTest, CommittedTransactionsSurviveKills) {
       VRefPtr<CDBQ7Base> b = AdoptRef(m->OpenBase(Path("app.Q7B"), 32, &err));
       if (!b || b->OpenDataFile(Path("j.Q7D"), DBQ7_OpenNoCheck)) _exit(2);
       std::string path;
-      DBQ7UUID link;
+      VUUID link;
       b->GetJournalInfos(path, link);
       if (b->OpenJournal(path, link)) _exit(3);
       VRefPtr<CDBQ7Context> c = AdoptRef(b->NewContext());
@@ -198,14 +198,14 @@ TEST_F(JournalTest, CommittedTransactionsSurviveKills) {
     VRefPtr<CDBQ7Query> q = AdoptRef(fLines->NewQuery());
     q->AddCriteria(fLines->GetNthField(3), DBQ7_Equal, 0);
     VRefPtr<CDBQ7Selection> firsts = AdoptRef(fLines->ExecuteQueryToSelection(q.Get(), fBC.Get()));
-    std::vector<DBQ7FieldValue> txs;
+    std::vector<VValueSinglePtr> txs;
     std::vector<sLONG> counts;
     VRefPtr<CDBQ7Selection> all = AdoptRef(fLines->AllRecords(fBC.Get()));
     ASSERT_EQ(VE_OK, all->GetDistinctValues(fLines->GetNthField(1), fBC.Get(), txs, &counts));
     std::set<sLONG> present;
     for (size_t i = 0; i < txs.size(); ++i) {
-      EXPECT_EQ(3, counts[i]) << "transaction " << txs[i].GetInteger() << " is not whole";
-      present.insert(sLONG(txs[i].GetInteger()));
+      EXPECT_EQ(3, counts[i]) << "transaction " << txs[i]->GetLong8() << " is not whole";
+      present.insert(sLONG(txs[i]->GetLong8()));
     }
     for (sLONG c : committed) ASSERT_TRUE(present.count(c)) << "committed transaction " << c << " lost, round " << round;
     CloseAll();

@@ -14,8 +14,8 @@ class EvenQty : public DBQ7LanguageExpression {
  public:
   void Retain() override { ++fRefs; }
   void Release() override { --fRefs; }
-  VError Execute(CDBQ7BaseContext*, CDBQ7Record* rec, DBQ7FieldValue& out) override {
-    out.SetInteger(rec->GetLong(3) % 7);
+  VError Execute(CDBQ7BaseContext*, CDBQ7Record* rec, VValueSinglePtr& out) override {
+    out = std::make_unique<VLong>(rec->GetLong(3) % 7);
     ++fCalls;
     return VE_OK;
   }
@@ -187,16 +187,16 @@ TEST_F(QueryTest, SortsOnFieldsAndFormulas) {
   }
   EXPECT_EQ(50, formula.fCalls);
   // Distinct values and column statistics.
-  std::vector<DBQ7FieldValue> values;
+  std::vector<VValueSinglePtr> values;
   std::vector<sLONG> counts;
   ASSERT_EQ(VE_OK, sel->GetDistinctValues(F(2), fBC.Get(), values, &counts));
   EXPECT_EQ(7u, values.size());   // "Éclair" and "eclair" are one value
-  DBQ7FieldValue sum;
+  VValueSinglePtr sum;
   ASSERT_EQ(VE_OK, fLines->ComputeColumn(F(3), DBQ7_Sum, sel.Get(), fBC.Get(), sum));
-  EXPECT_EQ(PlainSqlIntegers(Path("app.Q7D"), "SELECT sum(F3) FROM T2")[0], sum.GetInteger());
-  DBQ7FieldValue mx;
+  EXPECT_EQ(PlainSqlIntegers(Path("app.Q7D"), "SELECT sum(F3) FROM T2")[0], sum->GetLong8());
+  VValueSinglePtr mx;
   ASSERT_EQ(VE_OK, fLines->ComputeColumn(F(3), DBQ7_Max, sel.Get(), fBC.Get(), mx));
-  EXPECT_EQ(16, mx.GetInteger());
+  EXPECT_EQ(16, mx->GetLong8());
 }
 
 TEST_F(QueryTest, SelectionsAndSets) {

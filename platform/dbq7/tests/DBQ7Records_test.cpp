@@ -45,7 +45,7 @@ TEST_F(DBQ7Test, CatalogueIsVisibleWithPlainSqlite) {
 
 TEST_F(DBQ7Test, RecordsOfEveryFieldKindRoundTrip) {
   const uint8_t pic[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
-  DBQ7UUID id = DBQ7UUID::Random();
+  VUUID id = VUUID(true);
   sLONG number;
   {
     VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->NewRecord(fBC.Get()));
@@ -53,14 +53,14 @@ TEST_F(DBQ7Test, RecordsOfEveryFieldKindRoundTrip) {
     EXPECT_TRUE(r->IsNew());
     EXPECT_EQ(-1, r->GetID());
     EXPECT_EQ(VE_OK, r->SetBoolean(kBool, true));
-    EXPECT_EQ(VE_OK, r->SetLong(kByte, 200));
+    EXPECT_EQ(VE_OK, r->SetLong(kByte, -100));
     EXPECT_EQ(VE_OK, r->SetLong(kWord, -32768));
     EXPECT_EQ(VE_OK, r->SetLong(kLong, 2147483647));
     EXPECT_EQ(VE_OK, r->SetLong8(kLong8, -(sLONG8(1) << 62)));
     EXPECT_EQ(VE_OK, r->SetReal(kReal, 3.25));
     EXPECT_EQ(VE_OK, r->SetReal(kFloat, 0.5));
-    EXPECT_EQ(VE_OK, r->SetTime(kTime, 1700000000123));
-    EXPECT_EQ(VE_OK, r->SetDuration(kDuration, 86400000));
+    EXPECT_EQ(VE_OK, r->SetTime(kTime, When()));
+    EXPECT_EQ(VE_OK, r->SetDuration(kDuration, VDuration(86400000)));
     EXPECT_EQ(VE_OK, r->SetString(kName, VString("Élodie")));
     EXPECT_EQ(VE_OK, r->SetString(kText, VString(u"line\nwith \u4e2d and \U0001F600")));
     EXPECT_EQ(VE_OK, r->SetBlob(kPicture, pic, sizeof pic));
@@ -80,14 +80,26 @@ TEST_F(DBQ7Test, RecordsOfEveryFieldKindRoundTrip) {
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->IsReadOnly());
   EXPECT_TRUE(r->GetBoolean(kBool));
-  EXPECT_EQ(200, r->GetLong(kByte));
+  EXPECT_EQ(-100, r->GetLong(kByte));
   EXPECT_EQ(-32768, r->GetLong(kWord));
   EXPECT_EQ(2147483647, r->GetLong(kLong));
   EXPECT_EQ(-(sLONG8(1) << 62), r->GetLong8(kLong8));
   EXPECT_EQ(3.25, r->GetReal(kReal));
   EXPECT_EQ(0.5, r->GetReal(kFloat));
-  EXPECT_EQ(1700000000123, r->GetTime(kTime));
-  EXPECT_EQ(86400000, r->GetDuration(kDuration));
+  VTime t;
+  EXPECT_EQ(VE_OK, r->GetTime(kTime, t));
+  EXPECT_EQ(When().GetStamp(), t.GetStamp());
+  VDuration d;
+  EXPECT_EQ(VE_OK, r->GetDuration(kDuration, d));
+  EXPECT_EQ(86400000, d.GetLong8());
+  VUUID back;
+  EXPECT_EQ(VE_OK, r->GetUUID(kUUID, back));
+  EXPECT_EQ(id, back);
+  // Each field's value object has the toolbox class of its kind.
+  EXPECT_EQ(VK_TIME, r->GetFieldValue(kTime)->GetValueKind());
+  EXPECT_EQ(VK_STRING, r->GetFieldValue(kText)->GetValueKind());
+  EXPECT_EQ(VK_BLOB, r->GetFieldValue(kPicture)->GetValueKind());
+  EXPECT_EQ(VK_UUID, r->GetFieldValue(kUUID)->GetValueKind());
   VString s;
   EXPECT_EQ(VE_OK, r->GetString(kName, s));
   EXPECT_EQ(VString("Élodie"), s);
@@ -97,7 +109,7 @@ TEST_F(DBQ7Test, RecordsOfEveryFieldKindRoundTrip) {
   EXPECT_EQ(VE_OK, r->GetBlob(kPicture, bytes));
   EXPECT_EQ(std::vector<uint8_t>(pic, pic + sizeof pic), bytes);
   EXPECT_EQ(VE_OK, r->GetBlob(kUUID, bytes));
-  EXPECT_EQ(0, memcmp(bytes.data(), id.fBytes.data(), 16));
+  EXPECT_EQ(0, memcmp(bytes.data(), id.GetBuffer().data(), 16));
   EXPECT_FALSE(r->IsFieldNull(kBlob));   // empty, not null
   EXPECT_EQ(VE_OK, r->GetBlob(kBlob, bytes));
   EXPECT_TRUE(bytes.empty());
@@ -125,7 +137,9 @@ TEST_F(DBQ7Test, WrongFieldsKindsAndRangesAreEngineErrors) {
       {VE_DBQ7_WRONG_FIELD, r->SetString(-3, VString("x"))},
       {VE_DBQ7_WRONG_VALUE_KIND, r->SetString(kLong, VString("12"))},
       {VE_DBQ7_WRONG_VALUE_KIND, r->SetLong(kName, 12)},
-      {VE_DBQ7_WRONG_VALUE_KIND, r->SetTime(kDuration, 1)},
+      {VE_DBQ7_WRONG_VALUE_KIND, r->SetTime(kDuration, When())},
+      {VE_DBQ7_VALUE_OUT_OF_RANGE, r->SetLong(kByte, 200)},
+      {VE_DBQ7_WRONG_VALUE_KIND, r->SetFieldValue(kLong, VString("12"))},
       {VE_DBQ7_WRONG_VALUE_KIND, r->SetBlob(kText, "ab", 2)},
       {VE_DBQ7_WRONG_VALUE_KIND, r->SetBlob(kUUID, "short", 5)},
       {VE_DBQ7_VALUE_OUT_OF_RANGE, r->SetLong(kByte, 300)},

@@ -13,9 +13,17 @@
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
+#include "platform/bedrock/values/VLong.h"
 #include "platform/dbq7/DBQ7Errors.h"
 
 namespace vkit::test {
+
+// A fixed moment used by the tests.
+inline VTime When() {
+  VTime t;
+  t.FromUnixMilliseconds(1700000000123);
+  return t;
+}
 
 enum KindsField : sLONG {
   kBool = 1, kByte, kWord, kLong, kLong8, kReal, kFloat, kTime, kDuration, kName, kText, kPicture, kUUID, kBlob, kObject,

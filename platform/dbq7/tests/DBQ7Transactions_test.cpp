@@ -55,7 +55,7 @@ TEST_F(DBQ7Test, TwoContextsContendForOneRecord) {
   ASSERT_TRUE(theirs);
   EXPECT_TRUE(readOnly);
   EXPECT_TRUE(theirs->IsReadOnly());
-  DBQ7UUID holder;
+  VUUID holder;
   std::vector<std::pair<VString, VString>> info;
   EXPECT_EQ(1, fLines->WhoLockedRecord(id, fBC.Get(), &holder, &info));
   EXPECT_EQ(other->GetID(), holder);
