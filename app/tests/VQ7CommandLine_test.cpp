@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/VQ7Application.h"
 #include "app/VQ7CommandLine.h"
 
 using namespace vkit;
@@ -79,4 +80,23 @@ TEST(VQ7CommandLine, ParseErrorsPassThroughAndCreateNothing) {
     EXPECT_EQ(r.code, VCommandLineParser::kParseError);
     EXPECT_FALSE(r.values);
   }
+}
+
+TEST(VQ7Application, RunParsesIntoTheValuesObjectAndEndsCleanlyOnVersion) {
+  q7::VQ7Application app;
+  app.SetCommandLine({VString("--version")});
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.GetCommandLineValues(), nullptr);
+
+  q7::VQ7Application bad;
+  bad.SetCommandLine({VString("--nope")});
+  EXPECT_EQ(bad.Run(), 1);
+
+  q7::VQ7Application opening;
+  opening.SetCommandLine({VString("-s"), VString("/db/a.Q7B")});
+  EXPECT_EQ(opening.Run(), 1);  // nothing can be opened yet: a failure, never a silent success
+  ASSERT_NE(opening.GetCommandLineValues(), nullptr);
+  VString structure;
+  EXPECT_TRUE(opening.GetCommandLineValues()->GetPropertyAsString(VString("structure"), structure));
+  EXPECT_EQ(structure, VString("/db/a.Q7B"));
 }
