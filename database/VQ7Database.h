@@ -7,6 +7,8 @@
 
 namespace q7 {
 
+class CPseudoResContainer;
+
 class VQ7Database {
  public:
   virtual ~VQ7Database() = default;
@@ -20,6 +22,29 @@ class VQ7Database {
   // Whether the connection to the server was lost (a request ended in a critical network
   // error); structure resources are not stored while it is.
   virtual bool IsServerConnectionLost() const { return false; }
+
+  // Whether method code is stored with UTF-8 token strings (else Mac Roman, as older
+  // versions read it).
+  virtual bool WithUnicodeTokens() const { return true; }
+  // The container of the database's own structure resources (not owned), or null.
+  virtual CPseudoResContainer* GetResourceContainer() const { return nullptr; }
+  // Whether this is a remote client's database.
+  virtual bool IsRemote() const { return false; }
+  // The running application database that hosts this one (itself for that database).
+  virtual VQ7Database* GetHostDatabase_application() { return this; }
+  // The ID of the project method of that name: 0 when there is none, -1 when the
+  // database has no method list.
+  virtual vkit::sLONG GetMethodIDFromName(const vkit::VString& name) const {
+    (void)name;
+    return -1;
+  }
+  // Sets the version field of the parameters record (its 32-bit field at offset 4)
+  // through a parameters edit (access mode 1, no user lock), which writes the record;
+  // false when the edit was refused or the database is a remote client's.
+  virtual bool SetParamVersion(vkit::sLONG version) {
+    (void)version;
+    return false;
+  }
 };
 
 // The running application database, or null when none is open.

@@ -14,6 +14,10 @@
 namespace q7 {
 
 class VDBQ7TableProxy;
+class VQ7Database;
+
+// The resource type of method code.
+constexpr vkit::OsType kCodeResourceType = vkit::FourCC("CCQ7");
 
 // Results of the packed-code reader.
 constexpr sWORD kPackedCodeMalformed = -1;
@@ -44,6 +48,13 @@ class VQ7Tokens : public vkit::VRefCountedObject {
   // when memory is short, or there are more lines or longer lines than a block's 16-bit
   // words can count.
   bool Pack(vkit::VMemoryBuffer<>& out, bool unicode, bool swap) const;
+  // Packs in the database's token form (machine order) and stores the block as its
+  // resource ("CCQ7", id), replacing an older one: 0 or the container's result; -108 when
+  // packing fails and -1 when the database has no container, nothing stored in both.
+  sWORD WriteResource(VQ7Database* database, sLONG id) const;
+  // The same under a new ID of the container; *outID (may be null) gets that ID on
+  // success, 0 on failure.
+  sWORD AddResource(VQ7Database* database, sLONG* outID) const;
   // The lines as text (tabcalchandleToText with this code's version).
   void GetText(const VDBQ7TableProxy* table, vkit::VString& ioText) const;
 
@@ -58,6 +69,11 @@ class VQ7Tokens : public vkit::VRefCountedObject {
   sLONG fCount;
   sWORD fVersion;
 };
+
+// The code of the method with that ID, read from the database's "CCQ7" resource. Null
+// with error 0 for ID 0 or a database without container, -5 when the resource cannot
+// be read, or the reader's error for a block it refuses. *outError may be null.
+VQ7Tokens* LoadTokens(const VQ7Database* database, sLONG methodID, sWORD* outError);
 
 // Whether a packed block has the magic words and a version above 12.
 bool IsCCQ7Unicode(const void* bytes, size_t size);
