@@ -186,6 +186,8 @@ VError CDBQ7Table::Truncate(CDBQ7BaseContext* context, VProgressIndicator* progr
       [&](DBQ7Connection& conn) {
         sLONG8 total = 0;
         if (VError err = conn.QueryInteger("SELECT count(*) FROM " + SqlName(), total)) return err;
+        // A savepoint of its own: without a journal the write runs without a transaction around it.
+        if (VError err = conn.Exec("SAVEPOINT \"q7_truncate\"")) return err;
         progress->BeginSession(total, VString("Deleting records"), true);
         VError err = VE_OK;
         sLONG8 done = 0;
@@ -200,7 +202,13 @@ VError CDBQ7Table::Truncate(CDBQ7BaseContext* context, VProgressIndicator* progr
           if (!progress->Progress(done)) { err = ThrowError(VE_DBQ7_ACTION_CANCELLED); break; }
         }
         progress->EndSession();
-        return err;
+        if (err) {
+          StErrorContextInstaller quiet(false, true);
+          conn.Exec("ROLLBACK TO \"q7_truncate\"");
+          conn.Exec("RELEASE \"q7_truncate\"");
+          return err;
+        }
+        return conn.Exec("RELEASE \"q7_truncate\"");
       },
       [&](std::string& op) { DBQ7Journal::EncodeTruncate(op, table); });
 }
