@@ -24,6 +24,11 @@ class CDBQ7Manager;
 class CDBQ7Context;
 class CDBQ7BaseContext;
 class DBQ7TriggerManager;
+class CDBQ7Index;
+class CDBQ7Selection;
+class VJSONArray;
+class VJSONObject;
+class VProgressIndicator;
 
 class CDBQ7Base : public VRefCountedObject {
  public:
@@ -50,6 +55,39 @@ class CDBQ7Base : public VRefCountedObject {
   VError CreateIndex(const DBQ7IndexDef& def);
   VError DropIndex(const VString& name);
   bool IsIndexed(sLONG table, sLONG field) const;
+  // The same, giving the new index (retained) in outIndex.
+  VError CreateIndex(const DBQ7IndexDef& def, CDBQ7Index** outIndex);
+  // Indexes held by the program (retained; null when absent). A field's index is the one
+  // whose only field it is.
+  CDBQ7Index* RetainIndex(const VString& name) const;
+  CDBQ7Index* RetainIndexByNum(sLONG number) const;
+  CDBQ7Index* RetainFieldIndex(sLONG table, sLONG field) const;
+  VError DropIndex(sLONG number);
+  // True while an index is being built (from any thread, without waiting for the build).
+  bool AreIndexesBeingBuilt() const;
+  // The indexes being built now: [{"index", "table", "fields": [names]}], retained.
+  VJSONArray* RetainIndexesBeingBuilt() const;
+  // The indexes that could not be built when the data file was opened (a unique index that
+  // the data refuses): [{"index", "table", "error", "message"}], retained; empty when none.
+  VJSONArray* RetainIndexingWarnings() const;
+  // --- primary keys (kept in the catalogue; an empty list removes the key)
+  VError SetPrimaryKey(sLONG table, const std::vector<sLONG>& fields);
+  std::vector<sLONG> GetPrimaryKey(sLONG table) const;
+  // Fills "tables" of outResult with one object per table whose primary key is not valid:
+  // {"ID": table UUID text, "name", "primaryKeyValidityState": 2 duplicates, 3 nulls,
+  // 4 no key}. The progress (optional) counts tables and may interrupt (1093).
+  VError CheckPrimaryKeys(CDBQ7BaseContext* context, VProgressIndicator* progress, VJSONObject* outResult);
+  // --- relations over selections
+  // The "one" records related to the records of a selection of a "many" table, through the
+  // relation from that table to destTable (record-number order).
+  CDBQ7Selection* RelateOneSelection(CDBQ7Selection* selection, sLONG destTable, CDBQ7BaseContext* context,
+                                     VProgressIndicator* progress = nullptr, VError* outErr = nullptr);
+  // The "many" records (of the relation starting at manyTable/manyField) related to the
+  // records of a selection of the "one" table (record-number order).
+  CDBQ7Selection* RelateManySelection(CDBQ7Selection* selection, sLONG manyTable, sLONG manyField,
+                                      CDBQ7BaseContext* context, VProgressIndicator* progress = nullptr,
+                                      VError* outErr = nullptr);
+  CDBQ7Relation* RetainRelation(sLONG sourceTable, sLONG sourceField) const;
   void GetRelations(std::vector<VRefPtr<CDBQ7Relation>>& out) const;
   // The catalogue read back as a definition.
   void GetDefinition(DBQ7StructureDef& out) const;
@@ -132,11 +170,18 @@ class CDBQ7Base : public VRefCountedObject {
   VError _LoadCatalog();
   VError _CreateDataTable(DBQ7Connection& conn, CDBQ7Table* table);
   VError _CreateSqlIndex(DBQ7Connection& conn, sLONG number, const DBQ7IndexDef& def);
+  // Builds an index at data open; a failure becomes an indexing warning.
+  VError _BuildIndexAtOpen(DBQ7Connection& conn, sLONG number, const DBQ7IndexDef& def);
   VError _ApplyJournalEntry(DBQ7Connection& conn, const DBQ7Journal::Entry& entry);
   VError _ReadDataInfo(DBQ7Connection& conn, const char* key, std::string& out);
   VError _WriteDataInfo(DBQ7Connection& conn, const char* key, const std::string& value);
   VError _BumpStamp();
   std::string _Cat(const char* name) const { return "\"" + fPrefix + name + "\""; }
+ public:
+  // Engine side: whether an index of that number and definition is still in the catalogue.
+  bool _HasIndex(sLONG number) const;
+  DBQ7Connection& _DataConnection() { return fData; }
+ private:
 
   CDBQ7Manager* fManager;
   std::string fStructurePath;
@@ -150,6 +195,10 @@ class CDBQ7Base : public VRefCountedObject {
   std::vector<VRefPtr<CDBQ7Relation>> fRelations;
   struct IndexEntry { sLONG fNumber; DBQ7IndexDef fDef; };
   std::vector<IndexEntry> fIndexes;
+  // Indexes being built and the warnings of the last open, readable without fMutex.
+  mutable std::mutex fBuildMutex;
+  std::vector<IndexEntry> fBuilding;
+  std::vector<std::pair<IndexEntry, VError>> fIndexWarnings;
   VRefPtr<CDBQ7Base> fStructureBase;
 
   std::string fDataPath;

@@ -2,6 +2,7 @@
 
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/DBQ7Errors.h"
 
@@ -158,6 +159,27 @@ bool CDBQ7BaseContext::_KeepLockUntilTransactionEnd(uint64_t key) {
 void CDBQ7BaseContext::_ReleaseTransactionLocks() {
   for (uint64_t key : fTransactionLocks) fBase->_UnlockRecordKey(key);
   fTransactionLocks.clear();
+}
+
+bool CDBQ7BaseContext::SetRelationAutoLoad(sLONG relation, bool manyToOne, sLONG state) {
+  if (state < 0 || state > 2) return false;
+  if (state == 0) fRelationAuto.erase({relation, manyToOne});
+  else fRelationAuto[{relation, manyToOne}] = state;
+  return true;
+}
+
+sLONG CDBQ7BaseContext::GetRelationAutoLoad(sLONG relation, bool manyToOne) const {
+  auto it = fRelationAuto.find({relation, manyToOne});
+  return it == fRelationAuto.end() ? 0 : it->second;
+}
+
+bool CDBQ7BaseContext::IsRelationAutomatic(const CDBQ7Relation& relation, bool manyToOne) const {
+  if (IsAllRelationsAutomatic(manyToOne)) return true;
+  switch (GetRelationAutoLoad(relation.GetNum(), manyToOne)) {
+    case 1: return true;
+    case 2: return false;
+    default: return manyToOne ? relation.IsAutoLoadNto1() : relation.IsAutoLoad1toN();
+  }
 }
 
 }  // namespace vkit

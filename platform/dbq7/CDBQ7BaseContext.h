@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,7 @@ namespace vkit {
 class CDBQ7Base;
 class CDBQ7Context;
 class CDBQ7Record;
+class CDBQ7Relation;
 
 class CDBQ7BaseContext : public VRefCountedObject {
  public:
@@ -42,6 +44,13 @@ class CDBQ7BaseContext : public VRefCountedObject {
   // --- automatic relations (per direction), for the whole context
   void SetAllRelationsToAutomatic(bool manyToOne, bool on) { (manyToOne ? fAllNto1Auto : fAll1toNAuto) = on; }
   bool IsAllRelationsAutomatic(bool manyToOne) const { return manyToOne ? fAllNto1Auto : fAll1toNAuto; }
+  // This context's setting of one relation in one direction: 0 follows the relation's own
+  // setting, 1 automatic, 2 manual. Other values are refused (false).
+  bool SetRelationAutoLoad(sLONG relation, bool manyToOne, sLONG state);
+  sLONG GetRelationAutoLoad(sLONG relation, bool manyToOne) const;
+  // Whether a relation loads automatically here: all relations forced automatic, else this
+  // context's setting, else the relation's own.
+  bool IsRelationAutomatic(const CDBQ7Relation& relation, bool manyToOne) const;
 
   // --- engine side
   // The connection to use now (opened on first use); null with the error thrown.
@@ -79,6 +88,7 @@ class CDBQ7BaseContext : public VRefCountedObject {
   bool fPaused = false;
   bool fAllNto1Auto = false;
   bool fAll1toNAuto = false;
+  std::map<std::pair<sLONG, bool>, sLONG> fRelationAuto;
 };
 
 }  // namespace vkit

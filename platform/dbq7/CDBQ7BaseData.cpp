@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -85,6 +86,19 @@ VError CDBQ7Base::_CreateSqlIndex(DBQ7Connection& c, sLONG number, const DBQ7Ind
   if (!t) return ThrowError(VE_DBQ7_WRONG_TABLE);
   std::string cols;
   for (sLONG f : d.fFields) cols += (cols.empty() ? "" : ",") + CDBQ7Table::SqlColumn(f);
+  // Listed as being built for as long as SQLite builds it.
+  {
+    std::lock_guard<std::mutex> lock(fBuildMutex);
+    fBuilding.push_back({number, d});
+  }
+  struct StDone {
+    CDBQ7Base* fBase; sLONG fNumber;
+    ~StDone() {
+      std::lock_guard<std::mutex> lock(fBase->fBuildMutex);
+      auto& b = fBase->fBuilding;
+      b.erase(std::remove_if(b.begin(), b.end(), [&](const IndexEntry& e) { return e.fNumber == fNumber; }), b.end());
+    }
+  } done{this, number};
   return c.Exec(std::string("CREATE ") + (d.fUnique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS \"X" + std::to_string(number) +
                 "\" ON " + t->SqlName() + "(" + cols + ")");
 }
@@ -170,7 +184,11 @@ VError CDBQ7Base::OpenDataFile(const std::string& path, sLONG flags) {
         t->_SetNextRecordNumber(sLONG(maxID + 1));
       }
     }
-    for (const auto& e : fIndexes) if (!readOnly && err == VE_OK) err = _CreateSqlIndex(c, e.fNumber, e.fDef);
+    {
+      std::lock_guard<std::mutex> lock(fBuildMutex);
+      fIndexWarnings.clear();
+    }
+    for (const auto& e : fIndexes) if (!readOnly && err == VE_OK) err = _BuildIndexAtOpen(c, e.fNumber, e.fDef);
     if (!readOnly) {
       if (err == VE_OK) err = c.Exec("COMMIT");
       else { StErrorContextInstaller quiet(false, true); c.Exec("ROLLBACK"); }

@@ -8,6 +8,9 @@
 #include "platform/bedrock/files/VFile.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/DBQ7Creators.h"
+
+#include <map>
 
 namespace vkit {
 
@@ -40,6 +43,16 @@ class CDBQ7Manager : public VRefCountedObject {
   void SetPigmentInterface(IDBQ7_PigmentIntf* intf) { fPigment = intf; }
   IDBQ7_PigmentIntf* GetPigmentInterface() const { return fPigment; }
 
+  // The program's makers of formulas and of arrays of values; each returns the one it
+  // replaces (null: none). Registering null removes it.
+  DBQ7LanguageExpressionCreator RegisterLanguageExpressionCreator(DBQ7LanguageExpressionCreator creator);
+  DBQ7ArrayOfValuesCreator RegisterArrayOfValuesCreator(OsType signature, DBQ7ArrayOfValuesCreator creator);
+  // A formula or array of values read from a stream through the registered maker (with one
+  // reference); null with VE_DBQ7_INVALID_ARGUMENT when none is registered, or the maker's
+  // error (VE_DBQ7_BAD_STREAM when it gives nothing without saying why).
+  DBQ7LanguageExpression* CreateLanguageExpression(VStream* stream, CDBQ7BaseContext* context, VError* outErr = nullptr);
+  DBQ7ArrayOfValues* CreateArrayOfValues(OsType signature, VStream* stream, VError* outErr = nullptr);
+
   // Cache size in bytes, applied to the connections opened afterwards.
   void SetCacheSize(sLONG8 bytes);
   sLONG8 GetCacheSize() const;
@@ -48,6 +61,9 @@ class CDBQ7Manager : public VRefCountedObject {
   CDBQ7Manager() = default;
   IDBQ7_ApplicationIntf* fApplication = nullptr;
   IDBQ7_PigmentIntf* fPigment = nullptr;
+  mutable std::mutex fCreatorsMutex;
+  DBQ7LanguageExpressionCreator fExpressionCreator = nullptr;
+  std::map<OsType, DBQ7ArrayOfValuesCreator> fArrayCreators;
 };
 
 }  // namespace vkit

@@ -305,7 +305,7 @@ sLONG CDBQ7Record::ReserveRecordNumber() {
 }
 
 VError CDBQ7Record::Save() {
-  if (fReadOnly) return ThrowError(VE_DBQ7_RECORD_READ_ONLY);
+  if (fReadOnly || fPushed) return ThrowError(VE_DBQ7_RECORD_READ_ONLY);
   if (!fIsNew && !fModified) return VE_OK;
   CDBQ7Base* base = fTable->GetOwner();
   if (base->IsReadOnly()) return ThrowError(VE_DBQ7_FILE_READ_ONLY);
@@ -351,6 +351,23 @@ CDBQ7Record* CDBQ7Record::Clone() const {
   copy->fStamp = fStamp;
   copy->fFieldStamps = fFieldStamps;
   return copy;
+}
+
+CDBQ7Record* CDBQ7Record::RetainPushedCopy() {
+  bool locked = fLocked && fID >= 0 && fTable->GetOwner()->_LockRecord(fTable->GetNum(), fID, fContext.Get()) == VE_OK;
+  // Without the lock, the copy cannot be saved.
+  auto* copy = new CDBQ7Record(fTable, fContext.Get(), fID, fIsNew, fReadOnly || (fLocked && !locked), locked);
+  for (size_t f = 1; f < fValues.size(); ++f) copy->fValues[f].reset(fValues[f]->Clone());
+  copy->fModified = fModified;
+  copy->fStamp = fStamp;
+  copy->fFieldStamps = fFieldStamps;
+  copy->fCreatedHere = fCreatedHere;
+  copy->fPushed = true;
+  return copy;
+}
+
+void CDBQ7Record::PushedCopyTakesPlace(CDBQ7Record* copy) {
+  if (copy && copy != this && copy->fTable == fTable && copy->fID == fID && fID >= 0) fReadOnly = true;
 }
 
 void CDBQ7Record::_RecycleAsNew() {

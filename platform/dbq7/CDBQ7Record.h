@@ -74,6 +74,15 @@ class CDBQ7Record : public VRefCountedObject {
   // holds no lock and is read-only unless the record is new (a copy of a new record saves
   // as another new record).
   CDBQ7Record* Clone() const;
+  // The program's stack of records. A pushed copy keeps the record's number, values, flags
+  // and lock (each holds the lock until released) and cannot be saved while on the stack.
+  CDBQ7Record* RetainPushedCopy();
+  // When a copy comes back from the stack, the record it replaces hears that the copy takes
+  // its place (it becomes read-only: the copy now speaks for the record), and the copy
+  // hears that it leaves the stack (it can be saved again).
+  void PushedCopyTakesPlace(CDBQ7Record* copy);
+  void LeavesStack() { fPushed = false; }
+  bool IsPushed() const { return fPushed; }
 
   // Engine side.
   std::vector<VValueSinglePtr>& _Values() { return fValues; }
@@ -95,6 +104,7 @@ class CDBQ7Record : public VRefCountedObject {
   bool fReadOnly;
   bool fLocked;
   bool fModified = false;
+  bool fPushed = false;
   bool fCreatedHere = false;  // made by NewRecord: nobody else sees it before its transaction ends
   uLONG fStamp = 0;
   std::vector<VValueSinglePtr> fValues;      // index = field number; 0 unused

@@ -7,6 +7,10 @@
 
 namespace vkit {
 
+class CDBQ7BaseContext;
+class CDBQ7Record;
+class CDBQ7Selection;
+
 class CDBQ7Relation : public VRefCountedObject {
  public:
   CDBQ7Relation(sLONG number, const DBQ7RelationDef& def) : fNumber(number), fDef(def) {}
@@ -21,6 +25,14 @@ class CDBQ7Relation : public VRefCountedObject {
   bool IsAutoLoad1toN() const { return fDef.fAutoOneToMany; }
   void SetAutoLoadNto1(bool v) { fDef.fAutoManyToOne = v; }
   void SetAutoLoad1toN(bool v) { fDef.fAutoOneToMany = v; }
+
+  // The "one" record that a record of the source table points to (the lowest record number
+  // when several match), loaded with lockMode; null with outErr VE_OK when there is none.
+  CDBQ7Record* LoadOneRecord(CDBQ7Record* manyRecord, sLONG lockMode, CDBQ7BaseContext* context,
+                             VError* outErr = nullptr, bool* outReadOnly = nullptr) const;
+  // The records of the source table that point to a record of the destination table
+  // (record-number order; empty when its field is null).
+  CDBQ7Selection* RetainManySelection(CDBQ7Record* oneRecord, CDBQ7BaseContext* context, VError* outErr = nullptr) const;
 
  private:
   sLONG fNumber;

@@ -16,6 +16,7 @@ class CDBQ7SortingCriteria;
 class CDBQ7Table;
 class CDBQ7Field;
 class VStream;
+class DBQ7CollectionManager;
 
 class CDBQ7Selection : public VRefCountedObject {
  public:
@@ -49,6 +50,12 @@ class CDBQ7Selection : public VRefCountedObject {
   // The distinct values of a field over the selection, ascending; counts when asked.
   VError GetDistinctValues(CDBQ7Field* field, CDBQ7BaseContext* context, std::vector<VValueSinglePtr>& outValues,
                            std::vector<sLONG>* outCounts = nullptr);
+
+  // Fills the collection's columns with the values of their fields in the records at
+  // positions from..to (1-based, inclusive; to -1: the last). The collection gets one row per
+  // position; a column without a field gets record numbers; a record deleted since leaves
+  // its row null. A column's field of another table is VE_DBQ7_WRONG_FIELD.
+  VError FillCollection(DBQ7CollectionManager* collection, CDBQ7BaseContext* context, sLONG from = 1, sLONG to = -1);
 
   // Stream form: 'Q7SL', table, count, record numbers.
   VError WriteToStream(VStream* stream) const;

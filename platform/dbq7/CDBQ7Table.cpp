@@ -1,5 +1,8 @@
 #include "platform/dbq7/CDBQ7Table.h"
 
+#include "platform/dbq7/CDBQ7ColumnFormula.h"
+#include "platform/system/VProgressIndicator.h"
+
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
@@ -169,6 +172,48 @@ VError CDBQ7Table::Truncate(CDBQ7BaseContext* context) {
       [&](DBQ7Connection& conn) { return conn.Exec("DELETE FROM " + SqlName()); },
       [&](std::string& op) { DBQ7Journal::EncodeTruncate(op, table); });
 }
+
+VError CDBQ7Table::Truncate(CDBQ7BaseContext* context, VProgressIndicator* progress) {
+  if (!progress) return Truncate(context);
+  if (!context || context->GetBase() != fBase) return ThrowError(VE_DBQ7_INVALID_ARGUMENT);
+  if (context->IsTransactionActive()) return ThrowError(VE_DBQ7_INVALID_ARGUMENT, VString("truncate in a transaction"));
+  if (fBase->IsReadOnly()) return ThrowError(VE_DBQ7_FILE_READ_ONLY);
+  sLONG table = GetNum();
+  // Deleted in batches so that the progress moves; all of it is one transaction, so that a
+  // stop leaves the table as it was.
+  constexpr sLONG8 kBatch = 4096;
+  return context->_ExecWrite(
+      [&](DBQ7Connection& conn) {
+        sLONG8 total = 0;
+        if (VError err = conn.QueryInteger("SELECT count(*) FROM " + SqlName(), total)) return err;
+        // A savepoint of its own: without a journal the write runs without a transaction around it.
+        if (VError err = conn.Exec("SAVEPOINT \"q7_truncate\"")) return err;
+        progress->BeginSession(total, VString("Deleting records"), true);
+        VError err = VE_OK;
+        sLONG8 done = 0;
+        const std::string sql = "DELETE FROM " + SqlName() + " WHERE rowid IN (SELECT rowid FROM " + SqlName() +
+                                " LIMIT " + std::to_string(kBatch) + ")";
+        while (done < total) {
+          if (progress->IsInterrupted()) { err = ThrowError(VE_DBQ7_ACTION_CANCELLED); break; }
+          if ((err = conn.Exec(sql))) break;
+          sLONG8 n = sqlite3_changes64(conn.Get());
+          if (n == 0) break;
+          done += n;
+          if (!progress->Progress(done)) { err = ThrowError(VE_DBQ7_ACTION_CANCELLED); break; }
+        }
+        progress->EndSession();
+        if (err) {
+          StErrorContextInstaller quiet(false, true);
+          conn.Exec("ROLLBACK TO \"q7_truncate\"");
+          conn.Exec("RELEASE \"q7_truncate\"");
+          return err;
+        }
+        return conn.Exec("RELEASE \"q7_truncate\"");
+      },
+      [&](std::string& op) { DBQ7Journal::EncodeTruncate(op, table); });
+}
+
+CDBQ7ColumnFormula* CDBQ7Table::NewColumnFormula() { return new CDBQ7ColumnFormula(this); }
 
 sLONG8 CDBQ7Table::GetNextSequenceNumber(CDBQ7BaseContext* context, VError* outErr) {
   DBQ7Connection* conn = context ? context->_GetConnection() : nullptr;

@@ -19,6 +19,8 @@ namespace vkit {
 class CDBQ7Base;
 class CDBQ7BaseContext;
 class CDBQ7Relation;
+class CDBQ7ColumnFormula;
+class VProgressIndicator;
 
 class CDBQ7Table : public VRefCountedObject {
  public:
@@ -47,6 +49,9 @@ class CDBQ7Table : public VRefCountedObject {
   VError DeleteRecord(sLONG recordNumber, CDBQ7BaseContext* context);
   // Deletes every record (outside transactions only).
   VError Truncate(CDBQ7BaseContext* context);
+  // The same, telling a progress indicator how many records are gone; stopping it
+  // (VE_DBQ7_ACTION_CANCELLED) leaves every record in place.
+  VError Truncate(CDBQ7BaseContext* context, VProgressIndicator* progress);
   sLONG8 GetNextSequenceNumber(CDBQ7BaseContext* context, VError* outErr = nullptr);
 
   // Who holds a record's lock: status 0 free, 1 locked by another context (its id and
@@ -65,6 +70,7 @@ class CDBQ7Table : public VRefCountedObject {
   // A selection of the records found (the simple form).
   CDBQ7Selection* ExecuteQueryToSelection(CDBQ7Query* query, CDBQ7BaseContext* context, VError* outErr = nullptr);
   CDBQ7SortingCriteria* NewSortingCriteria() const;
+  CDBQ7ColumnFormula* NewColumnFormula();
   // Column statistics of a field over a selection (null value when there are no values).
   VError ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection* selection, CDBQ7BaseContext* context,
                        VValueSinglePtr& outResult);
