@@ -123,9 +123,9 @@ DBQ7Connection* CDBQ7BaseContext::_BeginWrite(bool& outInTransaction, bool& outJ
   if (!conn) return nullptr;
   outInTransaction = IsTransactionActive();
   outJournal = fBase->HasJournal();
-  // One operation outside a transaction, with a journal: its data change, its journal entry
-  // and the journal number in the data file commit together.
-  if (!outInTransaction && outJournal && conn->Exec("BEGIN IMMEDIATE") != VE_OK) return nullptr;
+  // One operation outside a transaction is a transaction of its own: all its statements,
+  // its journal entry and the journal number in the data file commit together or not at all.
+  if (!outInTransaction && conn->Exec("BEGIN IMMEDIATE") != VE_OK) return nullptr;
   return conn;
 }
 
@@ -137,7 +137,7 @@ VError CDBQ7BaseContext::_EndWrite(DBQ7Connection& conn, bool inTransaction, VEr
   sLONG8 prevSize = 0;
   uLONG8 prevNumber = 0;
   bool appended = false;
-  if (err == VE_OK) {
+  if (err == VE_OK && fBase->HasJournal()) {
     std::vector<std::string> ops(1, std::move(op));
     err = fBase->_JournalCommit(conn, ops, prevSize, prevNumber);
     appended = err == VE_OK;

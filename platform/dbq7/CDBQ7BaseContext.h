@@ -55,17 +55,19 @@ class CDBQ7BaseContext : public VRefCountedObject {
   // --- engine side
   // The connection to use now (opened on first use); null with the error thrown.
   DBQ7Connection* _GetConnection();
-  // Runs a write: inside a transaction as it is; outside, as one transaction of its own
-  // together with its journal entry. makeJournalOp gives the operation's journal form.
+  // Runs a write: outside a transaction, as one transaction of its own together with its
+  // journal entry; inside one, as part of it. A body of several statements inside a
+  // transaction takes a savepoint of its own so that a failure undoes all of it (a single
+  // statement is atomic by itself). makeJournalOp gives the operation's journal form.
   template <class Body, class MakeOp>
   VError _ExecWrite(Body&& body, MakeOp&& makeJournalOp) {
     bool inTransaction = false, journal = false;
     DBQ7Connection* conn = _BeginWrite(inTransaction, journal);
     if (!conn) return _WriteError();
     VError err = body(*conn);
-    if (!journal) return err;
     std::string op;
-    if (err == VE_OK) makeJournalOp(op);
+    if (err == VE_OK && journal) makeJournalOp(op);
+    if (inTransaction && !journal) return err;
     return _EndWrite(*conn, inTransaction, err, std::move(op));
   }
   // Keeps a record lock until the outermost transaction ends; false outside transactions.
