@@ -75,7 +75,7 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
 
  private:
   struct NameLess {
-    bool operator()(const vkit::VString& a, const vkit::VString& b) const { return a.CompareToString(b, true) < 0; }
+    bool operator()(const vkit::VString& a, const vkit::VString& b) const { return a.CompareToString(b) < 0; }
   };
   struct Theme {
     sLONG fID;

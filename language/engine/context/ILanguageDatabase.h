@@ -4,6 +4,7 @@
 // language finds it there with a cast, and works without it (no methods, no components).
 #pragma once
 
+#include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {
@@ -16,8 +17,10 @@ class VQ7Tokens;
 class ILanguageDatabase {
  public:
   virtual ~ILanguageDatabase() = default;
-  // The method's token lines (a reference for the caller), or null with the load error.
-  virtual VQ7Tokens* RetainMethodTokens(vkit::sLONG methodID, vkit::sWORD* outError) = 0;
+  // The method's code: a reference that keeps it (usually the token lines themselves) and
+  // its token lines in outTokens; null with the load error when it cannot be loaded.
+  virtual vkit::VRefCountedObject* RetainMethodCode(vkit::sLONG methodID, const VQ7Tokens** outTokens,
+                                                   vkit::sWORD* outError) = 0;
   // The method of that name that the current user may run (a reference), or null.
   virtual IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) = 0;
   // The method's record is marked removed.

@@ -7,6 +7,7 @@
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/context/ContextHooks.h"
+#include "language/engine/context/VDBLanguageContext_interpreted.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
 #include "language/values/pointers/VQ7Pointer.h"
@@ -287,9 +288,8 @@ void VDBLanguageContext::RemoveTemporaryVariables(uint32_t id) {
   vkit::VString prefix;
   GetTemporaryVariableNamePrefix(id, prefix);
   VDBLanguageContext* master = GetParentOwner();
-  VDBLanguageContext* holder = master->GetContext_interpreted() ? reinterpret_cast<VDBLanguageContext*>(
-                                                                      master->GetContext_interpreted())
-                                                                : master;
+  VDBLanguageContext* holder = master->GetContext_interpreted();
+  if (!holder) holder = master;
   if (VQ7Variables* process = holder->GetVariables(kScopeProcess, 0))
     process->RemoveVariablesWithPrefix(*GetCollator(), prefix);
 }
@@ -354,6 +354,9 @@ void VDBLanguageContext::SetMethodAccessMode(sLONG mode) {
 // --- Process life -------------------------------------------------------------------------
 
 void VDBLanguageContext::_Reinit() {
+  // A combining context's half keeps per-context slots of its own.
+  VDBLanguageContext* half = GetContext_interpreted();
+  if (half && half != this) half->_Reinit();
   fSlots.Reinit();
   fCopiedErrors.Clear();
   fError = 0;

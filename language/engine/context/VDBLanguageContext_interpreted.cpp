@@ -1,6 +1,5 @@
 #include "language/engine/context/VDBLanguageContext_interpreted.h"
 
-#include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/values/cell/ValueCell.h"
@@ -41,13 +40,14 @@ sWORD VDBLanguageContext_interpreted::DoExecute(VQ7MethodRun& run) {
   IMethodInterpreter* interpreter = GetMethodInterpreter();
   ILanguageDatabase* language = GetLanguageDatabase(GetRoot()->GetDatabase());
   sWORD error = kErrQ7_MethodNotFound;
-  VQ7Tokens* code = language ? language->RetainMethodTokens(run.fMethodID, &error) : nullptr;
+  const VQ7Tokens* lines = nullptr;
+  vkit::VRefCountedObject* code = language ? language->RetainMethodCode(run.fMethodID, &lines, &error) : nullptr;
   if (!code || !interpreter) {
     if (code) code->Release();
     SetError(0);
     return error;
   }
-  run.fCode = code;
+  run.fCode = lines;
   run.fFrameID = PushCallFrame();
   calcblock* previous = GetCurrentCalcBlock();
   sWORD r = interpreter->ExecuteMethod(run);
