@@ -1,116 +1,518 @@
 #include "language/engine/context/VDBLanguageContext.h"
 
 #include <atomic>
-#include <unordered_map>
+#include <cstring>
 
+#include "app/processes/IQ7Database.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "language/engine/context/ContextHooks.h"
+#include "language/engine/context/VDBLanguageContext_interpreted.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
 #include "language/values/pointers/VQ7Pointer.h"
+#include "language/values/variables/TokenNames.h"
+#include "platform/bedrock/tasks/VTask.h"
+#include "platform/bedrock/tasks/VTaskMgr.h"
 
 namespace q7 {
 
 namespace {
 
-// Owner identifiers: contexts and call frames draw from one counter, so that an
-// identifier names exactly one of them.
-std::atomic<uint32_t> gNextID{1};
+// Frame IDs of all processes come from one counter, so that a frame ID names one frame.
+std::atomic<uint32_t> gNextFrameID{1};
 
-std::mutex gContextsMutex;
-std::unordered_map<uint32_t, VDBLanguageContext*> gContexts;  // by owner identifier
-std::unordered_map<uint32_t, VDBLanguageContext*> gFrames;    // frame identifier -> its context
+std::mutex gFramesMutex;
+std::map<uint32_t, VDBLanguageContext*> gFrames;  // frame ID -> its context
+
+bool CurrentTaskIsPreemptive() {
+  vkit::VTask* task = vkit::VTask::GetCurrent();
+  return task && task->IsPreemptive() && !task->IsMain();
+}
+
+struct TokenName {
+  uint8_t fBytes[256];
+  explicit TokenName(const char* text) { VStringToTokenName(vkit::VString(text), fBytes); }
+};
 
 }  // namespace
 
-VDBLanguageRoot::VDBLanguageRoot(bool unicode, const char* locale)
-    : fUnicode(unicode), fCollator(vkit::AdoptRef(vkit::VCollator::Create(locale))),
-      fInterprocess(vkit::AdoptRef(new VQ7Variables(unicode))) {}
-
-VDBLanguageContext::VDBLanguageContext(VDBLanguageRoot* root, VDBLanguageContext* host)
-    : fRoot(root), fHost(host), fOwnerID(gNextID++), fProcess(vkit::AdoptRef(new VQ7Variables(root->IsUnicode()))) {
-  std::lock_guard lock(gContextsMutex);
-  gContexts[fOwnerID] = this;
+VDBLanguageContext::VDBLanguageContext(VDBLanguageRoot* root, VDBLanguageContext* parent, void* baseContext)
+    : fRoot(root),
+      fBaseContext(baseContext),
+      fParent(parent),
+      fPreemptive(CurrentTaskIsPreemptive()),
+      fAssertEnabled(root->IsAssertEnabled()),
+      fProcess(vkit::AdoptRef(new VQ7Variables(root->IsUnicode()))) {
+  VLegacyLanguage::Get()->GetJumpTable(fPreemptive, &fJumpTable, &fJumpTableLength);
+  root->RegisterLanguageContext(this, &fContextID);
 }
 
 VDBLanguageContext::~VDBLanguageContext() {
-  std::lock_guard lock(gContextsMutex);
-  gContexts.erase(fOwnerID);
-  for (auto& [id, table] : fFrames) gFrames.erase(id);
+  CloseOpenedFile();
+  fRoot->UnregisterLanguageContext(this);
+  while (!fSelf.empty()) PopSelfPointer();
+  fSlots.ReleaseAll();
+  delete fFormulaCache;
+  std::lock_guard lock(gFramesMutex);
+  for (Frame& frame : fFrames) gFrames.erase(frame.fID);
 }
 
-VDBLanguageContext* VDBLanguageContext::GetParentOwner() {
-  VDBLanguageContext* c = this;
-  for (int guard = 0; c->fHost && guard < 64; ++guard) c = c->fHost;
+VDBLanguageContext* VDBLanguageContext::GetParentOwner() const {
+  const VDBLanguageContext* c = fOwner ? fOwner : this;
+  c = c->fParent ? c->fParent : c;
+  c = c->fOwner ? c->fOwner : c;
+  return const_cast<VDBLanguageContext*>(c);
+}
+
+VDBLanguageContext* VDBLanguageContext::GetOutermostOwner() const {
+  const VDBLanguageContext* c = this;
+  while (c->fOwner) c = c->fOwner;
+  return const_cast<VDBLanguageContext*>(c);
+}
+
+VDBLanguageContext* VDBLanguageContext::_ErrorHolder() const {
+  VDBLanguageContext* c = const_cast<VDBLanguageContext*>(this);
+  for (VDBLanguageContext* next = c->GetParentOwner(); next != c; next = next->GetParentOwner()) c = next;
   return c;
 }
 
-void VDBLanguageContext::Abort(bool byUser) {
-  VDBLanguageContext* owner = GetParentOwner();
-  owner->fAborting = true;
-  owner->fAbortedByUser |= byUser;
-  if (owner->fError == 0) owner->fError = -1000;
+const vkit::VCollator* VDBLanguageContext::GetCollator() const {
+  const VDBLanguageContext* master = GetParentOwner();
+  return master->fCollator ? master->fCollator.Get() : fRoot->GetCollator();
 }
 
-bool VDBLanguageContext::IsLocalDates() const { return fHost ? fHost->IsLocalDates() : fLocalDates; }
+// --- Commands ---------------------------------------------------------------------
+
+sWORD VDBLanguageContext::ExecuteCommand(runtimeq7Link* link) {
+  link->fContext = this;
+  sLONG number = link->fCommand;
+  if (number >= 1 && static_cast<unsigned long>(number) <= fJumpTableLength)
+    fJumpTable[number - 1](link);
+  else
+    SyntaxError(this, kErrQ7_UnknownCommand, 0);
+  return CheckErrorStack(false);
+}
+
+// --- Errors -------------------------------------------------------------------------
+
+sWORD VDBLanguageContext::CheckErrorStack(bool handleNow) {
+  vkit::VTask* task = vkit::VTask::GetCurrent();
+  VDBLanguageContext* outer = GetOutermostOwner();
+  VDBLanguageContext* master = GetParentOwner();
+  bool showDialog = !outer->fErrorMethodInstalled && !(task && task->IsDying());
+  sWORD code = 0;
+  vkit::VErrorContext* errors = vkit::VErrorTaskContext::GetCurrent()->GetLastContext();
+  if (!errors->IsEmpty()) {
+    IErrorPresenter* presenter = GetErrorPresenter();
+    if (showDialog) showDialog = presenter != nullptr;
+    if (showDialog) {
+      presenter->DisplayErrors(this);
+      code = master->fAborting ? kErrQ7_Aborted : 0;
+    } else {
+      code = CopyTaskErrorContext();
+    }
+    errors->Clear();
+  }
+  if (code != 0 || showDialog) master->fError = code;
+  if (code == 0 || !handleNow) return code;
+  if (outer->fErrorMethodInstalled && !master->fAborting) {
+    RunErrorMethod(code);
+    return 0;
+  }
+  Abort(false);
+  return kErrQ7_Aborted;
+}
+
+sWORD VDBLanguageContext::CopyTaskErrorContext() {
+  VDBLanguageContext* holder = _ErrorHolder();
+  vkit::VErrorContext* current = vkit::VErrorTaskContext::GetCurrent()->GetLastContext();
+  if (current->IsEmpty()) {
+    holder->fCopiedErrors.Clear();
+    return 0;
+  }
+  auto copy = vkit::AdoptRef(new vkit::VErrorContext(true, false));
+  for (const auto& error : current->GetErrors()) copy->PushError(error.Get());
+  sWORD code = GetErrorQ7FromErrorContext(copy.Get());
+  holder->fCopiedErrors = copy;
+  return code;
+}
+
+vkit::VErrorContext* VDBLanguageContext::GetCopiedErrors() const { return _ErrorHolder()->fCopiedErrors.Get(); }
+
+void VDBLanguageContext::SetOnErrorCallback(const vkit::VString& name) {
+  VDBLanguageContext* outer = GetOutermostOwner();
+  outer->fErrorMethod = name;
+  outer->fErrorMethodInstalled = !name.IsEmpty();
+}
+
+void VDBLanguageContext::RunErrorMethod(sWORD code) {
+  IQ7Database* database = fRoot->GetDatabase();
+  if (!database) return;
+  // While the error method runs its own errors do not re-enter it and pending errors
+  // wait.
+  VDBLanguageContext* outer = GetOutermostOwner();
+  bool installed = outer->fErrorMethodInstalled;
+  outer->fErrorMethodInstalled = false;
+  SetExecutingOnErrorCallback(true);
+  database->ExecuteOnErrorCallback(this, code);
+  SetExecutingOnErrorCallback(false);
+  outer->fErrorMethodInstalled = installed && !outer->fErrorMethod.IsEmpty();
+}
+
+void VDBLanguageContext::AddPendingError(vkit::VErrorBase* error) {
+  if (error) GetParentOwner()->fPendingErrors.emplace_back(error);
+}
+
+bool VDBLanguageContext::ThrowPendingErrorsIfNecessary() {
+  VDBLanguageContext* master = GetParentOwner();
+  if (master->fPendingErrors.empty() || IsExecutingOnErrorCallback()) return false;
+  {
+    vkit::StErrorContextInstaller scope(true, true);
+    for (auto& error : master->fPendingErrors) scope.GetContext()->PushError(error.Get());
+    master->fPendingErrors.clear();
+  }
+  return true;
+}
+
+void VDBLanguageContext::Abort(bool final) {
+  VDBLanguageContext* master = GetParentOwner();
+  master->fAborting = true;
+  master->fAbortIsFinal = master->fAbortIsFinal || final;
+  if (master->fError == 0) master->fError = kErrQ7_Aborted;
+  if (master->fComponents.empty()) master->AbortContext();
+  for (auto& context : master->fComponents)
+    if (context) context->AbortContext();
+}
+
+void VDBLanguageContext::CancelAbort() {
+  VDBLanguageContext* master = GetParentOwner();
+  if (master->fError == kErrQ7_Aborted) master->fError = 0;
+  if (master->fAbortIsFinal) return;
+  master->fAborting = false;
+  if (master->fComponents.empty()) master->CancelAbortContext();
+  for (auto& context : master->fComponents)
+    if (context) context->CancelAbortContext();
+}
+
+// --- Self, system variables, temporary names -----------------------------------------
+
+void VDBLanguageContext::PushSelfPointer(VQ7Pointer* pointer, void* object) {
+  if (pointer) pointer->Retain();
+  GetParentOwner()->fSelf.push_back({pointer, object});
+}
+
+void VDBLanguageContext::PopSelfPointer() {
+  auto& stack = GetParentOwner()->fSelf;
+  if (stack.empty()) return;
+  if (stack.back().fPointer) stack.back().fPointer->Release();
+  stack.pop_back();
+}
+
+VQ7Pointer* VDBLanguageContext::GetSelfPointer() const {
+  auto& stack = GetParentOwner()->fSelf;
+  return stack.empty() ? nullptr : stack.back().fPointer;
+}
+
+void* VDBLanguageContext::GetSelfObject() const {
+  auto& stack = GetParentOwner()->fSelf;
+  return stack.empty() ? nullptr : stack.back().fObject;
+}
+
+void VDBLanguageContext::InitSystemVariables() {
+  auto setFrozen = [this](const char* name, champvar& value) {
+    TokenName token(name);
+    SetVariable(kScopeProcess, token.fBytes, 0, value, 6);
+    FreezeVariableDataType(kScopeProcess, token.fBytes);
+  };
+  champvar v;
+  BuildEmptyCV(kCV_Long, 0, v);
+  v.SetLong(0);
+  setFrozen("OK", v);
+  BuildEmptyCV(kCV_Long, 0, v);
+  v.SetLong(9);
+  setFrozen("FldDelimit", v);
+  BuildEmptyCV(kCV_Long, 0, v);
+  v.SetLong(13);
+  setFrozen("RecDelimit", v);
+  BuildEmptyCV(kCV_Long, 0, v);
+  v.SetLong(0);
+  setFrozen("Error", v);
+  SetDocumentVariable(vkit::VString());
+  FreezeVariableDataType(kScopeProcess, TokenName("Document").fBytes);
+}
+
+void VDBLanguageContext::SetOKVariable(bool ok) {
+  champvar v;
+  BuildEmptyCV(kCV_Long, 0, v);
+  v.SetLong(ok ? 1 : 0);
+  SetVariable(kScopeProcess, TokenName("OK").fBytes, 0, v, 6);
+}
+
+bool VDBLanguageContext::GetOKVariable() {
+  champvar* cell = GetVariableValue(kScopeProcess, TokenName("OK").fBytes, 0);
+  return cell && cell->GetKind() == kCV_Long && cell->GetLong() > 0;
+}
+
+void VDBLanguageContext::SetDocumentVariable(const vkit::VString& path) {
+  champvar v;
+  VStringToCV(path, v);
+  SetVariable(kScopeProcess, TokenName("Document").fBytes, 0, v, 6);
+  effcv(v);
+}
+
+void VDBLanguageContext::GetImportDelimiters(uint16_t* field, uint16_t* record) {
+  auto read = [this](const char* name, sLONG fallback) {
+    champvar* cell = GetVariableValue(kScopeProcess, TokenName(name).fBytes, 0);
+    return uint16_t(uint8_t(cell && cell->GetKind() == kCV_Long ? cell->GetLong() : fallback));
+  };
+  if (field) *field = read("FLDdelimit", 9);
+  if (record) *record = read("RECdelimit", 13);
+}
+
+void VDBLanguageContext::GetTemporaryVariableNamePrefix(uint32_t id, vkit::VString& out) {
+  char text[32];
+  std::snprintf(text, sizeof text, "$form_%x_", id);
+  out = vkit::VString(text);
+}
+
+void VDBLanguageContext::GetTemporaryVariableName(uint32_t id, vkit::VString& out) {
+  uint32_t n = ++GetParentOwner()->fTemporaryCounter;
+  GetTemporaryVariableNamePrefix(id, out);
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", n);
+  out.AppendCString(text);
+}
+
+void VDBLanguageContext::RemoveTemporaryVariables(uint32_t id) {
+  vkit::VString prefix;
+  GetTemporaryVariableNamePrefix(id, prefix);
+  VDBLanguageContext* master = GetParentOwner();
+  VDBLanguageContext* holder = master->GetContext_interpreted();
+  if (!holder) holder = master;
+  if (VQ7Variables* process = holder->GetVariables(kScopeProcess, 0))
+    process->RemoveVariablesWithPrefix(*GetCollator(), prefix);
+}
+
+// --- Slots ------------------------------------------------------------------------------
+
+VDBLanguageContext* VDBLanguageContext::_SlotHolder(ESlot slot) const {
+  switch (GetSlotRule(slot).fHolder) {
+    case ESlotHolder::HostMaster: return GetParentOwner();
+    case ESlotHolder::OutermostOwner: return GetOutermostOwner();
+    case ESlotHolder::Self: break;
+  }
+  return const_cast<VDBLanguageContext*>(this);
+}
+
+vkit::VRefCountedObject* VDBLanguageContext::GetSlot(ESlot slot, bool create) {
+  VServiceSlots& slots = _SlotHolder(slot)->fSlots;
+  return create && GetSlotRule(slot).fCreateOnFirstUse ? slots.GetOrCreate(slot) : slots.Get(slot);
+}
+
+vkit::VRefCountedObject* VDBLanguageContext::RetainSlot(ESlot slot) const { return _SlotHolder(slot)->fSlots.Retain(slot); }
+
+void VDBLanguageContext::SetSlot(ESlot slot, vkit::VRefCountedObject* object) { _SlotHolder(slot)->fSlots.Set(slot, object); }
+
+vkit::VRefCountedObject* VDBLanguageContext::GetQ7FileManager() {
+  if (!fPreemptive) return fRoot->GetQ7FileManager();
+  return GetParentOwner()->fSlots.GetOrCreate(ESlot::FileManager, true);
+}
+
+vkit::VRefCountedObject* VDBLanguageContext::GetXMLManager() {
+  if (!fPreemptive) return fRoot->GetXMLManager();
+  return GetParentOwner()->fSlots.GetOrCreate(ESlot::XMLManager, true);
+}
+
+bool VDBLanguageContext::GetWebSessionID(vkit::VString& out) const {
+  out = GetParentOwner()->fWebSessionID;
+  return !out.IsNullOrEmpty();
+}
+
+void VDBLanguageContext::CloseOpenedFile() {
+  VDBLanguageContext* master = GetParentOwner();
+  if (master->fOpenedFile == 0) return;
+  if (OpenedFileCloser closer = GetOpenedFileCloser()) {
+    vkit::VRefCountedObject* manager = master->fSlots.Get(ESlot::FileManager);
+    if (!manager) manager = fRoot->GetQ7FileManager();
+    if (manager) closer(manager, master->fOpenedFile);
+  }
+  master->fOpenedFile = 0;
+}
+
+uint32_t VDBLanguageContext::GetLastSelectedMenu(uint8_t* outFlag) const {
+  auto& menus = GetParentOwner()->fMenus;
+  if (menus.empty()) return 0;
+  if (outFlag) *outFlag = menus.back().second;
+  return menus.back().first;
+}
+
+void VDBLanguageContext::SetMethodAccessMode(sLONG mode) {
+  if (mode >= 0 && mode <= 2) GetParentOwner()->fMethodAccessMode = mode;
+}
+
+// --- Process life -------------------------------------------------------------------------
+
+void VDBLanguageContext::_Reinit() {
+  // A combining context's half keeps per-context slots of its own.
+  VDBLanguageContext* half = GetContext_interpreted();
+  if (half && half != this) half->_Reinit();
+  fSlots.Reinit();
+  fCopiedErrors.Clear();
+  fError = 0;
+  fPendingErrors.clear();
+}
+
+void VDBLanguageContext::Reinitialize() {
+  HideDebugWindow();
+  _Reinit();
+  VDBLanguageContext* master = GetParentOwner();
+  if (master != this) master->_Reinit();
+  for (auto& context : master->fComponents)
+    if (context && context.Get() != this && context.Get() != master) context->_Reinit();
+}
+
+void VDBLanguageContext::Reset(sLONG) {
+  HideDebugWindow();
+  CancelAbort();
+}
+
+void VDBLanguageContext::ReleaseComponentContexts() {
+  auto& list = GetParentOwner()->fComponents;
+  while (!list.empty()) {
+    vkit::VRefPtr<VDBLanguageContext> last = std::move(list.back());
+    list.pop_back();
+  }
+}
+
+// --- Variables --------------------------------------------------------------------------
 
 uint32_t VDBLanguageContext::PushCallFrame() {
-  uint32_t id = gNextID++;
-  fFrames[id] = vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()));
-  std::lock_guard lock(gContextsMutex);
+  uint32_t id = gNextFrameID++;
+  fFrames.push_back({id, vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()))});
+  std::lock_guard lock(gFramesMutex);
   gFrames[id] = this;
   return id;
 }
 
 void VDBLanguageContext::PopCallFrame() {
   if (fFrames.empty()) return;
-  uint32_t id = fFrames.rbegin()->first;
-  fFrames.erase(id);
-  std::lock_guard lock(gContextsMutex);
+  uint32_t id = fFrames.back().fID;
+  fFrames.pop_back();
+  std::lock_guard lock(gFramesMutex);
   gFrames.erase(id);
 }
 
 VQ7Variables* VDBLanguageContext::GetVariables(uint8_t scope, uint32_t frameID) {
   switch (scope) {
     case kScopeLocal: {
-      if (frameID == 0) frameID = GetCurrentFrameID();
-      auto it = fFrames.find(frameID);
-      return it == fFrames.end() ? nullptr : it->second.Get();
+      if (fFrames.empty()) return nullptr;
+      if (frameID == 0) return fFrames.back().fLocals.Get();
+      for (auto it = fFrames.rbegin(); it != fFrames.rend(); ++it)
+        if (it->fID == frameID) return it->fLocals.Get();
+      return nullptr;
     }
     case kScopeProcess: return fProcess.Get();
-    case kScopeInterprocess: return fRoot->GetInterprocessVariables();
+    case kScopeInterprocess: return fPreemptive ? nullptr : fRoot->GetInterprocessVariables();
     default: return nullptr;
   }
 }
 
-VDBLanguageContext* VDBLanguageContext::_Holder(uint8_t scope, uint32_t owner) {
-  if (owner == 0 || owner == fOwnerID || scope == kScopeInterprocess) return this;
-  std::lock_guard lock(gContextsMutex);
-  auto& map = scope == kScopeLocal ? gFrames : gContexts;
-  auto it = map.find(owner);
-  return it == map.end() ? nullptr : it->second;
+VDBLanguageContext* VDBLanguageContext::GetVariableContextOf(uint8_t scope, const uint8_t*, uint32_t owner) {
+  if (scope == kScopeLocal) {
+    if (owner == 0) return this;
+    // Locals of a frame: reachable only within the same process.
+    VDBLanguageContext* holder = nullptr;
+    {
+      std::lock_guard lock(gFramesMutex);
+      auto it = gFrames.find(owner);
+      if (it != gFrames.end()) holder = it->second;
+    }
+    return holder && holder->GetParentOwner() == GetParentOwner() ? holder : nullptr;
+  }
+  if (owner == fContextID || owner == 0) return fOwner ? fOwner : this;
+  return fRoot->GetLanguageContextByID(this, owner, scope == kScopeInterprocess);
 }
 
-VQ7Variables* VDBLanguageContext::_Table(uint8_t scope, uint32_t owner) {
-  VDBLanguageContext* holder = _Holder(scope, owner);
-  if (!holder) return nullptr;
-  return holder->GetVariables(scope, scope == kScopeLocal ? owner : 0);
+bool VDBLanguageContext::GetContextVariable(uint8_t scope, const uint8_t* name, uint32_t stamp, champvar& out,
+                                            bool* outFrozen) {
+  VQ7Variables* table = GetVariables(scope, stamp);
+  if (!table) {
+    out.fKind = kCV_Undefined;
+    if (outFrozen) *outFrozen = true;
+    return false;
+  }
+  return table->GetValue(*GetCollator(), name, &out, outFrozen);
 }
+
+int VDBLanguageContext::SetContextVariable(uint8_t scope, const uint8_t* name, uint32_t stamp, champvar& value,
+                                           unsigned flags) {
+  VQ7Variables* table = GetVariables(scope, stamp);
+  return table ? table->SetValue(*GetCollator(), name, &value, flags) : -1;
+}
+
+int VDBLanguageContext::ReplaceContextVariable(uint8_t scope, const uint8_t* name, uint32_t stamp,
+                                               const champvar& value) {
+  VQ7Variables* table = GetVariables(scope, stamp);
+  champvar copy = value;
+  return table ? table->ReplaceValue(*GetCollator(), name, &copy) : -1;
+}
+
+champvar* VDBLanguageContext::GetContextVariableValue(uint8_t scope, const uint8_t* name, uint32_t stamp) {
+  VQ7Variables* table = GetVariables(scope, stamp);
+  AttributedValue* record = table ? table->GetVariableAttributedValue(*GetCollator(), name) : nullptr;
+  return record ? &record->fValue : nullptr;
+}
+
+bool VDBLanguageContext::FreezeVariableDataType(uint8_t scope, const uint8_t* name) {
+  VQ7Variables* table = GetVariables(scope, 0);
+  AttributedValue* record = table ? table->GetVariableAttributedValue(*GetCollator(), name) : nullptr;
+  if (!record) return false;
+  record->fAttributes |= kAttrFrozen;
+  return true;
+}
+
+static uint32_t StampFor(uint8_t scope, uint32_t owner) { return scope == kScopeLocal ? owner : 0; }
 
 bool VDBLanguageContext::GetVariable(uint8_t scope, const uint8_t* name, uint32_t owner, champvar& out) {
-  VQ7Variables* table = _Table(scope, owner);
-  if (!table) {
+  VDBLanguageContext* holder = GetVariableContextOf(scope, name, owner);
+  if (!holder) {
     out.fKind = kCV_Undefined;
     return false;
   }
-  return table->GetValue(*GetCollator(), name, &out);
+  return holder->GetContextVariable(scope, name, StampFor(scope, owner), out);
+}
+
+int VDBLanguageContext::ReplaceVariable(uint8_t scope, const uint8_t* name, uint32_t owner, const champvar& value) {
+  VDBLanguageContext* holder = GetVariableContextOf(scope, name, owner);
+  return holder ? holder->ReplaceContextVariable(scope, name, StampFor(scope, owner), value) : -1;
+}
+
+champvar* VDBLanguageContext::GetVariableValue(uint8_t scope, const uint8_t* tokenName, uint32_t owner) {
+  VDBLanguageContext* holder = GetVariableContextOf(scope, tokenName, owner);
+  return holder ? holder->GetContextVariableValue(scope, tokenName, StampFor(scope, owner)) : nullptr;
+}
+
+ILanguageContext* VDBLanguageContext::GetVariableContext(uint8_t scope, const uint8_t* tokenName, uint32_t owner) {
+  return GetVariableContextOf(scope, tokenName, owner);
+}
+
+int VDBLanguageContext::SetVariable(uint8_t scope, const uint8_t* tokenName, uint32_t owner, champvar& value,
+                                    unsigned flags) {
+  VDBLanguageContext* holder = GetVariableContextOf(scope, tokenName, owner);
+  return holder ? holder->SetContextVariable(scope, tokenName, StampFor(scope, owner), value, flags) : -1;
 }
 
 VQ7Pointer* VDBLanguageContext::CreateVariablePointer(uint8_t scope, const uint8_t* tokenName, sLONG index1,
                                                       sLONG index2) {
-  uint32_t owner = scope == kScopeLocal ? GetCurrentFrameID() : fOwnerID;
+  if (!tokenName || tokenName[0] == 0) return nullptr;
+  uint32_t owner = scope == kScopeLocal ? GetCurrentFrameID() : fContextID;
   return VQ7Pointer::CreateVariablePointerWithStackFrame(scope, tokenName, index1, index2, owner);
 }
 
 bool VDBLanguageContext::ResolveVariableName(const uint8_t* tokenName, uint8_t, uint32_t, uint8_t* buffer,
                                              sLONG size) {
-  if (!tokenName || size < 1) return false;
+  if (!tokenName || !buffer || size < 1) return false;
   uint8_t n = uint8_t(std::min<sLONG>(tokenName[0], size - 1));
   buffer[0] = n;
   std::memcpy(buffer + 1, tokenName + 1, n);
@@ -121,7 +523,10 @@ bool VDBLanguageContext::FlattenVariableName(uint8_t scope, const uint8_t* token
                                              sLONG size, sLONG* outLength) {
   sLONG length = sLONG(tokenName[0]) + 2;
   if (outLength) *outLength = length;
-  if (length > size) return false;
+  if (length > size) {
+    if (outLength) *outLength = 0;
+    return false;
+  }
   buffer[0] = scope;
   std::memcpy(buffer + 1, tokenName, size_t(tokenName[0]) + 1);
   return true;
@@ -129,7 +534,7 @@ bool VDBLanguageContext::FlattenVariableName(uint8_t scope, const uint8_t* token
 
 bool VDBLanguageContext::UnflattenVariableName(const uint8_t* bytes, sLONG count, sLONG* outConsumed,
                                                uint8_t* outScope, uint8_t* outName, sLONG nameSize, bool) {
-  bool ok = count >= 3 && bytes[0] < 4 && sLONG(bytes[1]) + 2 <= count && sLONG(bytes[1]) + 1 <= nameSize;
+  bool ok = bytes && count >= 3 && bytes[0] < 4 && sLONG(bytes[1]) + 2 <= count && sLONG(bytes[1]) + 1 <= nameSize;
   if (outScope) *outScope = ok ? bytes[0] : kScopeProcess;
   if (outName && nameSize > 0) {
     outName[0] = 0;
@@ -137,24 +542,6 @@ bool VDBLanguageContext::UnflattenVariableName(const uint8_t* bytes, sLONG count
   }
   if (outConsumed) *outConsumed = ok ? sLONG(bytes[1]) + 2 : 0;
   return ok;
-}
-
-champvar* VDBLanguageContext::GetVariableValue(uint8_t scope, const uint8_t* tokenName, uint32_t owner) {
-  VQ7Variables* table = _Table(scope, owner);
-  if (!table) return nullptr;
-  AttributedValue* r = table->GetVariableAttributedValue(*GetCollator(), tokenName);
-  return r ? &r->fValue : nullptr;
-}
-
-ILanguageContext* VDBLanguageContext::GetVariableContext(uint8_t scope, const uint8_t* tokenName, uint32_t owner) {
-  return _Holder(scope, owner);
-}
-
-int VDBLanguageContext::SetVariable(uint8_t scope, const uint8_t* tokenName, uint32_t owner, champvar& value,
-                                    unsigned flags) {
-  VQ7Variables* table = _Table(scope, owner);
-  if (!table) return -1;
-  return table->SetValue(*GetCollator(), tokenName, &value, flags);
 }
 
 }  // namespace q7

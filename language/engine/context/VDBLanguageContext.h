@@ -1,65 +1,213 @@
-// The language context of a process for one database, in the least form the value layer
-// needs: its variable tables (process variables here, interprocess variables in the
-// root, locals per call frame), its owner identifier, its error, its date setting, and
-// the portable (flattened) form of variable names.
+// The language context of a process for one database: the language's per-process state.
+// It knows its root, its base context of tables and records, its owner (the combining
+// context of which it is a half) and its parent (for a component's context, the host
+// database's context in the same process). Process-wide state lives on the host master
+// (owner-or-self of parent-or-self of owner-or-self), so that the host context, its
+// halves and the contexts of all components in one process share it. The context
+// dispatches built-in commands through the catalogue's jump table, checks the error stack
+// after each command (error dialog, error method, abort with -1000), keeps the Self
+// stack, the default table, the system variables OK and Document, and the per-process
+// service slots.
+//
+// This class also keeps the variable tables of the interpreted kind (process variables,
+// locals per call frame, the root's interprocess variables), so that a bare context
+// serves the value layer; the interpreted and combining kinds build on it.
 #pragma once
 
+#include <deque>
 #include <map>
-#include <mutex>
+#include <optional>
+#include <vector>
 
+#include "app/processes/IQ7LanguageContext.h"
+#include "language/code/tokens/TokenFormula.h"
+#include "language/engine/context/RuntimeLink.h"
+#include "language/engine/context/VDBLanguageRoot.h"
+#include "language/engine/context/VServiceSlots.h"
 #include "language/values/pointers/ILanguageContext.h"
-#include "language/values/variables/VQ7Variables.h"
-#include "platform/bedrock/kernel/VRefPtr.h"
-#include "platform/bedrock/text/VCollator.h"
+#include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7 {
 
-// What the contexts of one database share: the collator, the text policy and the
-// interprocess variables.
-class VDBLanguageRoot : public vkit::VRefCountedObject {
- public:
-  VDBLanguageRoot(bool unicode, const char* locale = "en");
-  bool IsUnicode() const { return fUnicode; }
-  const vkit::VCollator* GetCollator() const { return fCollator.Get(); }
-  VQ7Variables* GetInterprocessVariables() const { return fInterprocess.Get(); }
+class VDBLanguageContext_interpreted;
+class VDBQ7TableProxy;
+class IFormulaCache;
+class VQ7Pointer;
+class VQ7Tokens;
+struct VQ7MethodRun;
 
- private:
-  ~VDBLanguageRoot() override = default;
-  bool fUnicode;
-  vkit::VRefPtr<vkit::VCollator> fCollator;
-  vkit::VRefPtr<VQ7Variables> fInterprocess;
-};
+// Language error numbers of this layer.
+constexpr sWORD kErrQ7_Aborted = -1000;
+constexpr sWORD kErrQ7_UnknownCommand = 33;
+constexpr sWORD kErrQ7_NotThreadSafe = -10530;
+constexpr sWORD kErrQ7_CompiledNotThreadSafe = -10529;
+constexpr sWORD kErrQ7_MethodNotFound = -10508;
+constexpr sWORD kErrQ7_NoRight = -9991;
+constexpr sWORD kErrQ7_StackFull = -9996;
+// Free stack below which no method starts.
+constexpr size_t kMinimumFreeStack = 40960;
 
-class VDBLanguageContext : public vkit::VObject, public ILanguageContext {
+class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
  public:
-  // host: the context this one runs on behalf of, or none.
-  explicit VDBLanguageContext(VDBLanguageRoot* root, VDBLanguageContext* host = nullptr);
+  // Contexts are made by their root's CreateContext; built directly they have no system
+  // variables and compare names with the root's collator. parent: the host database's
+  // context of the same process, for a component's context.
+  explicit VDBLanguageContext(VDBLanguageRoot* root, VDBLanguageContext* parent = nullptr,
+                              void* baseContext = nullptr);
   ~VDBLanguageContext() override;
 
+  // Identity and chains.
   VDBLanguageRoot* GetRoot() const { return fRoot.Get(); }
-  // The owner that keeps the error state: the host chain's end.
-  VDBLanguageContext* GetParentOwner();
+  void* GetBaseContext() const { return fBaseContext; }
+  uint32_t GetContextID() const { return fContextID; }
+  VDBLanguageContext* GetOwner() const { return fOwner; }
+  void SetOwner(VDBLanguageContext* owner) { fOwner = owner; }
+  VDBLanguageContext* GetParent() const { return fParent; }
+  // The host master: where process-wide state lives.
+  VDBLanguageContext* GetParentOwner() const;
+  VDBLanguageContext* GetOutermostOwner() const;
+  VDBLanguageContext* GetOwnerOrSelf() const { return fOwner ? fOwner : const_cast<VDBLanguageContext*>(this); }
+  bool IsPreemptive() const { return fPreemptive; }
+  virtual VDBLanguageContext_interpreted* GetContext_interpreted() { return nullptr; }
+  virtual VDBLanguageContext* GetContext_compiled() { return nullptr; }
 
-  sWORD GetError() { return GetParentOwner()->fError; }
+  // Commands: dispatch by number through the jump table, then the error check.
+  sWORD ExecuteCommand(runtimeq7Link* link);
+
+  // Errors and abort.
+  sWORD CheckErrorStack(bool handleNow) override;
+  sWORD CopyTaskErrorContext();
+  sWORD GetError() const { return GetParentOwner()->fError; }
   void SetError(sWORD error) { GetParentOwner()->fError = error; }
-  bool IsAborting() { return GetParentOwner()->fAborting; }
-  void Abort(bool byUser);
-  void SetLocalDates(bool local) { fLocalDates = local; }
+  vkit::VErrorContext* GetCopiedErrors() const;
+  void AddPendingError(vkit::VErrorBase* error);
+  bool ThrowPendingErrorsIfNecessary();
+  bool IsOnErrorCallbackEnabled() const override { return GetOutermostOwner()->fErrorMethodInstalled; }
+  void SetOnErrorCallbackEnabled(bool enabled) { GetOutermostOwner()->fErrorMethodInstalled = enabled; }
+  void SetOnErrorCallback(const vkit::VString& name);
+  void GetOnErrorCallback(vkit::VString& out) const { out = GetOutermostOwner()->fErrorMethod; }
+  void SetExecutingOnErrorCallback(bool executing) { GetOwnerOrSelf()->fErrorMethodDepth += executing ? 1 : -1; }
+  bool IsExecutingOnErrorCallback() const { return GetOwnerOrSelf()->fErrorMethodDepth > 0; }
+  // Runs the error method for the code (the database's, or the installed handler).
+  void RunErrorMethod(sWORD code);
+  void Abort(bool final) override;
+  void CancelAbort();
+  bool IsAborting() const override { return GetParentOwner()->fAborting; }
+  virtual void AbortContext() {}
+  virtual void CancelAbortContext() {}
 
-  // Call frames: each has its own local variables; 0 names the current frame.
+  // Self stack (on the host master): the pointer is retained, the object is not.
+  void PushSelfPointer(VQ7Pointer* pointer = nullptr, void* object = nullptr);
+  void PopSelfPointer();
+  VQ7Pointer* GetSelfPointer() const;
+  void* GetSelfObject() const;
+  sWORD GetDefaultTable() const { return GetOutermostOwner()->fDefaultTable; }
+  void SetDefaultTable(sWORD table) { GetOutermostOwner()->fDefaultTable = table; }
+  sLONG GetRecordByRecordCount() const { return GetParentOwner()->fRecordByRecord; }
+  void AddRecordByRecord(sLONG delta) { GetParentOwner()->fRecordByRecord += delta; }
+
+  // System variables OK, Document, FldDelimit, RecDelimit and Error.
+  void InitSystemVariables();
+  void SetOKVariable(bool ok);
+  bool GetOKVariable();
+  void SetDocumentVariable(const vkit::VString& path);
+  void GetImportDelimiters(uint16_t* field, uint16_t* record);
+
+  // Temporary variables of forms: "$form_<id>_<n>", n counted per process.
+  static void GetTemporaryVariableNamePrefix(uint32_t id, vkit::VString& out);
+  void GetTemporaryVariableName(uint32_t id, vkit::VString& out);
+  virtual void RemoveTemporaryVariables(uint32_t id);
+
+  // Methods, formulas and code (see the interpreted kind for the running itself).
+  sWORD ExecuteProjectMethod(IQ7MethodInfo* method, sLONG count, champvar* params, VDBQ7TableProxy* table,
+                             void* form, sWORD tableNumber, sLONG event);
+  sWORD ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
+                                     VDBQ7TableProxy* table = nullptr, void* form = nullptr, sWORD tableNumber = 0,
+                                     sLONG event = 0);
+  // Runs a method's code with a frame; -9996 without running when the stack is short.
+  sWORD Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count, champvar* params,
+                sLONG methodID);
+  sWORD ExecuteFormula(FormulaHandle formula, VDBQ7TableProxy* table, void* form, sLONG event, champvar* result,
+                       sLONG count = 0, champvar* params = nullptr);
+  // The formula of a text from the process's cache, or null; outKeeper keeps it alive.
+  FormulaHandle GetCachedFormula(VDBQ7TableProxy* table, const vkit::VString& text,
+                                 vkit::VRefPtr<vkit::VRefCountedObject>& outKeeper);
+  // The frame being evaluated (the interpreter's), swapped in and out around runs.
+  calcblock* SwapCalcBlock(calcblock* frame);
+  calcblock* GetCurrentCalcBlock() const { return GetParentOwner()->fCurrentFrame; }
+  VDBLanguageContext* GetLanguageContextForDatabase(IQ7Database* database);
+  bool CreateComponentsLanguageContexts();
+  VDBLanguageContext* GetComponentContext(sLONG n) const;
+  virtual bool LinkComponents(IQ7Database*, const std::vector<VDBLanguageContext*>&) { return true; }
+
+  // Variables by scope (0 local, 1 process, 2 interprocess) and owner identifier.
+  VDBLanguageContext* GetVariableContextOf(uint8_t scope, const uint8_t* name, uint32_t owner);
+  bool GetVariable(uint8_t scope, const uint8_t* name, uint32_t owner, champvar& out);
+  int ReplaceVariable(uint8_t scope, const uint8_t* name, uint32_t owner, const champvar& value);
+  virtual bool GetContextVariable(uint8_t scope, const uint8_t* name, uint32_t stamp, champvar& out,
+                                  bool* outFrozen = nullptr);
+  virtual int SetContextVariable(uint8_t scope, const uint8_t* name, uint32_t stamp, champvar& value, unsigned flags);
+  virtual int ReplaceContextVariable(uint8_t scope, const uint8_t* name, uint32_t stamp, const champvar& value);
+  virtual champvar* GetContextVariableValue(uint8_t scope, const uint8_t* name, uint32_t stamp);
+  virtual bool FreezeVariableDataType(uint8_t scope, const uint8_t* name);
+  // The table of a scope: locals of a call frame (0 = the current one), process, interprocess.
+  virtual VQ7Variables* GetVariables(uint8_t scope, uint32_t frameID);
+
+  // Call frames of running methods, each with its locals; frame IDs are program-wide.
   uint32_t PushCallFrame();
   void PopCallFrame();
-  uint32_t GetCurrentFrameID() const { return fFrames.empty() ? 0 : fFrames.rbegin()->first; }
-  // The table of a scope: 0 locals of the frame (0 = current), 1 process, 2 interprocess.
-  VQ7Variables* GetVariables(uint8_t scope, uint32_t frameID);
+  uint32_t GetCurrentFrameID() const { return fFrames.empty() ? 0 : fFrames.back().fID; }
+  size_t GetCallDepth() const { return fFrames.size(); }
 
-  // The variable as a shallow copy (the table keeps its contents); false when none.
-  bool GetVariable(uint8_t scope, const uint8_t* name, uint32_t owner, champvar& out);
+  // Dates in JSON forms; the assertion switch.
+  void SetLocalDates(bool local) { GetOwnerOrSelf()->fLocalDates = local; }
+  virtual void SetAssertEnabled(bool enabled) { GetOwnerOrSelf()->fAssertEnabled = enabled; }
+  bool IsAssertEnabled() const { return GetOwnerOrSelf()->fAssertEnabled; }
+  // The collator of variable names of the process (set by the root on the host master).
+  void SetCollator(const vkit::VCollator* collator) { fCollator.Set(const_cast<vkit::VCollator*>(collator)); }
+  bool HasCollator() const { return bool(fCollator); }
+
+  // Service slots (see VServiceSlots): getters borrow, Retain adds a reference.
+  vkit::VRefCountedObject* GetSlot(ESlot slot, bool create = false);
+  vkit::VRefCountedObject* RetainSlot(ESlot slot) const;
+  void SetSlot(ESlot slot, vkit::VRefCountedObject* object);
+  vkit::VRefCountedObject* GetNamedSetList(bool create) { return GetSlot(ESlot::NamedSets, create); }
+  vkit::VRefCountedObject* GetNamedSelectionList(bool create) { return GetSlot(ESlot::NamedSelections, create); }
+  vkit::VRefCountedObject* GetWindowStack() { return GetSlot(ESlot::WindowStack, true); }
+  // Cooperative processes share the root's managers; a preemptive one has its own.
+  vkit::VRefCountedObject* GetQ7FileManager();
+  vkit::VRefCountedObject* GetXMLManager();
+  bool GetWebSessionID(vkit::VString& out) const;
+  void SetWebSessionID(const vkit::VString& id) { GetParentOwner()->fWebSessionID = id; }
+  void SetOpenedFile(uint32_t fileID) { GetParentOwner()->fOpenedFile = fileID; }
+  uint32_t GetOpenedFile() const { return GetParentOwner()->fOpenedFile; }
+  void CloseOpenedFile();
+  void SetCommunicationTimeOut(sLONG seconds) { GetParentOwner()->fTimeOut = seconds < 0 ? 0 : uint32_t(seconds) * 60; }
+  uint32_t GetCommunicationTimeOut() const { return GetParentOwner()->fTimeOut; }
+  void PushSelectedMenu(uint32_t item, uint8_t flag) { GetParentOwner()->fMenus.emplace_back(item, flag); }
+  uint32_t GetLastSelectedMenu(uint8_t* outFlag = nullptr) const;
+  void SetMethodAccessMode(sLONG mode);
+  sLONG GetMethodAccessMode() const { return GetParentOwner()->fMethodAccessMode; }
+
+  // Process life.
+  void Reinitialize();
+  void Reset(sLONG keep) override;
+
+  // IQ7LanguageContext
+  void Trace(sLONG reason) override {}
+  void HideDebugWindow() override {}
+  void SyncThingsToForget() override {}
+  void ReleaseComponentContexts() override;
+  void Dispose() override { ReleaseComponentContexts(); }
+  void ExecuteProjectMethod(IQ7MethodInfo* method, IQ7ParameterList* parameters, void* formContext) override;
+  IQ7Database* GetRootDatabase() const override { return fRoot->GetDatabase(); }
+  VQ7SemaphoreList* GetSemaphoreList() const override { return fRoot->GetSemaphoreList(); }
+  bool IsHostDatabaseRemote() const override { return fRoot->IsHostDatabaseRemote(); }
 
   // ILanguageContext
-  uint32_t GetOwnerID() const override { return fOwnerID; }
-  bool IsLocalDates() const override;
-  const vkit::VCollator* GetCollator() const override { return fRoot->GetCollator(); }
+  uint32_t GetOwnerID() const override { return fContextID; }
+  bool IsLocalDates() const override { return GetOwnerOrSelf()->fLocalDates; }
+  const vkit::VCollator* GetCollator() const override;
   VQ7Pointer* CreateVariablePointer(uint8_t scope, const uint8_t* tokenName, sLONG index1, sLONG index2) override;
   bool ResolveVariableName(const uint8_t* tokenName, uint8_t scope, uint32_t owner, uint8_t* buffer,
                            sLONG size) override;
@@ -71,20 +219,66 @@ class VDBLanguageContext : public vkit::VObject, public ILanguageContext {
   ILanguageContext* GetVariableContext(uint8_t scope, const uint8_t* tokenName, uint32_t owner) override;
   int SetVariable(uint8_t scope, const uint8_t* tokenName, uint32_t owner, champvar& value, unsigned flags) override;
 
- private:
-  // The context that holds variables of a scope for an owner identifier (0: this one).
-  VDBLanguageContext* _Holder(uint8_t scope, uint32_t owner);
-  VQ7Variables* _Table(uint8_t scope, uint32_t owner);
+  // The kinds run the code: the interpreted one through the installed interpreter.
+  virtual sWORD DoExecute(VQ7MethodRun& run) { return -1; }
+  virtual sWORD DoExecuteFormulaInContext(VQ7MethodRun& run, FormulaHandle formula, champvar* result) { return -1; }
 
+ private:
+  struct Frame {
+    uint32_t fID;
+    vkit::VRefPtr<VQ7Variables> fLocals;
+  };
+  struct SelfEntry {
+    VQ7Pointer* fPointer;
+    void* fObject;
+  };
+  VDBLanguageContext* _ErrorHolder() const;
+  VDBLanguageContext* _SlotHolder(ESlot slot) const;
+  void _Reinit();
+
+  // Identity.
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
-  VDBLanguageContext* fHost;
-  uint32_t fOwnerID;
+  void* fBaseContext;
+  VDBLanguageContext* fOwner = nullptr;
+  VDBLanguageContext* fParent;
+  uint32_t fContextID = 0;
+  bool fPreemptive;
+  LanguageHandler* fJumpTable = nullptr;
+  unsigned long fJumpTableLength = 0;
+  std::vector<vkit::VRefPtr<VDBLanguageContext>> fComponents;
+
+  // Errors and abort.
+  vkit::VString fErrorMethod;
+  bool fErrorMethodInstalled = false;
+  vkit::VRefPtr<vkit::VErrorContext> fCopiedErrors;
   sWORD fError = 0;
+  sLONG fErrorMethodDepth = 0;
+  std::vector<vkit::VRefPtr<vkit::VErrorBase>> fPendingErrors;
   bool fAborting = false;
-  bool fAbortedByUser = false;
+  bool fAbortIsFinal = false;
+  sLONG fRecordByRecord = 0;
+  std::deque<SelfEntry> fSelf;
+  sWORD fDefaultTable = 0;
+  vkit::VRefPtr<vkit::VCollator> fCollator;
+  uint32_t fTemporaryCounter = 0;
+  bool fAssertEnabled;
   bool fLocalDates = true;
+
+  // Code running.
+  calcblock* fCurrentFrame = nullptr;
+  IFormulaCache* fFormulaCache = nullptr;
+
+  // Variables of the interpreted kind.
   vkit::VRefPtr<VQ7Variables> fProcess;
-  std::map<uint32_t, vkit::VRefPtr<VQ7Variables>> fFrames;  // by frame identifier
+  std::vector<Frame> fFrames;
+
+  // Service slots and the value ones.
+  VServiceSlots fSlots;
+  vkit::VString fWebSessionID;
+  uint32_t fOpenedFile = 0;
+  uint32_t fTimeOut = 0;
+  std::deque<std::pair<uint32_t, uint8_t>> fMenus;
+  sLONG fMethodAccessMode = 0;
 };
 
 }  // namespace q7

@@ -1,0 +1,61 @@
+#include "language/engine/catalogue/VQ7LanguageCommand.h"
+
+namespace q7 {
+
+namespace {
+
+constexpr vkit::VIndex kMaxLine = 255;
+
+vkit::VString Trimmed(const vkit::VString& s) {
+  vkit::VString t = s;
+  t.TrimeSpaces();
+  return t;
+}
+
+}  // namespace
+
+VQ7LanguageCommand* VQ7LanguageCommand::Create(sLONG number, const vkit::VString& prototype, uint32_t flags,
+                                               LanguageHandler handler,
+                                               const std::vector<vkit::VString>* localizedNames) {
+  auto* command = new VQ7LanguageCommand(number, flags, handler);
+  vkit::VString line = prototype;
+  if (vkit::VIndex comment = line.FindRaw(vkit::VString("//")); comment > 0) line.Truncate(comment - 1);
+  line.Truncate(kMaxLine);
+  line.TrimeSpaces();
+
+  vkit::VIndex arrow = line.FindRaw(vkit::VString("<=="));
+  vkit::VIndex colon = line.FindUniChar(u':');
+  if (arrow > 0 && (colon == 0 || arrow < colon)) {
+    command->fResultType = Trimmed(line.GetSubString(1, arrow - 1)).ToUTF8();
+    line.Remove(1, arrow + 2);
+    colon = line.FindUniChar(u':');
+  }
+  vkit::VString name = Trimmed(colon > 0 ? line.GetSubString(1, colon - 1) : line);
+  if (name.GetLength() > 0 && name[0] == u'@') name.Clear();
+  command->fName = name;
+  if (colon > 0) {
+    vkit::VString rest = line.GetSubString(colon + 1, line.GetLength() - colon);
+    vkit::VIndex next = rest.FindUniChar(u':');
+    vkit::VString theme = Trimmed(next > 0 ? rest.GetSubString(1, next - 1) : rest);
+    uint64_t id = 0;
+    bool digits = !theme.IsEmpty();
+    for (vkit::VIndex i = 0; i < theme.GetLength() && digits; ++i) {
+      vkit::UniChar c = theme[i];
+      digits = c >= u'0' && c <= u'9';
+      if (digits && id < 0xFFFFFFFFull) id = id * 10 + uint64_t(c - u'0');
+    }
+    command->fTheme = digits ? id : 0;
+    if (next > 0) command->fSyntax = Trimmed(rest.GetSubString(next + 1, rest.GetLength() - next)).ToUTF8();
+  }
+  if (localizedNames && !command->fName.IsEmpty() && number >= 1 && size_t(number) <= localizedNames->size() &&
+      !(*localizedNames)[size_t(number) - 1].IsEmpty())
+    command->fName = (*localizedNames)[size_t(number) - 1];
+  return command;
+}
+
+VQ7LanguageCommand* VQ7LanguageCommand::GetUndefined() {
+  static VQ7LanguageCommand* sUndefined = new VQ7LanguageCommand(0, kCommandUndefined, nullptr);
+  return sUndefined;
+}
+
+}  // namespace q7

@@ -1,0 +1,45 @@
+// What the language asks of its database beyond the process layer's view (IQ7Database):
+// the code of methods, method lookup by name and rights, and the component databases.
+// The database application implements it on the same object as IQ7Database; the
+// language finds it there with a cast, and works without it (no methods, no components).
+#pragma once
+
+#include "platform/bedrock/kernel/VObject.h"
+#include "platform/bedrock/text/VString.h"
+
+namespace q7 {
+
+class IQ7Database;
+class IQ7MethodInfo;
+class VDBLanguageContext;
+class VQ7Tokens;
+
+class ILanguageDatabase {
+ public:
+  virtual ~ILanguageDatabase() = default;
+  // The method's code: a reference that keeps it (usually the token lines themselves) and
+  // its token lines in outTokens; null with the load error when it cannot be loaded.
+  virtual vkit::VRefCountedObject* RetainMethodCode(vkit::sLONG methodID, const VQ7Tokens** outTokens,
+                                                   vkit::sWORD* outError) = 0;
+  // The method of that name that the current user may run (a reference), or null.
+  virtual IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) = 0;
+  // The method's record is marked removed.
+  virtual bool IsMethodRemoved(const IQ7MethodInfo* method) const { return false; }
+  // The current user may run the method.
+  virtual bool IsMethodAllowed(const IQ7MethodInfo* method) const { return true; }
+  // Methods marked to run on the server.
+  virtual bool IsExecutedOnServer(const IQ7MethodInfo* method) const { return false; }
+  // Runs a method on the server (request 66); the server's error number.
+  virtual vkit::sWORD ExecuteMethodOnServer(vkit::sLONG methodID, vkit::sLONG count, void* cells) { return -10508; }
+
+  virtual vkit::sLONG GetComponentCount() const { return 0; }
+  // The language context of component n (1-based) for a process (a reference), or null.
+  virtual VDBLanguageContext* CreateComponentContext(vkit::sLONG n, void* baseContext, VDBLanguageContext* parent) {
+    return nullptr;
+  }
+};
+
+// The language view of a process-layer database, or null.
+ILanguageDatabase* GetLanguageDatabase(IQ7Database* database);
+
+}  // namespace q7

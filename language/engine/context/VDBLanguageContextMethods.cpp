@@ -1,0 +1,157 @@
+// Running methods and formulas in a language context, and its component contexts.
+#include <cstdlib>
+
+#include "app/processes/IQ7Database.h"
+#include "app/processes/IQ7MethodInfo.h"
+#include "language/engine/context/ContextHooks.h"
+#include "language/engine/context/ILanguageDatabase.h"
+#include "language/engine/context/IMethodInterpreter.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/context/VQ7CallParameters.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "platform/bedrock/tasks/VTaskMgr.h"
+
+namespace q7 {
+
+namespace {
+
+// Reports a failed call as a language error of the caller (action 63: running a method).
+sWORD Report(VDBLanguageContext* context, sWORD number) {
+  procerr7(context, 63, number);
+  return number;
+}
+
+}  // namespace
+
+sWORD VDBLanguageContext::ExecuteProjectMethod(IQ7MethodInfo* method, sLONG count, champvar* params,
+                                               VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event) {
+  IQ7Database* database = method ? method->GetDatabase() : nullptr;
+  ILanguageDatabase* language = GetLanguageDatabase(database);
+  if (!method || (language && language->IsMethodRemoved(method))) return Report(this, kErrQ7_MethodNotFound);
+  VDBLanguageContext* target = GetLanguageContextForDatabase(database);
+  if (language && !language->IsMethodAllowed(method)) return Report(this, kErrQ7_NoRight);
+  if (!target) return -1;
+  if (language && language->IsExecutedOnServer(method) && database->IsHostDatabaseRemote()) {
+    sWORD r = language->ExecuteMethodOnServer(method->GetMethodID(), count, params);
+    return r == 0 ? 0 : Report(this, r);
+  }
+  if (database->HasCompiledRoot() && target->IsPreemptive() && !database->IsCompiledMethodThreadSafe(method->GetMethodID()))
+    return Report(this, kErrQ7_CompiledNotThreadSafe);
+  return target->Execute(table, form, tableNumber, event, count, params, method->GetMethodID());
+}
+
+sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
+                                                       VDBQ7TableProxy* table, void* form, sWORD tableNumber,
+                                                       sLONG event) {
+  ILanguageDatabase* language = GetLanguageDatabase(fRoot->GetDatabase());
+  IQ7MethodInfo* method = language ? language->RetainRunnableMethodInfo(name) : nullptr;
+  sWORD r = ExecuteProjectMethod(method, count, params, table, form, tableNumber, event);
+  if (method) method->Release();
+  return r;
+}
+
+void VDBLanguageContext::ExecuteProjectMethod(IQ7MethodInfo* method, IQ7ParameterList* parameters, void* form) {
+  // Lists of other kinds carry nothing the language can read: the method runs without
+  // parameters.
+  if (auto* cells = dynamic_cast<VQ7CallParameters*>(parameters)) {
+    ExecuteProjectMethod(method, cells->GetParameterCount(), cells->GetCells(), nullptr, form, 0, 0);
+  } else {
+    VQ7CallParameters none;
+    ExecuteProjectMethod(method, 0, none.GetCells(), nullptr, form, 0, 0);
+  }
+}
+
+sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count,
+                                  champvar* params, sLONG methodID) {
+  // Deep recursion stops before the thread's stack does (0: the stack is not known).
+  size_t freeStack = vkit::VTaskMgr::Get()->GetCurrentFreeStackSize();
+  if (freeStack != 0 && freeStack < kMinimumFreeStack) return kErrQ7_StackFull;
+  VQ7MethodRun run;
+  run.fContext = this;
+  run.fTable = table;
+  run.fForm = form;
+  run.fTableNumber = sWORD(std::abs(tableNumber));
+  run.fEvent = event;
+  run.fParamCount = count;
+  run.fParams = params;
+  run.fMethodID = methodID;
+  sWORD r = DoExecute(run);
+  ThrowPendingErrorsIfNecessary();
+  return r;
+}
+
+sWORD VDBLanguageContext::ExecuteFormula(FormulaHandle formula, VDBQ7TableProxy* table, void* form, sLONG event,
+                                         champvar* result, sLONG count, champvar* params) {
+  VQ7MethodRun run;
+  run.fContext = this;
+  run.fTable = table;
+  run.fForm = form;
+  run.fEvent = event;
+  run.fParamCount = count;
+  run.fParams = params;
+  VDBLanguageContext* master = GetParentOwner();
+  calcblock* saved = master->fCurrentFrame;
+  sWORD r = DoExecuteFormulaInContext(run, formula, result);
+  master->fCurrentFrame = saved;
+  return r;
+}
+
+FormulaHandle VDBLanguageContext::GetCachedFormula(VDBQ7TableProxy* table, const vkit::VString& text,
+                                                   vkit::VRefPtr<vkit::VRefCountedObject>& outKeeper) {
+  VDBLanguageContext* master = GetParentOwner();
+  // The size is read at every call, so that a change of the setting applies at once.
+  sLONG size = fRoot->GetFormulaCacheSize();
+  if (size <= 0) {
+    delete master->fFormulaCache;
+    master->fFormulaCache = nullptr;
+    return nullptr;
+  }
+  if (master->fFormulaCache) {
+    master->fFormulaCache->Resize(size_t(size));
+  } else {
+    FormulaCacheFactory factory = GetFormulaCacheFactory();
+    if (!factory || !(master->fFormulaCache = factory(size_t(size)))) return nullptr;
+  }
+  return master->fFormulaCache->GetFormula(table, text, outKeeper);
+}
+
+calcblock* VDBLanguageContext::SwapCalcBlock(calcblock* frame) {
+  VDBLanguageContext* master = GetParentOwner();
+  calcblock* previous = master->fCurrentFrame;
+  master->fCurrentFrame = frame;
+  return previous;
+}
+
+VDBLanguageContext* VDBLanguageContext::GetLanguageContextForDatabase(IQ7Database* database) {
+  if (fRoot->GetDatabase() == database) return this;
+  for (auto& context : GetParentOwner()->fComponents)
+    if (context && context->GetRoot()->GetDatabase() == database) return context.Get();
+  return nullptr;
+}
+
+bool VDBLanguageContext::CreateComponentsLanguageContexts() {
+  VDBLanguageContext* master = GetParentOwner();
+  ILanguageDatabase* language = GetLanguageDatabase(fRoot->GetDatabase());
+  sLONG n = language ? language->GetComponentCount() : 0;
+  master->fComponents.clear();
+  master->fComponents.resize(size_t(n) + 1);
+  master->fComponents[0] = vkit::VRefPtr<VDBLanguageContext>(this);
+  for (sLONG i = 1; i <= n; ++i) {
+    VDBLanguageContext* component = language->CreateComponentContext(i, fBaseContext, this);
+    if (!component) return false;
+    master->fComponents[size_t(i)] = vkit::AdoptRef(component);
+  }
+  std::vector<VDBLanguageContext*> list;
+  for (auto& c : master->fComponents) list.push_back(c.Get());
+  bool ok = true;
+  for (auto& c : master->fComponents)
+    if (!(ok = c->LinkComponents(fRoot->GetDatabase(), list))) break;
+  return ok;
+}
+
+VDBLanguageContext* VDBLanguageContext::GetComponentContext(sLONG n) const {
+  auto& list = GetParentOwner()->fComponents;
+  return n >= 0 && size_t(n) < list.size() ? list[size_t(n)].Get() : nullptr;
+}
+
+}  // namespace q7
