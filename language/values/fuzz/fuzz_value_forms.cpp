@@ -2,7 +2,8 @@
 // refuse or read, never crash, read past the end or allocate without bound. What they
 // read must write back, and reading that again must give the same bytes.
 // The first byte chooses: bit 0 swapped byte order, bit 1 the value stream (else the
-// byte buffer), bit 2 with a language context.
+// byte buffer), bit 2 with a language context; bit 3 instead converts a structure
+// resource (type chosen by the second byte) and reads a field reference and a formula.
 #include <cstdlib>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/forms/BufferValues.h"
 #include "language/values/forms/ValueStreams.h"
+#include "language/values/forms/CritAndCalcStreams.h"
 #include "language/values/runtime/MacHandles.h"
+#include "language/values/swap/ByteSwapEngine.h"
+#include "language/values/swap/ResourceSwap.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/streams/VPtrStream.h"
 
@@ -59,12 +63,41 @@ bool Write(const champvar& cv, bool stream, bool swap, ILanguageContext* context
   return ok;
 }
 
+// Resource conversion in both directions and the field reference and formula readers.
+void Resources(const uint8_t* data, size_t size, bool swap) {
+  static const bool sLoaded = InitTokens(vkit::VString(Q7_RESOURCES_DIR "/ByteSwap.TXT")) == 0;
+  (void)sLoaded;
+  if (size < 1) return;
+  static const uint32_t kExtra[] = {FourCC("FOQ7"), FourCC("Q7HE"), FourCC("PIC#"), FourCC("SYNT"), FourCC("NAM#"),
+                                    FourCC("FON#"), FourCC("clut"), FourCC("TPQ7"), FourCC("QTxx"), FourCC("#GRP"),
+                                    FourCC("WLQ7"), FourCC("PRQ7"), FourCC("LiHe"), FourCC("fxyz")};
+  auto types = GetAppResourceTypeList();
+  const size_t pick = data[0];
+  const uint32_t type = pick < std::size(kExtra) ? kExtra[pick] : types[pick % types.size()];
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  SwapResource(!swap, type, sLONG(bytes.size()), bytes.data());
+  SwapResource_60(swap, type, sLONG(bytes.size()), bytes.data());
+  StructByteSwap(swap, type, sLONG(bytes.size()), bytes.data());
+  vkit::VPtrStream in(data + 1, size - 1);
+  in.SetNeedSwap(swap);
+  in.OpenReading();
+  VDBQ7TableProxy* table = nullptr;
+  sWORD field = 0;
+  wReadCritFromStream(in, 0, &table, &field);
+  char** formula = nullptr;
+  if (wReadCalcFromStream(in, 0, &formula) == vkit::VE_OK) effhandle(formula);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   vkit::StErrorContextInstaller errors(false, true);
   bool swap = data[0] & 1, stream = data[0] & 2;
+  if (data[0] & 8) {
+    Resources(data + 1, size - 1, swap);
+    return 0;
+  }
   ILanguageContext* context = (data[0] & 4) ? Context() : nullptr;
   champvar cv;
   if (!Read(data + 1, size - 1, stream, swap, context, cv)) return 0;
