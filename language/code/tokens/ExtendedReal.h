@@ -1,15 +1,12 @@
-// The 80-bit extended real of real constants: a word holding the sign (top bit) and the
-// 15-bit exponent (bias 16383), then the 64-bit mantissa with its explicit integer bit as
-// four words, most significant first; each word in machine byte order.
+// The 80-bit extended real of real constants is the one of the value forms
+// (language/values/forms/Extended80); this adds the out-parameter form the token code uses.
 #pragma once
 
-#include <cstdint>
+#include "language/values/forms/Extended80.h"
 
 namespace q7 {
 
 // The 10 bytes as a 64-bit real (rounded to nearest; overflow gives an infinity).
-void Convert10To8(const uint8_t* extended, double* out);
-// The real as 10 bytes; exact for every 64-bit real.
-void Convert8To10(double value, uint8_t* extended);
+inline void Convert10To8(const uint8_t* extended, double* out) { *out = Convert10To8(extended); }
 
 }  // namespace q7
