@@ -14,7 +14,6 @@ uint16_t _Word(const uint8_t* p) {
   std::memcpy(&w, p, 2);
   return w;
 }
-void _PutWord(uint8_t* p, uint16_t w) { std::memcpy(p, &w, 2); }
 
 }  // namespace
 
@@ -52,28 +51,7 @@ void Convert10To8(const uint8_t* extended, double* out) {
   *out = negative ? -value : value;
 }
 
-void Convert8To10(double value, uint8_t* extended) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const uint16_t sign = uint16_t((bits >> 63) << 15);
-  const int exponent = int((bits >> 52) & 0x7FF);
-  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
-  uint16_t exp80 = 0;
-  uint64_t mantissa = 0;
-  if (exponent == 0x7FF) {
-    exp80 = 0x7FFF;
-    mantissa = (uint64_t(1) << 63) | (fraction << 11);
-  } else if (exponent == 0) {
-    if (fraction != 0) {  // a denormal becomes a normal extended value
-      const int top = 63 - std::countl_zero(fraction);
-      exp80 = uint16_t(top - 1074 + 16383);
-      mantissa = fraction << (63 - top);
-    }
-  } else {
-    exp80 = uint16_t(exponent - 1023 + 16383);
-    mantissa = (uint64_t(1) << 63) | (fraction << 11);
-  }
-  _PutWord(extended, uint16_t(sign | exp80));
-  for (int i = 0; i < 4; ++i) _PutWord(extended + 2 + 2 * i, uint16_t(mantissa >> (48 - 16 * i)));
-}
+// Convert8To10 is the value layer's (forms/Extended80): the same layout, and one
+// definition per program.
 
 }  // namespace q7

@@ -336,11 +336,22 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, Real& end, Real& s
 void calculLink::_Statement() {
   fStatementFlag = true;
   const short start = fPos;
-  // A plain variable or parameter followed by ":=" has nothing for the first walk to do.
+  // A variable or parameter, with its indexes, followed by ":=" has nothing for the first
+  // walk to do: the dispatcher parses it as the target. (Reading it first would also raise
+  // errors for a character index that the assignment ignores.)
   bool direct = false;
   {
     const champoper* t = _Next();
-    if (_IsVariableKind(t->GetKind()) || t->GetKind() == parametre) direct = _Peek()->GetKind() == assigne;
+    if (_IsVariableKind(t->GetKind()) || t->GetKind() == parametre) {
+      int depth = 0;
+      for (t = _Next(); t->GetKind() != plusrien; t = _Next()) {
+        const uint8_t k = t->GetKind();
+        if (k == leftbracket || k == leftstring) ++depth;
+        else if (k == rightbracket || k == rightstring) --depth;
+        else if (depth == 0) break;
+      }
+      direct = t->GetKind() == assigne && depth == 0;
+    }
     fPos = start;
   }
   if (direct) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -138,7 +139,8 @@ inline FormulaHandle Tokenize(const std::string& src) {
         break;
       case '$':
         ++i;
-        if (std::isdigit(uint8_t(src[i]))) b.PutParameter(sWORD(std::stoi(ident(i))));
+        if (src[i] == '{') b.PutParameter(-1);
+        else if (std::isdigit(uint8_t(src[i]))) b.PutParameter(sWORD(std::stoi(ident(i))));
         else b.Put(NameToken(localvar, "$" + ident(i)));
         continue;
       default: break;
@@ -195,7 +197,22 @@ inline vkit::VRefPtr<VQ7Tokens> MakeMethod(const std::vector<std::string>& lines
 
 // Commands of the double: 1 appends its arguments' texts to a log; 2 returns the sum of
 // its arguments; 3 returns a new empty collection; 4 a new empty object; 5 raises error
-// 99; 6 returns its first argument; 7 returns a BLOB of its first argument's size.
+// 99; 6 returns its first argument; 8 returns null.
+inline std::string Format(const champvar& v) {
+  char buf[64];
+  switch (v.GetKind()) {
+    case kCV_Undefined: return "<undefined>";
+    case kCV_Long: case kCV_Time: return std::to_string(v.GetLong());
+    case kCV_Long8: return std::to_string(v.GetLong8());
+    case kCV_Boolean: return v.GetBool() ? "True" : "False";
+    case kCV_Real: std::snprintf(buf, sizeof buf, "%.15g", v.GetReal()); return buf;
+    default: break;
+  }
+  vkit::VString s;
+  CVToString(v, s);
+  return s.ToUTF8();
+}
+
 class TestServices : public IInterpreterServices {
  public:
   std::map<std::string, vkit::VRefPtr<VQ7Tokens>> fMethods;
@@ -210,9 +227,7 @@ class TestServices : public IInterpreterServices {
       case 1: {
         std::string line;
         for (sLONG i = 0; i < link.fArgumentCount; ++i) {
-          vkit::VString s;
-          CVToString(link.fArguments[i], s);
-          line += (i ? "," : "") + s.ToUTF8();
+          line += (i ? "," : "") + Format(link.fArguments[i]);
         }
         fLog.push_back(line);
         return true;
@@ -247,6 +262,9 @@ class TestServices : public IInterpreterServices {
         return true;
       case 6:
         if (link.fResult && link.fArgumentCount > 0) copycv(link.fArguments[0], *link.fResult);
+        return true;
+      case 8:
+        if (link.fResult) BuildEmptyCV(kCV_Null, 0, *link.fResult);
         return true;
       default: return false;
     }
@@ -300,12 +318,7 @@ class InterpreterTest : public ::testing::Test {
     return r;
   }
   // The value of a process variable, as text ("<undefined>" when none).
-  std::string Text(const champvar& v) {
-    if (v.GetKind() == kCV_Undefined) return "<undefined>";
-    vkit::VString s;
-    CVToString(v, s);
-    return s.ToUTF8();
-  }
+  std::string Text(const champvar& v) { return Format(v); }
   champvar Process(const char* name) {
     uint8_t token[256];
     VStringToTokenString(vkit::VString(name), token, 256);
