@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "language/values/pointers/ILanguageContext.h"
 #include "platform/bedrock/kernel/VTypes.h"
 
 namespace q7 {
 
-enum : uint8_t { kScopeLocal = 0, kScopeProcess = 1, kScopeInterprocess = 2 };
+// The scopes are those of the value layer (kScopeLocal, kScopeProcess, kScopeInterprocess).
 
 struct vardef {
   vkit::sLONG fElement = -1;

@@ -7,13 +7,13 @@
 
 namespace q7 {
 
-class calcblock;  // the calling method's frame (the interpreter's)
+struct calcblock;  // the calling method's frame (the interpreter's)
 class VDBLanguageContext;
 
 struct runtimeq7Link {
   champvar* fResult = nullptr;   // receives the result; undefined until set
   calcblock* fFrame = nullptr;   // the calling frame, or none
-  void** fArguments = nullptr;   // argument N is element N-1
+  champvar* fArguments = nullptr;  // argument N is element N-1, evaluated by value
   sLONG fArgumentCount = 0;
   sLONG fCommand = 0;            // catalogue number of the command
   sWORD fPosition = 0;           // read position in the calling formula after the name

@@ -1,4 +1,4 @@
-#include "language/code/commands/ObjectMemberAccess.h"
+#include "language/engine/commands/ObjectMemberAccess.h"
 
 #include <new>
 

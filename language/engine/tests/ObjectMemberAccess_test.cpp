@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "language/code/commands/ObjectMemberAccess.h"
+#include "language/engine/commands/ObjectMemberAccess.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/values/cell/ValueCell.h"

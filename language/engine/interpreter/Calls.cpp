@@ -1,0 +1,117 @@
+// Calls from formulas: project methods (arguments as parameter cells, $0 the result),
+// built-in commands by number and plug-in commands through the installed services.
+#include <atomic>
+
+#include "language/code/tokens/TokenStrings.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/context/RuntimeLink.h"
+#include "language/values/cell/ValueCell.h"
+
+namespace q7 {
+
+namespace {
+
+IInterpreterServices gNeutralServices;
+std::atomic<IInterpreterServices*> gServices{&gNeutralServices};
+
+// Argument blocks start with room for the result and 20 arguments and grow by 20.
+constexpr size_t kFirstBlock = 21;
+constexpr size_t kBlockStep = 20;
+
+void _FreeCells(std::vector<champvar>& cells, size_t from) {
+  for (size_t i = from; i < cells.size(); ++i) effcv(cells[i]);
+}
+
+}  // namespace
+
+IInterpreterServices* GetInterpreterServices() { return gServices.load(std::memory_order_acquire); }
+
+IInterpreterServices* SetInterpreterServices(IInterpreterServices* services) {
+  IInterpreterServices* previous = gServices.exchange(services ? services : &gNeutralServices);
+  return previous == &gNeutralServices ? nullptr : previous;
+}
+
+void calculLink::_EvaluateArguments(std::vector<champvar>& args) {
+  if (_Peek()->GetKind() != pareng) return;
+  _Next();
+  do {
+    if (args.size() == args.capacity()) args.reserve(args.size() + kBlockStep);
+    args.emplace_back();
+    champvar& cell = args.back();
+    _Walk(cell, false);
+    cell.fFlag = 0;
+  } while (!_Failed() && fEndedOnSeparator);
+}
+
+sWORD calculLink::_CallProjectMethod(const uint8_t* name, champvar& result) {
+  result.fKind = kCV_Undefined;
+  result.fFlag = 0;
+  VDBLanguageContext* context = fContext;
+  std::vector<champvar> args;
+  args.reserve(kFirstBlock);
+  args.emplace_back();
+  args[0].fKind = kCV_Undefined;
+  args[0].fFlag = 0;
+  _EvaluateArguments(args);
+  if (!_Failed()) {
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (args[i].GetKind() == kCV_Null) {
+        _Syntax(84);
+        break;
+      }
+    }
+  }
+  if (_Failed()) {
+    _FreeCells(args, 0);
+    return GetError();
+  }
+  vkit::VString methodName;
+  TokenStringToVString(name, methodName);
+  vkit::VRefPtr<VQ7Tokens> code = fServices->FindProjectMethod(context, methodName);
+  sWORD err;
+  if (!code) {
+    err = kErrMethodNotFound;
+    fContext->SetError(err);
+    fServices->ErrorRaised(fContext, err);
+  } else {
+    err = ExecuteProjectMethod(context, code.Get(), sLONG(args.size() - 1), args.data());
+  }
+  _FreeCells(args, 1);
+  copy2cv(args[0], result);
+  return err;
+}
+
+void calculLink::_CallCommand(sWORD number, champvar* result) {
+  if (result) {
+    result->fKind = kCV_Undefined;
+    result->fFlag = 0;
+  }
+  std::vector<champvar> args;
+  _EvaluateArguments(args);
+  if (!_Failed()) {
+    runtimeq7Link call;
+    call.fResult = result;
+    call.fFrame = fFrame;
+    call.fArguments = args.data();
+    call.fArgumentCount = sLONG(args.size());
+    call.fCommand = number;
+    call.fPosition = fPos;
+    if (!fServices->ExecuteCommand(call)) _Syntax(33);
+  }
+  _FreeCells(args, 0);
+}
+
+void calculLink::_CallPlugin(const uint8_t* name, champvar* result) {
+  std::vector<champvar> args;
+  _EvaluateArguments(args);
+  if (!_Failed()) {
+    vkit::VString n;
+    TokenStringToVString(name, n);
+    const sWORD err = fServices->CallPluginCommand(fContext, n, args.data(), sLONG(args.size()), result);
+    if (err != 0) _Syntax(err);
+  }
+  _FreeCells(args, 0);
+}
+
+}  // namespace q7

@@ -1,0 +1,474 @@
+// The expression link: walks a formula token by token, strictly left to right, each
+// operator combining the value so far with the next operand.
+#include <cstring>
+
+#include "language/code/tokens/ExtendedReal.h"
+#include "language/code/tokens/TokenStrings.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/MemberPath.h"
+#include "language/engine/interpreter/StackGuard.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
+
+namespace q7 {
+
+namespace {
+
+inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || k == globglobvar; }
+
+}  // namespace
+
+calculLink::calculLink(cctLink* loop, FormulaHandle formula)
+    : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula), fEnv(&loop->fEnv),
+      fServices(loop->fServices) {}
+
+calculLink::calculLink(calcblock* frame, FormulaHandle formula)
+    : fContext(frame->fContext), fFrame(frame), fLoop(nullptr), fFormula(formula),
+      fEnvLocal(MakeOperatorEnvironment(frame->fContext)), fEnv(&fEnvLocal), fServices(GetInterpreterServices()) {}
+
+calculLink::~calculLink() { delete fPath; }
+
+sWORD calculLink::GetError() const { return fContext->GetError(); }
+bool calculLink::_Failed() const { return fContext->GetError() != 0; }
+
+void calculLink::_Syntax(sWORD number) {
+  if (fContext->GetError() == 0) fContext->SetError(number);
+  fServices->ErrorRaised(fContext, number);
+}
+
+const champoper* calculLink::_Next() {
+  const champoper* t;
+  get2champ(fFormula, &t, &fPos);
+  if (IsKeywordKind(t->GetKind())) get2champ(fFormula, &t, &fPos);
+  fErrorPos = fPos;
+  return t;
+}
+
+const champoper* calculLink::_Peek() {
+  const short saved = fPos;
+  const champoper* t = _Next();
+  fPos = saved;
+  return t;
+}
+
+sWORD calculLink::Execute(champvar* result) {
+  if (_Failed() || !fFormula) {
+    if (result) result->fKind = kCV_Undefined;
+    return GetError();
+  }
+  const FormulaHandle previous = fFrame->fCurrentFormula;
+  fFrame->fCurrentFormula = fFormula;
+  if (result) _Walk(*result, false);
+  else _Statement();
+  fFrame->fCurrentFormula = previous;
+  return GetError();
+}
+
+sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
+  Walk w;
+  w.fStatement = fStatementFlag;
+  w.fStopBeforeAssign = stopBeforeAssign;
+  fStatementFlag = false;
+  result.fKind = kCV_Undefined;
+  result.fFlag = 0;
+  if (!StackGuard::HasRoom()) {
+    _Syntax(kErrStackTooSmall);
+    fEndedOnSeparator = false;
+    fEndedOnParenthesis = true;
+    return GetError();
+  }
+  uint8_t op = kOpTimes;
+  bool expecting = true;
+  bool negate = false;
+  bool first = true;
+  uint8_t last = plusrien;
+  champvar operand;
+  for (;;) {
+    const short before = fPos;
+    const champoper* t = _Next();
+    const uint8_t k = t->GetKind();
+    last = k;
+    if (k == plusrien || k == parend || k == virgule || k == rightbracket || k == rightstring ||
+        k == tokenRightSubscript)
+      break;
+    if ((k == assigne || k == pointeur) && stopBeforeAssign) {
+      fPos = before;
+      break;
+    }
+    if (w.fStatement) {
+      if (k == tokenMember || k == tokenLeftSubscript) {
+        fMemberPathFound = true;
+        fStopToken = t;
+        break;
+      }
+      if (k == assigne) {
+        fAssignFound = true;
+        fStopToken = t;
+        break;
+      }
+    }
+    operand.fKind = kCV_Undefined;
+    operand.fFlag = 0;
+    bool have = true;
+    switch (k) {
+      case operation: {
+        have = false;
+        const uint8_t code = t->fBytes[2];
+        if (expecting) {
+          if (code == kOpMinus) negate = !negate;
+          else if (code != kOpTimes) _Syntax(50);
+        } else {
+          op = code;
+          expecting = true;
+        }
+        break;
+      }
+      case fonction:
+        _CallCommand(t->Get<sWORD>(2), &operand);
+        _PostTarget(operand, w);
+        _Member(operand, nullptr, false, w);
+        _PostCharacter(operand);
+        break;
+      case constante:
+        _Constant(t, operand);
+        _PostCharacter(operand);
+        break;
+      case xcritere:
+        if (!fServices->ReadField(fContext, t->Get<sWORD>(4), t->Get<sWORD>(2), operand)) operand.fKind = kCV_Undefined;
+        _Member(operand, nullptr, false, w);
+        _PostCharacter(operand);
+        break;
+      case pareng:
+        _Walk(operand, false);
+        _PostTarget(operand, w);
+        _PostCharacter(operand);
+        break;
+      case assigne:
+        have = false;
+        if (!first) _Syntax(49);
+        break;
+      case variab: case localvar: case globglobvar:
+        _VariableOperand(t, operand, w);
+        break;
+      case xproc: {
+        const sWORD err = _CallProjectMethod(t->StringAt(2), operand);
+        if (err != 0) _Syntax(err);
+        _PostTarget(operand, w);
+        _Member(operand, nullptr, false, w);
+        _PostCharacter(operand);
+        break;
+      }
+      case spec1:
+        have = false;
+        _Syntax(48);
+        break;
+      case parametre:
+        _ParameterOperand(t, operand, w);
+        break;
+      case externq7: {
+        vkit::VString name;
+        TokenStringToVString(t->StringAt(2), name);
+        if (!fServices->PluginCommandHasResult(fContext, name)) {
+          _CallPlugin(t->StringAt(2), nullptr);
+          have = false;
+          op = kOpTimes;
+          expecting = false;
+          negate = false;
+        } else {
+          _CallPlugin(t->StringAt(2), &operand);
+          _Member(operand, nullptr, false, w);
+          _PostCharacter(operand);
+        }
+        break;
+      }
+      case errchar:
+        have = false;
+        _Syntax(48);
+        break;
+      case pointeur:
+        _PointerOperand(operand);
+        break;
+      case leftstring:
+        have = false;
+        _CharOfAccumulator(result);
+        break;
+      case xconstant: {
+        vkit::VString name;
+        TokenStringToVString(t->StringAt(2), name);
+        if (!fServices->GetConstantValue(fContext, name, operand)) operand.fKind = kCV_Undefined;
+        _PostCharacter(operand);
+        break;
+      }
+      case tokenMember:
+        have = false;
+        _Member(result, t, true, w);
+        break;
+      default:
+        have = false;
+        break;
+    }
+    first = false;
+    if (have) {
+      if (_Failed()) {
+        effcv(operand);
+        break;
+      }
+      if (result.GetKind() == kCV_Undefined && op == kOpTimes && !negate) {
+        copy2cv(operand, result);  // the first operand: handed over, nothing copied
+      } else {
+        champvar out;
+        const sWORD err = do_oper(&result, &operand, op, &out, negate, *fEnv);
+        effcv(result);
+        effcv(operand);
+        copy2cv(out, result);
+        if (err != 0) _Syntax(err);
+      }
+      op = kOpTimes;
+      expecting = false;
+      negate = false;
+    }
+    if (_Failed()) break;
+  }
+  fEndedOnSeparator = last == virgule;
+  fEndedOnParenthesis = last == parend;
+  return GetError();
+}
+
+void calculLink::_Constant(const champoper* t, champvar& out) {
+  out.fFlag = 0;
+  switch (t->GetSubtype()) {
+    case kCV_String: {
+      if (fEnv->fUnicode) {
+        vkit::VString s;
+        TokenStringToVString(t->StringAt(4), s);
+        VStringToCV(s, out);
+      } else {
+        out.fKind = kCV_StrFix;
+        out.SetFixLength(255);
+        const uint8_t* p = t->StringAt(4);
+        bool ascii = true;
+        for (int i = 1; i <= p[0]; ++i) ascii = ascii && p[i] < 0x80;
+        if (ascii || !MacPStringFromUTF8(p, out.FixPString(), 256)) std::memcpy(out.FixPString(), p, size_t(p[0]) + 1);
+      }
+      break;
+    }
+    case kCV_Real: {
+      double d;
+      Convert10To8(t->fBytes + 4, &d);
+      out.fKind = kCV_Real;
+      out.SetReal(d);
+      break;
+    }
+    case kCV_Date: {
+      datum d;
+      d.day = t->Get<short>(4);
+      d.month = t->Get<short>(6);
+      d.year = t->Get<short>(8);
+      out.fKind = kCV_Date;
+      out.SetDate(d);
+      break;
+    }
+    case kCV_Long: case kCV_Time:
+      out.fKind = t->GetSubtype();
+      out.SetLong(t->Get<sLONG>(4));
+      break;
+    case kCV_Long8:
+      out.fKind = kCV_Long8;
+      out.SetLong8(t->Get<sLONG8>(4));
+      break;
+    default:
+      out.fKind = kCV_Undefined;
+      break;
+  }
+}
+
+void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, Real& end, Real& step) {
+  fPos = 0;
+  const champoper* t = _Next();  // the keyword is passed over: this is "("
+  if (t->GetKind() != pareng) return;
+  t = _Next();
+  if (!_IsVariableKind(t->GetKind())) {
+    _Syntax(45);
+    return;
+  }
+  scope = t->GetKind() == localvar ? kScopeLocal : (t->GetKind() == variab ? kScopeProcess : kScopeInterprocess);
+  std::memcpy(name, t->StringAt(2), size_t(t->StringAt(2)[0]) + 1);
+  t = _Next();
+  const uint8_t k = t->GetKind();
+  if (k == leftbracket || k == pointeur || k == leftstring) {
+    _Syntax(45);
+    return;
+  }
+  if (k != virgule) return;
+  champvar v;
+  _Walk(v, false);
+  if (_Failed()) {
+    effcv(v);
+    return;
+  }
+  const bool more = fEndedOnSeparator;
+  if (v.GetKind() == kCV_Long8) {
+    const Real r = Real(v.GetLong8());
+    v.fKind = kCV_Real;
+    v.SetReal(r);
+  }
+  if (fContext->SetVariable(scope, name, 0, v, kAssignHandOver | kAssignConvert) != 0) effcv(v);
+  if (!more) return;
+  for (Real* target : {&end, &step}) {
+    _Walk(v, false);
+    if (_Failed()) {
+      effcv(v);
+      return;
+    }
+    switch (v.GetKind()) {
+      case kCV_Real: *target = v.GetReal(); break;
+      case kCV_Long: case kCV_Time: *target = Real(v.GetLong()); break;
+      case kCV_Long8: *target = Real(v.GetLong8()); break;
+      case kCV_Short: *target = Real(v.GetShort()); break;
+      default: break;
+    }
+    effcv(v);
+    if (!fEndedOnSeparator) return;
+  }
+}
+
+void calculLink::_Statement() {
+  fStatementFlag = true;
+  const short start = fPos;
+  // A variable or parameter, with its indexes, followed by ":=" has nothing for the first
+  // walk to do: the dispatcher parses it as the target. (Reading it first would also raise
+  // errors for a character index that the assignment ignores.)
+  bool direct = false;
+  {
+    const champoper* t = _Next();
+    if (_IsVariableKind(t->GetKind()) || t->GetKind() == parametre) {
+      int depth = 0;
+      for (t = _Next(); t->GetKind() != plusrien; t = _Next()) {
+        const uint8_t k = t->GetKind();
+        if (k == leftbracket || k == leftstring) ++depth;
+        else if (k == rightbracket || k == rightstring) --depth;
+        else if (depth == 0) break;
+      }
+      direct = t->GetKind() == assigne && depth == 0;
+    }
+    fPos = start;
+  }
+  if (direct) {
+    fStatementFlag = false;
+  } else {
+    champvar scratch;
+    _Walk(scratch, false);
+    if (fAssignFound) {
+      fPos = start;
+      effcv(scratch);
+    } else if (fMemberPathFound) {
+      if (!_OpenMemberPath(scratch, fStopToken)) return;
+    } else {
+      effcv(scratch);
+    }
+  }
+  // The dispatcher.
+  Target target;
+  bool hasTarget = fPath && fPath->fOpen;
+  bool assigned = false;
+  sLONG charIndex = -1;
+  while (!_Failed()) {
+    const champoper* t = _Peek();
+    const uint8_t k = t->GetKind();
+    if (k == plusrien || k == comment) break;
+    if (k == errchar || k == spec1 || k > lastTokenConst) {
+      _Syntax(48);
+      break;
+    }
+    if (fPath && fPath->fOpen && k == pointeur) {
+      // A member holding no pointer ends the statement without effect.
+      hasTarget = _MemberPointerTarget(target);
+      if (!hasTarget) break;
+      continue;
+    }
+    if (!hasTarget && (_IsVariableKind(k) || k == xcritere || k == pareng || k == parametre)) {
+      const short saved = fPos;
+      Target candidate;
+      if (_ParseTarget(candidate) && candidate.fKind != 22) {
+        target = candidate;
+        hasTarget = true;
+        continue;
+      }
+      if (_Failed()) break;
+      fPos = saved;
+    }
+    t = _Next();
+    switch (t->GetKind()) {
+      case parametre:
+        if (hasTarget) break;
+        target = Target();
+        target.fKind = parametre;
+        target.fParam = t->Get<sWORD>(2);
+        hasTarget = true;
+        break;
+      case leftstring: {
+        champvar v;
+        _Walk(v, false);
+        if (v.GetKind() == kCV_Real || v.GetKind() == kCV_Long || v.GetKind() == kCV_Long8) charIndex = cv2long(v);
+        else _Syntax(7);
+        effcv(v);
+        break;
+      }
+      case xproc: {
+        if (hasTarget) {
+          _Syntax(37);
+          return;
+        }
+        champvar r;
+        const sWORD err = _CallProjectMethod(t->StringAt(2), r);
+        if (err != 0) _Syntax(err);
+        const bool followed = !_Failed() && r.GetKind() == kCV_Pointer && _Peek()->GetKind() == pointeur;
+        if (followed) {
+          _Next();
+          hasTarget = _TargetFromPointer(r, target);
+        }
+        effcv(r);
+        if (!followed) return;
+        break;
+      }
+      case externq7:
+        if (hasTarget) {
+          _Syntax(37);
+          return;
+        }
+        _CallPlugin(t->StringAt(2), nullptr);
+        return;
+      case fonction:
+        if (hasTarget) {
+          _Syntax(37);
+          return;
+        }
+        _CallCommand(t->Get<sWORD>(2), nullptr);
+        return;
+      case assigne:
+        if (hasTarget) {
+          champvar v;
+          _Walk(v, false);
+          if (_Failed()) {
+            effcv(v);
+            return;
+          }
+          assigned = true;
+          if (fPath && fPath->fOpen) _AssignMember(v);
+          else if (target.fKind == variab) _StoreVariable(target, v, charIndex);
+          else if (target.fKind == parametre) _StoreParameter(target.fParam, v, charIndex);
+          else if (target.fKind == xcritere) _StoreField(target, v);
+          else effcv(v);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    if (t->GetKind() == plusrien) break;
+  }
+  if (hasTarget && !assigned && !_Failed()) _Syntax(37);
+}
+
+}  // namespace q7

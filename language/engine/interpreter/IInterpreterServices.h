@@ -1,0 +1,61 @@
+// What the interpreter asks of the layers around it: built-in commands by number, project
+// methods by name, plug-in commands, named constants, fields, and the error method. The
+// language context implements it; until then tests install their own. Every operation
+// has a neutral answer so that an implementation overrides only what it serves.
+#pragma once
+
+#include "language/code/tokens/VQ7Tokens.h"
+#include "language/values/cell/ChampVar.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
+
+namespace q7 {
+
+class VDBLanguageContext;
+struct runtimeq7Link;
+
+class IInterpreterServices {
+ public:
+  virtual ~IInterpreterServices() = default;
+
+  // Runs built-in command link.fCommand (the jump table's work); false when the number
+  // names no command (the interpreter then raises 33).
+  virtual bool ExecuteCommand(runtimeq7Link&) { return false; }
+
+  // The code of a project method by name (a reference for the caller), or none.
+  virtual vkit::VRefPtr<VQ7Tokens> FindProjectMethod(VDBLanguageContext*, const vkit::VString&) { return {}; }
+
+  // A plug-in command by name: 0 done, 21 unknown command, 40 no result where one is
+  // asked. `result` is null when the call is a statement.
+  virtual sWORD CallPluginCommand(VDBLanguageContext*, const vkit::VString&, champvar*, sLONG, champvar*) {
+    return 21;
+  }
+  // Whether the plug-in command has a result (used to drop the operator before one that
+  // has none, as a statement inside an expression).
+  virtual bool PluginCommandHasResult(VDBLanguageContext*, const vkit::VString&) { return true; }
+
+  // A named constant's value; false when unknown.
+  virtual bool GetConstantValue(VDBLanguageContext*, const vkit::VString&, champvar&) { return false; }
+
+  // Fields of the current record: reading (false: no such field, the value undefined)
+  // and storing (0, or a record result: -2 kind refused, -7 index out of range).
+  virtual bool ReadField(VDBLanguageContext*, sWORD /*table*/, sWORD /*field*/, champvar&) { return false; }
+  virtual int WriteField(VDBLanguageContext*, sWORD /*table*/, sWORD /*field*/, champvar&) { return 0; }
+
+  // A language error was raised (the error stack examination of the context).
+  virtual void ErrorRaised(VDBLanguageContext*, sWORD /*number*/) {}
+
+  // The error method: whether one is installed, and running it for an error raised at a
+  // line; the interpreter clears the error afterwards.
+  virtual bool IsOnErrorCallbackEnabled(VDBLanguageContext*) { return false; }
+  virtual void ExecuteOnErrorCallback(VDBLanguageContext*, sWORD /*error*/, sLONG /*line*/) {}
+
+  // Once per statement: the process's requests (abort, freeze) and the task switch.
+  virtual void CheckTaskThingsToDo(VDBLanguageContext*) {}
+};
+
+// The installed services (none: every operation answers neutrally).
+IInterpreterServices* GetInterpreterServices();
+// Installs services for the program; returns the previous ones. Not owned.
+IInterpreterServices* SetInterpreterServices(IInterpreterServices* services);
+
+}  // namespace q7

@@ -1,0 +1,172 @@
+// The interpreter of token code: the call frame of one run (calcblock), the statement
+// loop over a method's lines (cctLink, cct_interpreted) and the expression link that
+// walks one line strictly left to right (calculLink).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "language/code/tokens/VQ7Tokens.h"
+#include "language/engine/interpreter/IInterpreterServices.h"
+#include "language/engine/operators/Operators.h"
+#include "language/values/cell/ChampVar.h"
+
+namespace vkit {
+class VJSONValue;
+}
+
+namespace q7 {
+
+class VDBLanguageContext;
+class VMethodPlan;
+struct cctLink;
+
+// Errors of the interpreter's own.
+enum : sWORD {
+  kErrAborted = -1000,
+  kErrEditRequested = 2001,
+  kErrStackTooSmall = -9996,
+  kErrMethodNotFound = -10508,
+};
+
+// One run of a method or formula.
+struct calcblock {
+  calcblock(VDBLanguageContext* context, sLONG paramCount, champvar* params)
+      : fContext(context), fParamCount(paramCount), fParams(params) {}
+
+  VDBLanguageContext* fContext;
+  sLONG fParamCount;          // -1 for a form context
+  champvar* fParams;          // cells 0 ($0) to n, not owned
+  sWORD fTable = 0;
+  uint32_t fOrigin = 0;
+  FormulaHandle fCurrentFormula = nullptr;
+  uint8_t fStop = 0;          // set when the user asks to edit the method
+};
+
+// Runs a method's code in a new frame of locals with the parameter cells (cell 0 the
+// result): what the language context does for a project method. 0 or the error.
+sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params);
+
+// The statement loop's link.
+struct cctLink {
+  cctLink(calcblock* frame, VQ7Tokens* code);
+  ~cctLink();
+
+  VDBLanguageContext* fContext;
+  calcblock* fFrame;
+  VQ7Tokens* fCode;
+  std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines
+  sLONG fLine = 0;            // current line, from 1; 0 ends the loop
+  FormulaHandle fFormula = nullptr;
+  VOperatorEnvironment fEnv;
+  IInterpreterServices* fServices;
+};
+
+// Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
+sWORD cct_interpreted(cctLink& link);
+
+// Evaluates one formula in a frame, as an expression (result given) or a statement.
+class calculLink {
+ public:
+  calculLink(cctLink* loop, FormulaHandle formula);
+  calculLink(calcblock* frame, FormulaHandle formula);
+  ~calculLink();
+  calculLink(const calculLink&) = delete;
+  calculLink& operator=(const calculLink&) = delete;
+
+  // With a result cell: the formula's value into it; without: runs it as a statement.
+  sWORD Execute(champvar* result);
+
+  VDBLanguageContext* GetContext() const { return fContext; }
+  // The header of a For line: assigns the start value to the loop variable and gives its
+  // scope, name, end value and step (unchanged when not given or not a number).
+  void ReadForHeader(uint8_t& scope, uint8_t* name, Real& end, Real& step);
+  sWORD GetError() const;
+
+ private:
+  // One walk's state.
+  struct Walk {
+    bool fStatement = false;
+    bool fStopBeforeAssign = false;
+  };
+
+  sWORD _Walk(champvar& result, bool stopBeforeAssign);
+  void _Statement();
+
+  // Tokens.
+  const champoper* _Next();
+  const champoper* _Peek();
+  void _Syntax(sWORD number);
+  bool _Failed() const;
+
+  // Operands.
+  void _Constant(const champoper* token, champvar& out);
+  void _VariableOperand(const champoper* token, champvar& operand, const Walk& w);
+  void _ParameterOperand(const champoper* token, champvar& operand, const Walk& w);
+  void _PointerOperand(champvar& operand);
+  bool _ParseArrayIndex(uint8_t openKind, sLONG* index);
+  void _ReadVariable(uint8_t scope, const uint8_t* name, uint32_t owner, sLONG i1, sLONG i2, champvar& out);
+  void _GetTabVar(const champvar& array, champvar& out, sLONG i1, sLONG i2);
+  void _PostTarget(champvar& operand, const Walk& w);
+  void _PostCharacter(champvar& operand);
+  void _CharOfAccumulator(champvar& acc);
+  void _CharOfText(champvar& text, sLONG index);
+
+  // Members of objects and collections.
+  void _Member(champvar& cell, const champoper* token, bool given, const Walk& w);
+  bool _SubscriptKey(champvar& cell, vkit::VString& textKey, sLONG& numKey, bool& isText, bool inExpression);
+  bool _OpenMemberPath(champvar& walked, const champoper* stop);
+  void _AssignMember(champvar& value);
+
+  // Calls.
+  sWORD _CallProjectMethod(const uint8_t* name, champvar& result);
+  void _CallCommand(sWORD number, champvar* result);
+  void _CallPlugin(const uint8_t* name, champvar* result);
+  void _EvaluateArguments(std::vector<champvar>& args);
+
+  // Assignment targets.
+  struct Target {
+    uint8_t fKind = 22;      // 9 variable, 3 field, 13 parameter, 22 none
+    uint8_t fScope = 1;
+    uint8_t fName[256] = {};
+    uint32_t fOwner = 0;
+    sLONG fIndex1 = -1, fIndex2 = -1;
+    sWORD fTable = 0, fField = 0;
+    sLONG fParam = -1;
+  };
+  bool _GetVar(Target& t);
+  // A target at the read position (false and kind 22 when none).
+  bool _ParseTarget(Target& t);
+  // The target a pointer names (false for none).
+  bool _TargetFromPointer(const champvar& pointer, Target& t);
+  // A member path's value followed by the pointer sign.
+  bool _MemberPointerTarget(Target& t);
+  void _StoreVariable(const Target& t, champvar& v, sLONG charIndex);
+  void _StoreParameter(sLONG n, champvar& v, sLONG charIndex);
+  void _StoreField(const Target& t, champvar& v);
+  void _SetTabVar(champvar& array, champvar& value, sLONG i1, sLONG i2);
+  bool _AdjustType(champvar& value, champvar& dest);
+  class VQ7Variables* _Table(uint8_t scope, uint32_t owner);
+
+  VDBLanguageContext* fContext;
+  calcblock* fFrame;
+  cctLink* fLoop;
+  FormulaHandle fFormula;
+  short fPos = 0;
+  short fErrorPos = 0;
+  bool fEndedOnSeparator = false;
+  bool fEndedOnParenthesis = false;
+  bool fStatementFlag = false;
+  bool fMemberPathFound = false;
+  bool fAssignFound = false;
+  const champoper* fStopToken = nullptr;
+  VOperatorEnvironment fEnvLocal;
+  const VOperatorEnvironment* fEnv;
+  IInterpreterServices* fServices;
+
+  // A statement's open member path.
+  struct MemberPath;
+  MemberPath* fPath = nullptr;
+};
+
+}  // namespace q7

@@ -1,0 +1,244 @@
+// The statement loop: one line at a time, control lines carried out here with the
+// partner lines taken from the method's plan, every other line run as a statement.
+#include <cstring>
+
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/interpreter/VMethodPlan.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/numbers/NumericUtils.h"
+
+namespace q7 {
+
+namespace {
+
+// An open While, Repeat or For.
+struct ControlEntry {
+  sLONG fReturnLine = 0;
+  uint8_t fScope = 0;
+  uint8_t fStarted = 0;
+  uint8_t fName[256] = {};
+  Real fStep = 1.0;
+  Real fEnd = 0;
+};
+
+sWORD _Error(VDBLanguageContext* c) { return c->GetError(); }
+
+// A condition: true, false, or raises 55 (counts as false).
+bool _Condition(cctLink& link, bool raiseWhenPending = true) {
+  champvar cell;
+  cell.fKind = kCV_Undefined;
+  calculLink expr(&link, link.fFormula);
+  expr.Execute(&cell);
+  bool ok = false;
+  if (cell.GetKind() == kCV_Boolean) {
+    ok = cell.GetBool();
+  } else if (raiseWhenPending || _Error(link.fContext) == 0) {
+    if (_Error(link.fContext) == 0) {
+      link.fContext->SetError(55);
+      link.fServices->ErrorRaised(link.fContext, 55);
+    }
+  }
+  effcv(cell);
+  return ok;
+}
+
+bool _NumberAsReal(const champvar& v, Real* out) {
+  switch (v.GetKind()) {
+    case kCV_Real: *out = v.GetReal(); return true;
+    case kCV_Long: case kCV_Time: *out = Real(v.GetLong()); return true;
+    case kCV_Long8: *out = Real(v.GetLong8()); return true;
+    case kCV_Short: *out = Real(v.GetShort()); return true;
+    default: return false;
+  }
+}
+
+void _StopTest(cctLink& link) {
+  if (link.fContext->IsAborting()) {
+    link.fContext->SetError(kErrAborted);
+  } else if (link.fFrame->fStop) {
+    link.fFrame->fStop = 0;
+    link.fContext->SetError(kErrEditRequested);
+  }
+}
+
+// For: the loop variable and its bounds from the line; the entry is pushed by the caller.
+void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr);
+
+}  // namespace
+
+cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
+    : fContext(frame->fContext), fFrame(frame), fCode(code), fPlan(VMethodPlan::Get(code)),
+      fEnv(MakeOperatorEnvironment(frame->fContext)), fServices(GetInterpreterServices()) {}
+
+cctLink::~cctLink() = default;
+
+sWORD cct_interpreted(cctLink& link) {
+  VDBLanguageContext* ctx = link.fContext;
+  ctx->SetError(0);
+  VMethodPlan& plan = *link.fPlan;
+  const sLONG count = plan.GetCount();
+  if (count < 1) return _Error(ctx);
+  std::vector<ControlEntry> stack;
+  size_t depth = 0;
+  link.fLine = 1;
+  do {
+    link.fServices->CheckTaskThingsToDo(ctx);
+    link.fFrame->fStop = 0;
+    const sLONG line = link.fLine;
+    link.fFormula = link.fCode->GetLine(line);
+    if (_Error(ctx) == 0) {
+      switch (plan.GetKind(line)) {
+        case plusrien: case finsi: case endcase: case comment:
+          ++link.fLine;
+          break;
+        case tantque:
+          if (_Condition(link)) {
+            if (stack.size() <= depth) stack.resize(depth + 1);
+            stack[depth++].fReturnLine = line;
+            ++link.fLine;
+          } else {
+            link.fLine = plan.AfterEndWhile(line);
+          }
+          _StopTest(link);
+          break;
+        case fintant:
+          if (depth == 0) { link.fLine = 0; break; }
+          link.fLine = stack[--depth].fReturnLine;
+          break;
+        case si: {
+          const bool c = _Condition(link);
+          _StopTest(link);
+          link.fLine = c ? line + 1 : plan.AfterIfFalse(line);
+          break;
+        }
+        case sinon:
+          link.fLine = plan.AfterElse(line);
+          break;
+        case caseof: {
+          const std::vector<sLONG>& stops = plan.CaseStops(line);
+          link.fLine = 0;
+          for (sLONG s : stops) {
+            if (s == 0) break;
+            const uint8_t k = plan.GetKind(s);
+            if (k != deuxpoint) { link.fLine = s + 1; break; }  // Else or End case
+            link.fFormula = link.fCode->GetLine(s);
+            const bool c = _Condition(link, false);
+            _StopTest(link);
+            if (_Error(ctx) != 0) { link.fLine = s; break; }
+            if (c) { link.fLine = s + 1; break; }
+          }
+          break;
+        }
+        case deuxpoint:
+          link.fLine = plan.AfterBranch(line);
+          break;
+        case repeter:
+          if (stack.size() <= depth) stack.resize(depth + 1);
+          stack[depth++].fReturnLine = line;
+          ++link.fLine;
+          break;
+        case jusqua: {
+          if (depth == 0) { link.fLine = 0; break; }
+          champvar cell;
+          cell.fKind = kCV_Undefined;
+          calculLink expr(&link, link.fFormula);
+          expr.Execute(&cell);
+          const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
+          effcv(cell);
+          _StopTest(link);
+          if (done) { --depth; ++link.fLine; }
+          else link.fLine = stack[depth - 1].fReturnLine + 1;
+          break;
+        }
+        case pour: {
+          if (stack.size() <= depth) stack.resize(depth + 1);
+          ControlEntry& e = stack[depth++];
+          e = ControlEntry();
+          e.fReturnLine = line + 1;
+          calculLink expr(&link, link.fFormula);
+          _StartFor(link, e, expr);
+          if (_Error(ctx) != 0) break;
+          const sLONG end = plan.EndForOf(line);
+          if (end == 0) {
+            ctx->SetError(322);
+            link.fServices->ErrorRaised(ctx, 322);
+            link.fLine = 0;
+          } else {
+            link.fLine = end;
+          }
+          break;
+        }
+        case finpour: {
+          if (depth == 0) { link.fLine = 0; break; }
+          ControlEntry& e = stack[depth - 1];
+          champvar* v = ctx->GetVariableValue(e.fScope, e.fName, 0);
+          Real value = 0;
+          bool known = v && _NumberAsReal(*v, &value);
+          if (!e.fStarted) {
+            e.fStarted = 1;
+          } else if (known) {
+            switch (v->GetKind()) {
+              case kCV_Real: v->SetReal(v->GetReal() + e.fStep); break;
+              case kCV_Long: case kCV_Time: v->SetLong(sLONG(uint32_t(v->GetLong()) + uint32_t(Num2Longint(&e.fStep)))); break;
+              case kCV_Long8: v->SetLong8(v->GetLong8() + sLONG8(e.fStep)); break;
+              case kCV_Short: v->SetShort(sWORD(v->GetShort() + Num2Integer(&e.fStep))); break;
+              default: break;
+            }
+            _NumberAsReal(*v, &value);
+          }
+          // A loop variable of no number kind ends the loop rather than running forever.
+          const bool ends = !known || (e.fStep < 0 ? (e.fEnd - 0.000001 > value) : (value > e.fEnd + 0.000001));
+          if (ends) { --depth; link.fLine = line + 1; }
+          else link.fLine = e.fReturnLine;
+          break;
+        }
+        default: {
+          calculLink expr(&link, link.fFormula);
+          expr.Execute(nullptr);
+          _StopTest(link);
+          ++link.fLine;
+          break;
+        }
+      }
+    }
+    const sWORD err = _Error(ctx);
+    if (err != 0) {
+      if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
+        const sLONG saved = link.fLine;
+        link.fLine = line;
+        link.fServices->ExecuteOnErrorCallback(ctx, err, line);
+        ctx->SetError(0);
+        link.fLine = saved;
+      }
+      _StopTest(link);
+    }
+  } while (link.fLine >= 1 && link.fLine <= count && _Error(ctx) == 0);
+  return _Error(ctx);
+}
+
+sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {
+  if (!code) return kErrMethodNotFound;
+  if (!StackGuard::HasRoom()) {  // deep recursion fails instead of overflowing
+    context->SetError(kErrStackTooSmall);
+    return kErrStackTooSmall;
+  }
+  context->PushCallFrame();
+  calcblock frame(context, paramCount, params);
+  sWORD err;
+  {
+    cctLink link(&frame, code);
+    err = cct_interpreted(link);
+  }
+  context->PopCallFrame();
+  return err;
+}
+
+namespace {
+
+void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr) { expr.ReadForHeader(e.fScope, e.fName, e.fEnd, e.fStep); (void)link; }
+
+}  // namespace
+
+}  // namespace q7

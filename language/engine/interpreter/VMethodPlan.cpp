@@ -1,0 +1,120 @@
+#include "language/engine/interpreter/VMethodPlan.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace q7 {
+
+namespace {
+
+enum { kScanIfFalse, kScanElse, kScanWhile, kScanBranch, kScanFor };
+
+// Plans are bounded: a thread that runs very many methods starts afresh.
+constexpr size_t kMaxPlans = 4096;
+
+}  // namespace
+
+VMethodPlan::VMethodPlan(VQ7Tokens* code) : fCode(code) {
+  const sLONG n = code ? code->GetCount() : 0;
+  fKinds.resize(size_t(n));
+  for (sLONG i = 1; i <= n; ++i) {
+    const champoper* t = nullptr;
+    short pos = 0;
+    get2champ(code->GetLine(i), &t, &pos);
+    fKinds[size_t(i - 1)] = t->GetKind();
+  }
+  for (auto* v : {&fIfFalse, &fElse, &fWhile, &fBranch, &fFor}) v->assign(size_t(n), -1);
+  fCase.resize(size_t(n));
+}
+
+sLONG VMethodPlan::_Scan(sLONG line, int mode) {
+  const sLONG n = GetCount();
+  int level = 0;
+  for (sLONG l = line + 1; l <= n; ++l) {
+    const uint8_t k = GetKind(l);
+    switch (mode) {
+      case kScanIfFalse:
+        if (k == si || k == caseof) ++level;
+        else if (k == sinon && level == 0) return l + 1;
+        else if (k == finsi) { if (level == 0) return l + 1; --level; }
+        else if (k == endcase && level > 0) --level;
+        break;
+      case kScanElse:
+        if (k == si || k == caseof) ++level;
+        else if (k == finsi || k == endcase) { if (level == 0) return l + 1; --level; }
+        break;
+      case kScanWhile:
+        if (k == tantque) ++level;
+        else if (k == fintant) { if (level == 0) return l + 1; --level; }
+        break;
+      case kScanBranch:
+        if (k == caseof) ++level;
+        else if (k == endcase) { if (level == 0) return l + 1; --level; }
+        break;
+      case kScanFor:
+        if (k == pour) ++level;
+        else if (k == finpour) { if (level == 0) return l; --level; }
+        break;
+    }
+  }
+  return 0;
+}
+
+sLONG VMethodPlan::AfterIfFalse(sLONG line) {
+  sLONG& m = _Memo(fIfFalse, line);
+  if (m < 0) m = _Scan(line, kScanIfFalse);
+  return m;
+}
+sLONG VMethodPlan::AfterElse(sLONG line) {
+  sLONG& m = _Memo(fElse, line);
+  if (m < 0) m = _Scan(line, kScanElse);
+  return m;
+}
+sLONG VMethodPlan::AfterEndWhile(sLONG line) {
+  sLONG& m = _Memo(fWhile, line);
+  if (m < 0) m = _Scan(line, kScanWhile);
+  return m;
+}
+sLONG VMethodPlan::AfterBranch(sLONG line) {
+  sLONG& m = _Memo(fBranch, line);
+  if (m < 0) m = _Scan(line, kScanBranch);
+  return m;
+}
+sLONG VMethodPlan::EndForOf(sLONG line) {
+  sLONG& m = _Memo(fFor, line);
+  if (m < 0) m = _Scan(line, kScanFor);
+  return m;
+}
+
+const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
+  std::vector<sLONG>& stops = fCase[size_t(line - 1)];
+  if (!stops.empty()) return stops;
+  const sLONG n = GetCount();
+  int level = 0;
+  for (sLONG l = line + 1; l <= n; ++l) {
+    const uint8_t k = GetKind(l);
+    if (k == si || k == caseof) ++level;
+    else if (k == sinon && level == 0) { stops.push_back(l); break; }
+    else if (k == finsi && level > 0) --level;
+    else if (k == deuxpoint && level == 0) stops.push_back(l);
+    else if (k == endcase) {
+      if (level == 0) { stops.push_back(l); break; }
+      --level;
+    }
+  }
+  if (stops.empty() || (GetKind(stops.back()) != endcase && GetKind(stops.back()) != sinon))
+    stops.push_back(0);  // no end: the scan runs off the method
+  return stops;
+}
+
+std::shared_ptr<VMethodPlan> VMethodPlan::Get(VQ7Tokens* code) {
+  thread_local std::unordered_map<const VQ7Tokens*, std::shared_ptr<VMethodPlan>> sPlans;
+  auto it = sPlans.find(code);
+  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return it->second;
+  if (sPlans.size() >= kMaxPlans) sPlans.clear();  // runs still going keep their plans
+  auto plan = std::make_shared<VMethodPlan>(code);
+  sPlans[code] = plan;
+  return plan;
+}
+
+}  // namespace q7

@@ -1,0 +1,47 @@
+// What the statement loop learns once about a method's code and reuses on every pass:
+// the first token kind of each line, and the results of its forward scans for partner
+// lines (End if, Else, End while, End for, the branches of a Case of). Scans evaluate
+// nothing, so their results depend only on the code. Plans are kept per thread for the
+// code objects they describe (retained, so that an address is never reused meanwhile).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "language/code/tokens/VQ7Tokens.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
+
+namespace q7 {
+
+class VMethodPlan {
+ public:
+  explicit VMethodPlan(VQ7Tokens* code);
+
+  sLONG GetCount() const { return sLONG(fKinds.size()); }
+  // Kind of the first token of line n (1-based).
+  uint8_t GetKind(sLONG line) const { return fKinds[size_t(line - 1)]; }
+
+  // The line at which execution continues after the scans of the statement loop; 0
+  // when no partner exists.
+  sLONG AfterIfFalse(sLONG line);     // If whose condition is false
+  sLONG AfterElse(sLONG line);        // Else reached after the true branch
+  sLONG AfterEndWhile(sLONG line);    // While whose condition is false
+  sLONG AfterBranch(sLONG line);      // ":" reached after its branch ran
+  sLONG EndForOf(sLONG line);         // the End for line of a For (not after it)
+  // Level-0 stops of a Case of: branch lines, an Else, the End case (last).
+  const std::vector<sLONG>& CaseStops(sLONG line);
+
+  // The plan of a code object (this thread's cache).
+  static std::shared_ptr<VMethodPlan> Get(VQ7Tokens* code);
+
+ private:
+  sLONG _Scan(sLONG line, int mode);
+  sLONG& _Memo(std::vector<sLONG>& memo, sLONG line) { return memo[size_t(line - 1)]; }
+
+  vkit::VRefPtr<VQ7Tokens> fCode;
+  std::vector<uint8_t> fKinds;
+  std::vector<sLONG> fIfFalse, fElse, fWhile, fBranch, fFor;  // -1: not scanned yet
+  std::vector<std::vector<sLONG>> fCase;
+};
+
+}  // namespace q7
