@@ -7,6 +7,7 @@
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/CDBQ7Selection.h"
+#include "platform/dbq7/DBQ7CachedRelatedRecord.h"
 #include "platform/dbq7/DBQ7CollectionManager.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
 #include "platform/dbq7/tests/DBQ7TestBase.h"
@@ -145,6 +146,99 @@ TEST_F(DBQ7ServicesTest, PerContextAutomaticRelations) {
   ASSERT_TRUE(fBC->SetRelationAutoLoad(rel->GetNum(), true, 0));
   EXPECT_TRUE(fBC->IsRelationAutomatic(*rel, true));
   EXPECT_FALSE(fBC->SetRelationAutoLoad(rel->GetNum(), true, 3));
+}
+
+// Records of automatic relations loaded with a record, in the mode each table asks.
+TEST_F(DBQ7ServicesTest, AutomaticRelatedRecords) {
+  VRefPtr<CDBQ7Relation> rel = AdoptRef(fBase->RetainRelation(2, 1));
+  ASSERT_TRUE(rel);
+  VRefPtr<CDBQ7Record> line = AdoptRef(fLines->LoadRecord(fA, DBQ7_ReadOnly, fBC.Get()));
+  ASSERT_TRUE(line);
+  std::vector<CachedRelatedRecord> related;
+  ASSERT_EQ(VE_OK, line->ActivateAutomaticLinks(related, {}));
+  EXPECT_TRUE(related.empty());   // nothing automatic yet
+  rel->SetAutoLoadNto1(true);
+  struct Case { sLONG line; DBQ7TableReadOnlyStates states; size_t entries; sLONG kindId; bool readOnly; } cases[] = {
+      {fA, {}, 1, fKindIds[10], false},      {fA, {0, 1}, 1, fKindIds[10], true},
+      {fC, {1}, 1, fKindIds[30], false},     {fD, {}, 1, -1, false},   // no "one" record: an empty entry
+      {fA, {255}, 0, -1, false}};                                     // the table is left out
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    related.clear();
+    line = AdoptRef(fLines->LoadRecord(c.line, DBQ7_ReadOnly, fBC.Get()));
+    ASSERT_EQ(VE_OK, line->ActivateManyToOneLinks(related, c.states));
+    ASSERT_EQ(c.entries, related.size());
+    if (!c.entries) continue;
+    EXPECT_EQ(1, related[0].fTable);
+    ASSERT_TRUE(related[0].fSelection);
+    if (c.kindId < 0) {
+      EXPECT_FALSE(related[0].fRecord);
+      EXPECT_EQ(0, related[0].fSelection->CountRecordsInSelection());
+      continue;
+    }
+    ASSERT_TRUE(related[0].fRecord);
+    EXPECT_EQ(c.kindId, related[0].fRecord->GetID());
+    EXPECT_EQ(c.readOnly, related[0].fRecord->IsReadOnly());
+    EXPECT_EQ(std::vector<sLONG>{c.kindId}, related[0].fSelection->GetRecords());
+  }
+  // One-to-many: the lines of a kind, by the value as it is now or as it was saved.
+  VRefPtr<CDBQ7Record> kind = AdoptRef(fKinds->LoadRecord(fKindIds[10], DBQ7_ReadWrite, fBC.Get()));
+  related.clear();
+  ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}));
+  EXPECT_TRUE(related.empty());
+  ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}, nullptr, false, true));   // every relation
+  ASSERT_EQ(1u, related.size());
+  ASSERT_TRUE(fBC->SetRelationAutoLoad(rel->GetNum(), false, 1));
+  ASSERT_EQ(VE_OK, kind->SetLong(kLong, 30));
+  for (bool old : {false, true}) {
+    related.clear();
+    ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}, fKinds->GetNthField(kLong), old));
+    ASSERT_EQ(1u, related.size());
+    EXPECT_EQ(2, related[0].fTable);
+    EXPECT_EQ(old ? (std::vector<sLONG>{fA, fB}) : std::vector<sLONG>{fC}, related[0].fSelection->GetRecords());
+    ASSERT_TRUE(related[0].fRecord);
+    EXPECT_EQ(old ? fA : fC, related[0].fRecord->GetID());
+  }
+  // Only the relations arriving at the field asked; a field of another table is refused.
+  related.clear();
+  ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}, fKinds->GetNthField(kName)));
+  EXPECT_TRUE(related.empty());
+  StErrorContextInstaller quiet(false, true);
+  EXPECT_EQ(VE_DBQ7_WRONG_FIELD, kind->ActivateOneToManyLinks(related, {}, fLines->GetNthField(1)));
+}
+
+// Column statistics of the values at an attribute path of an object field.
+TEST_F(DBQ7ServicesTest, ColumnFormulaOnAttributePath) {
+  const char* objects[] = {R"({"price": 4, "tags": [{"n": 1}, {"n": 5}]})", R"({"price": 2.5})", "not json",
+                           R"({"price": "cheap"})", nullptr};
+  VRefPtr<CDBQ7Selection> sel = AdoptRef(fKinds->NewSelection());
+  for (const char* o : objects) {
+    VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->NewRecord(fBC.Get()));
+    if (o) {
+      ASSERT_EQ(VE_OK, r->SetString(kObject, VString(o)));
+    }
+    ASSERT_EQ(VE_OK, r->Save());
+    sel->AppendRecordID(r->GetID());
+  }
+  CDBQ7Field* object = fKinds->GetNthField(kObject);
+  VRefPtr<CDBQ7ColumnFormula> cf = AdoptRef(fKinds->NewColumnFormula());
+  ASSERT_TRUE(cf->AddAction(object, DBQ7_Count, "price"));
+  ASSERT_TRUE(cf->AddAction(object, DBQ7_Max, "tags[1].n"));
+  ASSERT_TRUE(cf->AddAction(object, DBQ7_Min, "price"));
+  for (const char* bad : {"a..b", "a\"b", "a[x]", "a[]", ".a", "a[1]b"}) EXPECT_FALSE(cf->AddAction(object, DBQ7_Sum, VString(bad))) << bad;
+  EXPECT_FALSE(cf->AddAction(fKinds->GetNthField(kName), DBQ7_Sum, VString("price")));
+  ASSERT_EQ(VE_OK, cf->Compute(sel.Get(), fBC.Get()));
+  EXPECT_EQ(3, cf->GetResult(1)->GetLong8());   // the text that is not JSON and the null are left out
+  EXPECT_EQ(5, cf->GetResult(2)->GetLong8());
+  EXPECT_DOUBLE_EQ(2.5, cf->GetResult(3)->GetReal());
+  // A sum over a path that holds a text fails with the kind error.
+  VRefPtr<CDBQ7ColumnFormula> sum = AdoptRef(fKinds->NewColumnFormula());
+  ASSERT_TRUE(sum->AddAction(object, DBQ7_Sum, "price"));
+  StErrorContextInstaller quiet(false, true);
+  EXPECT_EQ(VE_DBQ7_WRONG_VALUE_KIND, sum->Compute(sel.Get(), fBC.Get()));
+  sel->KeepFirst(2);
+  ASSERT_EQ(VE_OK, sum->Compute(sel.Get(), fBC.Get()));
+  EXPECT_DOUBLE_EQ(6.5, sum->GetResult(1)->GetReal());
 }
 
 TEST_F(DBQ7ServicesTest, ColumnFormulaOverFieldsAndFormulas) {
