@@ -7,6 +7,7 @@
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/CDBQ7Selection.h"
+#include "platform/dbq7/CDBQ7Set.h"
 #include "platform/dbq7/DBQ7CachedRelatedRecord.h"
 #include "platform/dbq7/DBQ7CollectionManager.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
@@ -59,6 +60,20 @@ class TextCollection : public DBQ7CollectionManager {
   VError PutInto(VStream*) override { return VE_OK; }
   std::vector<CDBQ7Field*> fColumns;
   std::vector<std::vector<std::string>> fRows;
+};
+
+// The same with typed cells given back to the engine: numbers as longs, "<null>" as null,
+// other texts as texts.
+class ValueCollection : public TextCollection {
+ public:
+  using TextCollection::TextCollection;
+  VError GetNthElement(sLONG row, sLONG col, VValueSinglePtr& out) override {
+    const std::string& cell = fRows[size_t(row - 1)][size_t(col - 1)];
+    if (cell == "<null>") { out = std::make_unique<VString>(); out->SetNull(true); }
+    else if (!cell.empty() && cell.find_first_not_of("0123456789") == std::string::npos) out = std::make_unique<VLong>(std::stoi(cell));
+    else out = std::make_unique<VString>(cell.c_str());
+    return VE_OK;
+  }
 };
 
 }  // namespace
@@ -293,6 +308,64 @@ TEST_F(DBQ7ServicesTest, FillCollectionFromSelection) {
   EXPECT_TRUE(coll.fRows.empty());
   TextCollection wrong({fKinds->GetNthField(kName)});
   EXPECT_EQ(VE_DBQ7_WRONG_FIELD, sel->FillCollection(&wrong, fBC.Get()));
+}
+
+// Writing a collection into a selection: existing records, new ones for the surplus, locked
+// and deleted records left as they are, and nothing written at all on a wrong kind.
+TEST_F(DBQ7ServicesTest, WriteCollectionIntoSelection) {
+  auto labels = [&]() {
+    TextCollection all({fLines->GetNthField(2), fLines->GetNthField(3)});
+    VRefPtr<CDBQ7Selection> every = AdoptRef(fLines->AllRecords(fBC.Get()));
+    EXPECT_EQ(VE_OK, every->FillCollection(&all, fBC.Get()));
+    return all.fRows;
+  };
+  using Rows = std::vector<std::vector<std::string>>;
+  VRefPtr<CDBQ7Selection> sel = AdoptRef(Select(fLines.Get(), {fC, fA}));
+  ValueCollection coll({fLines->GetNthField(2), nullptr, fLines->GetNthField(3)});
+  coll.fRows = {{"C2", "x", "30"}, {"<null>", "x", "10"}, {"new", "x", "7"}};
+  ASSERT_EQ(VE_OK, sel->WriteCollection(&coll, fBC.Get()));
+  ASSERT_EQ(3, sel->CountRecordsInSelection());
+  EXPECT_EQ((Rows{{"<null>", "10"}, {"b", "2"}, {"C2", "30"}, {"d", "4"}, {"new", "7"}}), labels());
+  // Without new records the surplus rows are not written.
+  coll.fRows.push_back({"more", "x", "8"});
+  ASSERT_EQ(VE_OK, sel->WriteCollection(&coll, fBC.Get(), nullptr, false));
+  EXPECT_EQ(3, sel->CountRecordsInSelection());
+  // A record another context holds, and one deleted since: the others are written.
+  VRefPtr<CDBQ7Context> other = AdoptRef(fBase->NewContext());
+  VRefPtr<CDBQ7BaseContext> bc2 = AdoptRef(other->RetainDataBaseContext(fBase.Get()));
+  VRefPtr<CDBQ7Record> held = AdoptRef(fLines->LoadRecord(fA, DBQ7_ReadWrite, bc2.Get()));
+  ASSERT_FALSE(held->IsReadOnly());
+  coll.fRows = {{"C3", "x", "31"}, {"A3", "x", "11"}};
+  VRefPtr<CDBQ7Set> notWritten = AdoptRef(fLines->NewSet());
+  {
+    StErrorContextInstaller quiet(false, true);
+    EXPECT_EQ(VE_DBQ7_RECORD_LOCKED, sel->WriteCollection(&coll, fBC.Get(), notWritten.Get()));
+  }
+  EXPECT_EQ(1, notWritten->CountRecordsInSet());
+  EXPECT_TRUE(notWritten->IsOn(fA));
+  held.Clear();
+  ASSERT_EQ(VE_OK, fLines->DeleteRecord(fC, fBC.Get()));
+  notWritten = AdoptRef(fLines->NewSet());
+  {
+    StErrorContextInstaller quiet(false, true);
+    EXPECT_EQ(VE_DBQ7_RECORD_NOT_FOUND, sel->WriteCollection(&coll, fBC.Get(), notWritten.Get()));
+  }
+  EXPECT_TRUE(notWritten->IsOn(fC));
+  EXPECT_EQ((Rows{{"A3", "11"}, {"b", "2"}, {"d", "4"}, {"new", "7"}}), labels());
+  // A wrong kind in the last row undoes the rows before it, inside a transaction too.
+  StErrorContextInstaller quiet(false, true);
+  VRefPtr<CDBQ7Selection> two = AdoptRef(Select(fLines.Get(), {fA, fB}));
+  coll.fRows = {{"A4", "x", "12"}, {"B4", "x", "not a number"}};
+  EXPECT_EQ(VE_DBQ7_WRONG_VALUE_KIND, two->WriteCollection(&coll, fBC.Get()));
+  ASSERT_EQ(VE_OK, fBC->StartTransaction());
+  coll.fRows[0] = {"A5", "x", "13"};
+  EXPECT_EQ(VE_DBQ7_WRONG_VALUE_KIND, two->WriteCollection(&coll, fBC.Get()));
+  EXPECT_EQ(1, fBC->CurrentTransactionLevel());
+  ASSERT_EQ(VE_OK, fBC->CommitTransaction());
+  EXPECT_EQ((Rows{{"A3", "11"}, {"b", "2"}, {"d", "4"}, {"new", "7"}}), labels());
+  TextCollection wrong({fKinds->GetNthField(kName)});
+  wrong.SetCollectionSize(1, true);
+  EXPECT_EQ(VE_DBQ7_WRONG_FIELD, two->WriteCollection(&wrong, fBC.Get()));
 }
 
 TEST_F(DBQ7ServicesTest, TruncateWithProgress) {
