@@ -537,19 +537,27 @@ void CDBQ7Base::GetDefinition(DBQ7StructureDef& out) const {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   out = DBQ7StructureDef();
   out.fUUID = fUUID;
-  for (const auto& t : fTables) if (t) out.fTables.push_back(t->GetDefinition());
+  for (const auto& t : fTables) {
+    if (!t) continue;
+    out.fTables.push_back(t->GetDefinition());
+    out.fTables.back().fPrimaryKey = GetPrimaryKey(t->GetNum());
+  }
   for (const auto& r : fRelations) out.fRelations.push_back(r->GetDefinition());
   for (const auto& e : fIndexes) out.fIndexes.push_back(e.fDef);
 }
 
 VError CDBQ7Base::AddDefinition(const DBQ7StructureDef& def) {
+  std::vector<std::pair<sLONG, const std::vector<sLONG>*>> keys;
   for (const auto& t : def.fTables) {
     VError err = VE_OK;
     VRefPtr<CDBQ7Table> table = AdoptRef(CreateTable(t, &err));
     if (!table || err) return err ? err : ThrowError(VE_DBQ7_BAD_DEFINITION);
+    if (!t.fPrimaryKey.empty()) keys.emplace_back(table->GetNum(), &t.fPrimaryKey);
   }
   for (const auto& r : def.fRelations) if (VError err = CreateRelation(r)) return err;
   for (const auto& i : def.fIndexes) if (VError err = CreateIndex(i)) return err;
+  for (const auto& [table, fields] : keys)
+    if (VError err = SetPrimaryKey(table, *fields)) return err;
   return VE_OK;
 }
 

@@ -4,12 +4,14 @@
 #include "platform/bedrock/values/VEmpty.h"
 #include "platform/bedrock/values/VLong8.h"
 #include "platform/bedrock/values/VReal.h"
+#include "platform/bedrock/text/VString.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Selection.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7Errors.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
+#include "platform/dbq7/DBQ7Scan.h"
 #include "platform/system/VProgressIndicator.h"
 
 namespace vkit {
@@ -64,6 +66,48 @@ struct Accumulator {
   }
 };
 
+// An attribute path ("a.b", "list[2].c") as an SQLite JSON path with every name quoted, so
+// that no character of a name can change what the path addresses. False for a path that
+// has an empty name, a quote or a malformed index.
+bool JsonPathFromAttributePath(const VString& attributePath, std::string& out) {
+  std::string path = attributePath.ToUTF8();
+  out.assign(1, '$');
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t end = path.find('.', i);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(i, end - i);
+    size_t bracket = part.find('[');
+    std::string name = part.substr(0, bracket);
+    if (name.empty() || name.find('"') != std::string::npos || name.find(']') != std::string::npos) return false;
+    out += ".\"" + name + "\"";
+    while (bracket != std::string::npos) {
+      size_t close = part.find(']', bracket);
+      if (close == std::string::npos || close == bracket + 1 || close - bracket > 10) return false;
+      for (size_t k = bracket + 1; k < close; ++k) if (part[k] < '0' || part[k] > '9') return false;
+      out += part.substr(bracket, close - bracket + 1);
+      bracket = close + 1 == part.size() ? std::string::npos : close + 1;
+      if (bracket != std::string::npos && part[bracket] != '[') return false;
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
+// The value of an SQL result column as a toolbox value (null: nothing there).
+VValueSinglePtr ValueOfColumn(sqlite3_stmt* s, int col) {
+  switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER: return std::make_unique<VLong8>(sqlite3_column_int64(s, col));
+    case SQLITE_FLOAT: return std::make_unique<VReal>(sqlite3_column_double(s, col));
+    case SQLITE_TEXT: {
+      const void* p = sqlite3_column_text16(s, col);
+      VIndex n = VIndex(sqlite3_column_bytes16(s, col) / int(sizeof(UniChar)));
+      return std::make_unique<VString>(static_cast<const UniChar*>(p), n);
+    }
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 CDBQ7ColumnFormula::CDBQ7ColumnFormula(CDBQ7Table* table) : fTable(table) {}
@@ -78,6 +122,15 @@ bool CDBQ7ColumnFormula::AddAction(CDBQ7Field* field, sLONG action) {
   a.fField = VRefPtr<CDBQ7Field>(field);
   a.fAction = action;
   fActions.push_back(std::move(a));
+  return true;
+}
+
+bool CDBQ7ColumnFormula::AddAction(CDBQ7Field* field, sLONG action, const VString& attributePath) {
+  if (attributePath.IsNullOrEmpty()) return AddAction(field, action);
+  if (!field || field->GetTyp() != DBQ7_Object) return false;
+  std::string jsonPath;
+  if (!JsonPathFromAttributePath(attributePath, jsonPath) || !AddAction(field, action)) return false;
+  fActions.back().fJsonPath = std::move(jsonPath);
   return true;
 }
 
@@ -99,10 +152,38 @@ VError CDBQ7ColumnFormula::Compute(CDBQ7Selection* selection, CDBQ7BaseContext* 
   if (!sel) sel = AdoptRef(fTable->AllRecords(context, &err));
   if (!sel) return err;
   for (auto& a : fActions) {
-    if (!a.fField) continue;
+    if (!a.fField || !a.fJsonPath.empty()) continue;
     if ((err = fTable->ComputeColumn(a.fField.Get(), a.fAction, sel.Get(), context, a.fResult))) return err;
   }
+  if ((err = _ComputePaths(sel->GetRecords(), context))) return err;
   return _ComputeExpressions(sel->GetRecords(), context, progress);
+}
+
+VError CDBQ7ColumnFormula::_ComputePaths(const std::vector<sLONG>& records, CDBQ7BaseContext* context) {
+  for (auto& a : fActions) {
+    if (a.fJsonPath.empty()) continue;
+    DBQ7Connection* conn = context->_GetConnection();
+    if (!conn) return GetLastError();
+    // The path goes in as a parameter; a text that is not JSON has no attribute.
+    StDBQ7Statement extract(conn->Prepare("SELECT CASE WHEN json_valid(?1) THEN json_extract(?1,?2) END"));
+    if (!extract) return GetLastError();
+    Accumulator acc;
+    VError failure = VE_OK;
+    VError err = DBQ7ScanColumns(fTable, records, {a.fField->GetNum()}, context, [&](size_t, sqlite3_stmt* s) {
+      if (failure || sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
+      sqlite3_stmt* e = extract.Get();
+      sqlite3_reset(e);
+      sqlite3_bind_value(e, 1, sqlite3_column_value(s, 1));
+      sqlite3_bind_text(e, 2, a.fJsonPath.c_str(), int(a.fJsonPath.size()), SQLITE_STATIC);
+      int rc = sqlite3_step(e);
+      if (rc != SQLITE_ROW) { failure = conn->ThrowSqlite(rc); return; }
+      failure = acc.Add(a.fAction, ValueOfColumn(e, 0));
+    });
+    if (err) return err;
+    if (failure) return failure;
+    a.fResult = acc.Result(a.fAction);
+  }
+  return VE_OK;
 }
 
 VError CDBQ7ColumnFormula::_ComputeExpressions(const std::vector<sLONG>& records, CDBQ7BaseContext* context,

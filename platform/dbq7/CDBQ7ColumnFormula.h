@@ -2,6 +2,7 @@
 // fields, or of language formulas evaluated once per record, over a selection.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/bedrock/kernel/VRefPtr.h"
@@ -23,6 +24,11 @@ class CDBQ7ColumnFormula : public VRefCountedObject {
 
   // action: DBQ7_ColumnAction. False for a field of another table or an unknown action.
   bool AddAction(CDBQ7Field* field, sLONG action);
+  // The same on the value at an attribute path inside an object field ("a.b", "list[2].c";
+  // empty: the field itself). False also for a path on another kind of field or a path
+  // that cannot be read. Records whose value is not JSON, or has nothing at the path, are
+  // left out like null values.
+  bool AddAction(CDBQ7Field* field, sLONG action, const VString& attributePath);
   // The formula is retained; its values must be numbers for sums and averages.
   bool AddExpressionAction(DBQ7LanguageExpression* expression, sLONG action);
   sLONG CountActions() const { return sLONG(fActions.size()); }
@@ -39,10 +45,12 @@ class CDBQ7ColumnFormula : public VRefCountedObject {
  private:
   struct Action {
     VRefPtr<CDBQ7Field> fField;
+    std::string fJsonPath;                           // "$..." when the action reads an attribute path
     DBQ7LanguageExpression* fExpression = nullptr;   // retained
     sLONG fAction = 0;
     VValueSinglePtr fResult;
   };
+  VError _ComputePaths(const std::vector<sLONG>& records, CDBQ7BaseContext* context);
   VError _ComputeExpressions(const std::vector<sLONG>& records, CDBQ7BaseContext* context, VProgressIndicator* progress);
 
   CDBQ7Table* fTable;

@@ -12,6 +12,8 @@ namespace vkit {
 
 class CDBQ7Base;
 class CDBQ7BaseContext;
+class CDBQ7QueryOptions;
+class CDBQ7Selection;
 
 class CDBQ7Index : public VRefCountedObject {
  public:
@@ -34,6 +36,12 @@ class CDBQ7Index : public VRefCountedObject {
   // diacritical is set, where they must be the same characters.
   sLONG FindKey(const std::vector<const VValueSingle*>& key, bool diacritical, CDBQ7BaseContext* context,
                 VError* outErr = nullptr) const;
+  // The records of the table in the order of the index (ascending or descending on every
+  // field; records of equal keys in record-number order, reversed when descending), as a
+  // selection. Options (optional): only the records of the filter selection, at most the
+  // limit.
+  CDBQ7Selection* ScanIndex(bool ascending, CDBQ7BaseContext* context, CDBQ7QueryOptions* options = nullptr,
+                            VError* outErr = nullptr) const;
 
  private:
   VRefPtr<CDBQ7Base> fBase;

@@ -14,7 +14,9 @@
 namespace vkit {
 
 class CDBQ7BaseContext;
+class CDBQ7Field;
 class CDBQ7Table;
+struct CachedRelatedRecord;
 
 class CDBQ7Record : public VRefCountedObject {
  public:
@@ -83,6 +85,22 @@ class CDBQ7Record : public VRefCountedObject {
   void PushedCopyTakesPlace(CDBQ7Record* copy);
   void LeavesStack() { fPushed = false; }
   bool IsPushed() const { return fPushed; }
+
+  // --- automatic relations. Each loads the records related to this one through the
+  // relations that are automatic in the record's context and appends them to outRelated,
+  // one entry per related table, opened as states says (DBQ7TableReadOnlyStates). On an
+  // error outRelated is left empty.
+  // Many-to-one: the "one" record of each relation leaving this table, and on from there
+  // through the "one" records' own automatic relations (each table once).
+  VError ActivateManyToOneLinks(std::vector<CachedRelatedRecord>& outRelated, const std::vector<uint8_t>& states);
+  // One-to-many: the selection of "many" records of each relation arriving at this table
+  // (only those arriving at onlyField when given), with its first record. useOldValue takes
+  // the field's value as saved rather than as it is now; allRelations takes the relations
+  // that are not automatic too.
+  VError ActivateOneToManyLinks(std::vector<CachedRelatedRecord>& outRelated, const std::vector<uint8_t>& states,
+                                CDBQ7Field* onlyField = nullptr, bool useOldValue = false, bool allRelations = false);
+  // Both directions in one request.
+  VError ActivateAutomaticLinks(std::vector<CachedRelatedRecord>& outRelated, const std::vector<uint8_t>& states);
 
   // Engine side.
   std::vector<VValueSinglePtr>& _Values() { return fValues; }

@@ -54,10 +54,16 @@ CDBQ7Selection* CDBQ7Relation::RetainManySelection(CDBQ7Record* oneRecord, CDBQ7
     SetErr(outErr, ThrowError(VE_DBQ7_INVALID_ARGUMENT));
     return nullptr;
   }
+  return RetainManySelectionForValue(oneRecord->GetFieldValue(fDef.fDestField), context, outErr);
+}
+
+CDBQ7Selection* CDBQ7Relation::RetainManySelectionForValue(const VValueSingle* v, CDBQ7BaseContext* context,
+                                                           VError* outErr) const {
+  SetErr(outErr, VE_OK);
+  if (!context) { SetErr(outErr, ThrowError(VE_DBQ7_INVALID_ARGUMENT)); return nullptr; }
   CDBQ7Table* source = context->GetBase()->GetTable(fDef.fSourceTable);
   if (!source) { SetErr(outErr, ThrowError(VE_DBQ7_WRONG_TABLE)); return nullptr; }
   auto* sel = source->NewSelection();
-  const VValueSingle* v = oneRecord->GetFieldValue(fDef.fDestField);
   if (!v || v->IsNull()) return sel;
   if (VError err = FindEqual(source, fDef.fSourceField, v, context, false, sel->RecordsForModify())) {
     SetErr(outErr, err);

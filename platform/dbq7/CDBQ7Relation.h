@@ -4,6 +4,7 @@
 
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/dbq7/DBQ7Definition.h"
+#include "platform/dbq7/DBQ7Values.h"
 
 namespace vkit {
 
@@ -33,6 +34,9 @@ class CDBQ7Relation : public VRefCountedObject {
   // The records of the source table that point to a record of the destination table
   // (record-number order; empty when its field is null).
   CDBQ7Selection* RetainManySelection(CDBQ7Record* oneRecord, CDBQ7BaseContext* context, VError* outErr = nullptr) const;
+  // The same for a value of the destination field (null: an empty selection).
+  CDBQ7Selection* RetainManySelectionForValue(const VValueSingle* value, CDBQ7BaseContext* context,
+                                              VError* outErr = nullptr) const;
 
  private:
   sLONG fNumber;

@@ -17,6 +17,7 @@ class CDBQ7Table;
 class CDBQ7Field;
 class VStream;
 class DBQ7CollectionManager;
+class VProgressIndicator;
 
 class CDBQ7Selection : public VRefCountedObject {
  public:
@@ -56,6 +57,17 @@ class CDBQ7Selection : public VRefCountedObject {
   // position; a column without a field gets record numbers; a record deleted since leaves
   // its row null. A column's field of another table is VE_DBQ7_WRONG_FIELD.
   VError FillCollection(DBQ7CollectionManager* collection, CDBQ7BaseContext* context, sLONG from = 1, sLONG to = -1);
+
+  // The reverse: writes the collection's rows into the records at positions 1, 2, ... of
+  // the selection (a column without a field is not written). Rows past the end of the
+  // selection become new records appended to it when addNewRecords is set. Records that
+  // another context holds stay as they are and go into outNotWritten (optional) with the
+  // error VE_DBQ7_RECORD_LOCKED at the end, as do records deleted since the selection was
+  // made (VE_DBQ7_RECORD_NOT_FOUND, which wins); every other record is written. A value of
+  // the wrong kind, a column's field of another table (VE_DBQ7_WRONG_FIELD), a refused
+  // save or a stop through the progress (VE_DBQ7_ACTION_CANCELLED) writes nothing at all.
+  VError WriteCollection(DBQ7CollectionManager* collection, CDBQ7BaseContext* context, CDBQ7Set* outNotWritten = nullptr,
+                         bool addNewRecords = true, VProgressIndicator* progress = nullptr);
 
   // Stream form: 'Q7SL', table, count, record numbers.
   VError WriteToStream(VStream* stream) const;

@@ -40,6 +40,10 @@ DBQ7_BAG_KEY(auto_load_1toN);
 DBQ7_BAG_KEY(state);
 DBQ7_BAG_KEY(integrity);
 DBQ7_BAG_KEY(related_field);
+// Primary keys: one element per key field of a table, in key order.
+DBQ7_BAG_KEY(primary_key);
+DBQ7_BAG_KEY(field_name);
+DBQ7_BAG_KEY(field_uuid);
 // Extra properties.
 DBQ7_BAG_KEY(data_file_path);
 #undef DBQ7_BAG_KEY

@@ -24,6 +24,7 @@ struct DBQ7TableDef {
   VString fName;
   VUUID fUUID;
   std::vector<DBQ7FieldDef> fFields;
+  std::vector<sLONG> fPrimaryKey;   // field numbers of the primary key, in order (empty: none)
 };
 
 // A many-to-one relation from a field of the "many" table to a field of the "one" table.

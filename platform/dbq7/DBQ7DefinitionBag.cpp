@@ -123,6 +123,26 @@ VError DBQ7DefinitionFromBag(const VValueBag& bag, const VBagLoader& loader, DBQ
       t.fFields.push_back(std::move(f));
     });
     std::sort(t.fFields.begin(), t.fFields.end(), [](auto& a, auto& b) { return a.fNumber < b.fNumber; });
+    // The primary key names its fields by UUID first, then by name, within this table.
+    bool keyResolved = true;
+    ForEach(tb, K::primary_key, [&](const VValueBag& kb) {
+      VString uuidText, fieldName;
+      VUUIDBuffer b;
+      bool haveUUID = kb.GetString(K::field_uuid, uuidText) && VUUID::ParseString(uuidText, b);
+      kb.GetString(K::field_name, fieldName);
+      const DBQ7FieldDef* hit = nullptr;
+      for (const auto& f : t.fFields)
+        if (haveUUID ? f.fUUID.GetBuffer() == b : f.fName.EqualToString(fieldName, false)) hit = &f;
+      if (!hit || std::find(t.fPrimaryKey.begin(), t.fPrimaryKey.end(), hit->fNumber) != t.fPrimaryKey.end()) {
+        keyResolved = false;
+        return;
+      }
+      t.fPrimaryKey.push_back(hit->fNumber);
+    });
+    if (!keyResolved) {
+      check.fUnresolvedReferences.push_back(t.fName + VString(".primary_key"));
+      t.fPrimaryKey.clear();
+    }
     for (size_t i = 0; i < t.fFields.size(); ++i)
       if (t.fFields[i].fNumber != sLONG(i + 1)) { check.fInvalidFields.push_back(t.fName); break; }
     out.fTables.push_back(std::move(t));
@@ -224,6 +244,14 @@ void DBQ7DefinitionToBag(const DBQ7StructureDef& def, VValueBag& out) {
       if (f.fLength > 0) fb->SetLong(K::limiting_length, f.fLength);
       if (f.fNotNull) fb->SetBool(K::never_null, true);
       if (f.fUnique) fb->SetBool(K::unique, true);
+    }
+    for (sLONG k : t.fPrimaryKey) {
+      for (const auto& f : t.fFields) {
+        if (f.fNumber != k) continue;
+        VValueBag* kb = tb->AddElement(K::primary_key);
+        kb->SetString(K::field_name, f.fName);
+        kb->SetString(K::field_uuid, uuidText(f.fUUID));
+      }
     }
   }
   for (const auto& i : def.fIndexes) {

@@ -139,6 +139,12 @@ TEST_F(DefinitionTest, CheckListsWhatIsWrongAndNothingIsCreated) {
           <relation name_Nto1="r"><related_field kind="source"><field_ref name="x"><table_ref name="A"/></field_ref>
           </related_field></relation></base>)",
        &DBQ7DefinitionCheck::fUnresolvedReferences},
+      {"primary key on no field", R"(<base><table name="A"><field name="x" type="4"/>
+          <primary_key field_name="y"/></table></base>)",
+       &DBQ7DefinitionCheck::fUnresolvedReferences},
+      {"primary key field twice", R"(<base><table name="A"><field name="x" type="4"/>
+          <primary_key field_name="x"/><primary_key field_name="x"/></table></base>)",
+       &DBQ7DefinitionCheck::fUnresolvedReferences},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +196,34 @@ TEST_F(DefinitionTest, ExtraPropertiesAreValueBags) {
   back = AdoptRef(fManager->RetainExtraProperties(VFile(VString(fDir + "/shop.Q7B"), FPS_POSIX), &err));
   EXPECT_FALSE(back);
   EXPECT_EQ(VE_DBQ7_BAD_STREAM, err);
+}
+
+// A primary key named in the definition (by field UUID, else by name, in key order) is
+// created with the structure and written back into the structure's definition bag.
+TEST_F(DefinitionTest, PrimaryKeysFromAndToDefinitionBag) {
+  VValueBagPtr bag = BagFromText(R"(<base><table name="A"><field name="x" type="4"/><field name="y" type="10"
+      uuid="11111111111111111111111111111111"/><field name="z" type="4"/>
+      <primary_key field_name="z"/><primary_key field_name="other" field_uuid="11111111111111111111111111111111"/>
+      </table><table name="B"><field name="w" type="4"/></table></base>)");
+  ASSERT_EQ(VE_OK, fBase->CreateElements(*bag, VBagLoader(true, true)));
+  EXPECT_EQ((std::vector<sLONG>{3, 2}), fBase->GetPrimaryKey(1));
+  EXPECT_TRUE(fBase->GetPrimaryKey(2).empty());
+  // The catalogue's bag makes a second structure with the same keys.
+  VValueBagPtr out = AdoptRef(fBase->RetainStructureDefinitionAsBag());
+  const VBagArray* tables = out->GetElements(DBQ7BagKeys::table);
+  ASSERT_TRUE(tables);
+  const VBagArray* keys = tables->GetNth(1)->GetElements(DBQ7BagKeys::primary_key);
+  ASSERT_TRUE(keys);
+  ASSERT_EQ(2, keys->GetCount());
+  VString name;
+  keys->GetNth(1)->GetString(DBQ7BagKeys::field_name, name);
+  EXPECT_EQ(VString("z"), name);
+  VError err = VE_OK;
+  VRefPtr<CDBQ7Base> copy = AdoptRef(fManager->CreateBase(fDir + "/copy.Q7B", 0, nullptr, &err));
+  ASSERT_TRUE(copy) << std::hex << err;
+  ASSERT_EQ(VE_OK, copy->CreateElements(*out, VBagLoader(true, true)));
+  EXPECT_EQ((std::vector<sLONG>{3, 2}), copy->GetPrimaryKey(1));
+  copy->Close();
 }
 
 }  // namespace vkit::test

@@ -7,6 +7,8 @@
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/CDBQ7Selection.h"
+#include "platform/dbq7/CDBQ7Set.h"
+#include "platform/dbq7/DBQ7CachedRelatedRecord.h"
 #include "platform/dbq7/DBQ7CollectionManager.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
 #include "platform/dbq7/tests/DBQ7TestBase.h"
@@ -58,6 +60,20 @@ class TextCollection : public DBQ7CollectionManager {
   VError PutInto(VStream*) override { return VE_OK; }
   std::vector<CDBQ7Field*> fColumns;
   std::vector<std::vector<std::string>> fRows;
+};
+
+// The same with typed cells given back to the engine: numbers as longs, "<null>" as null,
+// other texts as texts.
+class ValueCollection : public TextCollection {
+ public:
+  using TextCollection::TextCollection;
+  VError GetNthElement(sLONG row, sLONG col, VValueSinglePtr& out) override {
+    const std::string& cell = fRows[size_t(row - 1)][size_t(col - 1)];
+    if (cell == "<null>") { out = std::make_unique<VString>(); out->SetNull(true); }
+    else if (!cell.empty() && cell.find_first_not_of("0123456789") == std::string::npos) out = std::make_unique<VLong>(std::stoi(cell));
+    else out = std::make_unique<VString>(cell.c_str());
+    return VE_OK;
+  }
 };
 
 }  // namespace
@@ -147,6 +163,99 @@ TEST_F(DBQ7ServicesTest, PerContextAutomaticRelations) {
   EXPECT_FALSE(fBC->SetRelationAutoLoad(rel->GetNum(), true, 3));
 }
 
+// Records of automatic relations loaded with a record, in the mode each table asks.
+TEST_F(DBQ7ServicesTest, AutomaticRelatedRecords) {
+  VRefPtr<CDBQ7Relation> rel = AdoptRef(fBase->RetainRelation(2, 1));
+  ASSERT_TRUE(rel);
+  VRefPtr<CDBQ7Record> line = AdoptRef(fLines->LoadRecord(fA, DBQ7_ReadOnly, fBC.Get()));
+  ASSERT_TRUE(line);
+  std::vector<CachedRelatedRecord> related;
+  ASSERT_EQ(VE_OK, line->ActivateAutomaticLinks(related, {}));
+  EXPECT_TRUE(related.empty());   // nothing automatic yet
+  rel->SetAutoLoadNto1(true);
+  struct Case { sLONG line; DBQ7TableReadOnlyStates states; size_t entries; sLONG kindId; bool readOnly; } cases[] = {
+      {fA, {}, 1, fKindIds[10], false},      {fA, {0, 1}, 1, fKindIds[10], true},
+      {fC, {1}, 1, fKindIds[30], false},     {fD, {}, 1, -1, false},   // no "one" record: an empty entry
+      {fA, {255}, 0, -1, false}};                                     // the table is left out
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    related.clear();
+    line = AdoptRef(fLines->LoadRecord(c.line, DBQ7_ReadOnly, fBC.Get()));
+    ASSERT_EQ(VE_OK, line->ActivateManyToOneLinks(related, c.states));
+    ASSERT_EQ(c.entries, related.size());
+    if (!c.entries) continue;
+    EXPECT_EQ(1, related[0].fTable);
+    ASSERT_TRUE(related[0].fSelection);
+    if (c.kindId < 0) {
+      EXPECT_FALSE(related[0].fRecord);
+      EXPECT_EQ(0, related[0].fSelection->CountRecordsInSelection());
+      continue;
+    }
+    ASSERT_TRUE(related[0].fRecord);
+    EXPECT_EQ(c.kindId, related[0].fRecord->GetID());
+    EXPECT_EQ(c.readOnly, related[0].fRecord->IsReadOnly());
+    EXPECT_EQ(std::vector<sLONG>{c.kindId}, related[0].fSelection->GetRecords());
+  }
+  // One-to-many: the lines of a kind, by the value as it is now or as it was saved.
+  VRefPtr<CDBQ7Record> kind = AdoptRef(fKinds->LoadRecord(fKindIds[10], DBQ7_ReadWrite, fBC.Get()));
+  related.clear();
+  ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}));
+  EXPECT_TRUE(related.empty());
+  ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}, nullptr, false, true));   // every relation
+  ASSERT_EQ(1u, related.size());
+  ASSERT_TRUE(fBC->SetRelationAutoLoad(rel->GetNum(), false, 1));
+  ASSERT_EQ(VE_OK, kind->SetLong(kLong, 30));
+  for (bool old : {false, true}) {
+    related.clear();
+    ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}, fKinds->GetNthField(kLong), old));
+    ASSERT_EQ(1u, related.size());
+    EXPECT_EQ(2, related[0].fTable);
+    EXPECT_EQ(old ? (std::vector<sLONG>{fA, fB}) : std::vector<sLONG>{fC}, related[0].fSelection->GetRecords());
+    ASSERT_TRUE(related[0].fRecord);
+    EXPECT_EQ(old ? fA : fC, related[0].fRecord->GetID());
+  }
+  // Only the relations arriving at the field asked; a field of another table is refused.
+  related.clear();
+  ASSERT_EQ(VE_OK, kind->ActivateOneToManyLinks(related, {}, fKinds->GetNthField(kName)));
+  EXPECT_TRUE(related.empty());
+  StErrorContextInstaller quiet(false, true);
+  EXPECT_EQ(VE_DBQ7_WRONG_FIELD, kind->ActivateOneToManyLinks(related, {}, fLines->GetNthField(1)));
+}
+
+// Column statistics of the values at an attribute path of an object field.
+TEST_F(DBQ7ServicesTest, ColumnFormulaOnAttributePath) {
+  const char* objects[] = {R"({"price": 4, "tags": [{"n": 1}, {"n": 5}]})", R"({"price": 2.5})", "not json",
+                           R"({"price": "cheap"})", nullptr};
+  VRefPtr<CDBQ7Selection> sel = AdoptRef(fKinds->NewSelection());
+  for (const char* o : objects) {
+    VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->NewRecord(fBC.Get()));
+    if (o) {
+      ASSERT_EQ(VE_OK, r->SetString(kObject, VString(o)));
+    }
+    ASSERT_EQ(VE_OK, r->Save());
+    sel->AppendRecordID(r->GetID());
+  }
+  CDBQ7Field* object = fKinds->GetNthField(kObject);
+  VRefPtr<CDBQ7ColumnFormula> cf = AdoptRef(fKinds->NewColumnFormula());
+  ASSERT_TRUE(cf->AddAction(object, DBQ7_Count, "price"));
+  ASSERT_TRUE(cf->AddAction(object, DBQ7_Max, "tags[1].n"));
+  ASSERT_TRUE(cf->AddAction(object, DBQ7_Min, "price"));
+  for (const char* bad : {"a..b", "a\"b", "a[x]", "a[]", ".a", "a[1]b"}) EXPECT_FALSE(cf->AddAction(object, DBQ7_Sum, VString(bad))) << bad;
+  EXPECT_FALSE(cf->AddAction(fKinds->GetNthField(kName), DBQ7_Sum, VString("price")));
+  ASSERT_EQ(VE_OK, cf->Compute(sel.Get(), fBC.Get()));
+  EXPECT_EQ(3, cf->GetResult(1)->GetLong8());   // the text that is not JSON and the null are left out
+  EXPECT_EQ(5, cf->GetResult(2)->GetLong8());
+  EXPECT_DOUBLE_EQ(2.5, cf->GetResult(3)->GetReal());
+  // A sum over a path that holds a text fails with the kind error.
+  VRefPtr<CDBQ7ColumnFormula> sum = AdoptRef(fKinds->NewColumnFormula());
+  ASSERT_TRUE(sum->AddAction(object, DBQ7_Sum, "price"));
+  StErrorContextInstaller quiet(false, true);
+  EXPECT_EQ(VE_DBQ7_WRONG_VALUE_KIND, sum->Compute(sel.Get(), fBC.Get()));
+  sel->KeepFirst(2);
+  ASSERT_EQ(VE_OK, sum->Compute(sel.Get(), fBC.Get()));
+  EXPECT_DOUBLE_EQ(6.5, sum->GetResult(1)->GetReal());
+}
+
 TEST_F(DBQ7ServicesTest, ColumnFormulaOverFieldsAndFormulas) {
   TwiceQty twice;
   VRefPtr<CDBQ7ColumnFormula> cf = AdoptRef(fLines->NewColumnFormula());
@@ -199,6 +308,64 @@ TEST_F(DBQ7ServicesTest, FillCollectionFromSelection) {
   EXPECT_TRUE(coll.fRows.empty());
   TextCollection wrong({fKinds->GetNthField(kName)});
   EXPECT_EQ(VE_DBQ7_WRONG_FIELD, sel->FillCollection(&wrong, fBC.Get()));
+}
+
+// Writing a collection into a selection: existing records, new ones for the surplus, locked
+// and deleted records left as they are, and nothing written at all on a wrong kind.
+TEST_F(DBQ7ServicesTest, WriteCollectionIntoSelection) {
+  auto labels = [&]() {
+    TextCollection all({fLines->GetNthField(2), fLines->GetNthField(3)});
+    VRefPtr<CDBQ7Selection> every = AdoptRef(fLines->AllRecords(fBC.Get()));
+    EXPECT_EQ(VE_OK, every->FillCollection(&all, fBC.Get()));
+    return all.fRows;
+  };
+  using Rows = std::vector<std::vector<std::string>>;
+  VRefPtr<CDBQ7Selection> sel = AdoptRef(Select(fLines.Get(), {fC, fA}));
+  ValueCollection coll({fLines->GetNthField(2), nullptr, fLines->GetNthField(3)});
+  coll.fRows = {{"C2", "x", "30"}, {"<null>", "x", "10"}, {"new", "x", "7"}};
+  ASSERT_EQ(VE_OK, sel->WriteCollection(&coll, fBC.Get()));
+  ASSERT_EQ(3, sel->CountRecordsInSelection());
+  EXPECT_EQ((Rows{{"<null>", "10"}, {"b", "2"}, {"C2", "30"}, {"d", "4"}, {"new", "7"}}), labels());
+  // Without new records the surplus rows are not written.
+  coll.fRows.push_back({"more", "x", "8"});
+  ASSERT_EQ(VE_OK, sel->WriteCollection(&coll, fBC.Get(), nullptr, false));
+  EXPECT_EQ(3, sel->CountRecordsInSelection());
+  // A record another context holds, and one deleted since: the others are written.
+  VRefPtr<CDBQ7Context> other = AdoptRef(fBase->NewContext());
+  VRefPtr<CDBQ7BaseContext> bc2 = AdoptRef(other->RetainDataBaseContext(fBase.Get()));
+  VRefPtr<CDBQ7Record> held = AdoptRef(fLines->LoadRecord(fA, DBQ7_ReadWrite, bc2.Get()));
+  ASSERT_FALSE(held->IsReadOnly());
+  coll.fRows = {{"C3", "x", "31"}, {"A3", "x", "11"}};
+  VRefPtr<CDBQ7Set> notWritten = AdoptRef(fLines->NewSet());
+  {
+    StErrorContextInstaller quiet(false, true);
+    EXPECT_EQ(VE_DBQ7_RECORD_LOCKED, sel->WriteCollection(&coll, fBC.Get(), notWritten.Get()));
+  }
+  EXPECT_EQ(1, notWritten->CountRecordsInSet());
+  EXPECT_TRUE(notWritten->IsOn(fA));
+  held.Clear();
+  ASSERT_EQ(VE_OK, fLines->DeleteRecord(fC, fBC.Get()));
+  notWritten = AdoptRef(fLines->NewSet());
+  {
+    StErrorContextInstaller quiet(false, true);
+    EXPECT_EQ(VE_DBQ7_RECORD_NOT_FOUND, sel->WriteCollection(&coll, fBC.Get(), notWritten.Get()));
+  }
+  EXPECT_TRUE(notWritten->IsOn(fC));
+  EXPECT_EQ((Rows{{"A3", "11"}, {"b", "2"}, {"d", "4"}, {"new", "7"}}), labels());
+  // A wrong kind in the last row undoes the rows before it, inside a transaction too.
+  StErrorContextInstaller quiet(false, true);
+  VRefPtr<CDBQ7Selection> two = AdoptRef(Select(fLines.Get(), {fA, fB}));
+  coll.fRows = {{"A4", "x", "12"}, {"B4", "x", "not a number"}};
+  EXPECT_EQ(VE_DBQ7_WRONG_VALUE_KIND, two->WriteCollection(&coll, fBC.Get()));
+  ASSERT_EQ(VE_OK, fBC->StartTransaction());
+  coll.fRows[0] = {"A5", "x", "13"};
+  EXPECT_EQ(VE_DBQ7_WRONG_VALUE_KIND, two->WriteCollection(&coll, fBC.Get()));
+  EXPECT_EQ(1, fBC->CurrentTransactionLevel());
+  ASSERT_EQ(VE_OK, fBC->CommitTransaction());
+  EXPECT_EQ((Rows{{"A3", "11"}, {"b", "2"}, {"d", "4"}, {"new", "7"}}), labels());
+  TextCollection wrong({fKinds->GetNthField(kName)});
+  wrong.SetCollectionSize(1, true);
+  EXPECT_EQ(VE_DBQ7_WRONG_FIELD, two->WriteCollection(&wrong, fBC.Get()));
 }
 
 TEST_F(DBQ7ServicesTest, TruncateWithProgress) {
