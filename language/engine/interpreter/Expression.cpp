@@ -33,7 +33,9 @@ sWORD calculLink::GetError() const { return fContext->GetError(); }
 bool calculLink::_Failed() const { return fContext->GetError() != 0; }
 
 void calculLink::_Syntax(sWORD number) {
-  if (fContext->GetError() == 0) fContext->SetError(number);
+  // The first error of a run counts; later ones are consequences of it.
+  if (fContext->GetError() != 0) return;
+  fContext->SetError(number);
   fServices->ErrorRaised(fContext, number);
 }
 

@@ -4,7 +4,7 @@
 
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/Interpreter.h"
-#include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/numbers/NumericUtils.h"
@@ -220,19 +220,12 @@ sWORD cct_interpreted(cctLink& link) {
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {
   if (!code) return kErrMethodNotFound;
-  if (!StackGuard::HasRoom()) {  // deep recursion fails instead of overflowing
-    context->SetError(kErrStackTooSmall);
-    return kErrStackTooSmall;
-  }
-  context->PushCallFrame();
-  calcblock frame(context, paramCount, params);
-  sWORD err;
-  {
-    cctLink link(&frame, code);
-    err = cct_interpreted(link);
-  }
-  context->PopCallFrame();
-  return err;
+  VQ7MethodRun run;
+  run.fContext = context;
+  run.fParamCount = paramCount;
+  run.fParams = params;
+  run.fCode = code;
+  return context->RunMethodCode(run);
 }
 
 namespace {
