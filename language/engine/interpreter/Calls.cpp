@@ -35,7 +35,7 @@ IInterpreterServices* SetInterpreterServices(IInterpreterServices* services) { r
 sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
                                               champvar* params) {
   vkit::VRefPtr<VQ7Tokens> code = FindProjectMethod(context, name);
-  if (!code) return kErrMethodNotFound;
+  if (!code) return kErrQ7_MethodNotFound;
   return ExecuteProjectMethod(context, code.Get(), count, params);
 }
 

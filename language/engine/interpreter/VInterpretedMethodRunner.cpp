@@ -36,7 +36,7 @@ VInterpretedMethodRunner* VInterpretedMethodRunner::Get() {
 }
 
 sWORD VInterpretedMethodRunner::ExecuteMethod(const VQ7MethodRun& run) {
-  if (!run.fContext || !run.fCode) return kErrMethodNotFound;
+  if (!run.fContext || !run.fCode) return kErrQ7_MethodNotFound;
   calcblock frame = MakeFrame(run);
   StCurrentFrame current(run.fContext, &frame);
   // The plan decoding the lines is shared through the code, which the caller keeps.
@@ -45,7 +45,7 @@ sWORD VInterpretedMethodRunner::ExecuteMethod(const VQ7MethodRun& run) {
 }
 
 sWORD VInterpretedMethodRunner::ExecuteFormula(const VQ7MethodRun& run, FormulaHandle formula, champvar* result) {
-  if (!run.fContext) return kErrMethodNotFound;
+  if (!run.fContext) return kErrQ7_MethodNotFound;
   calcblock frame = MakeFrame(run);
   StCurrentFrame current(run.fContext, &frame);
   run.fContext->SetError(0);
