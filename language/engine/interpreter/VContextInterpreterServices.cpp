@@ -5,6 +5,7 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7 {
 
@@ -24,9 +25,13 @@ bool VContextInterpreterServices::ExecuteCommand(runtimeq7Link& link) {
 sWORD VContextInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name,
                                                      sLONG count, champvar* params) {
   const sWORD error = context->ExecuteRunnableProjectMethod(name, count, params);
-  // A call refused before the method ran (unknown, no right) left its error on the stack.
-  if (error != 0 && context->GetError() == 0) context->CheckErrorStack(false);
-  return error;
+  // A call refused before the method ran (unknown, no right) left its error on the stack:
+  // the context examines it as a command's, and the caller goes on as the examination
+  // says (an error dialog may let it continue). Errors of the method's own run were
+  // examined when raised; any other error the caller raises.
+  if (error == 0 || vkit::VErrorTaskContext::GetCurrent()->GetLastContext()->IsEmpty()) return error;
+  context->CheckErrorStack(false);
+  return context->GetError();
 }
 
 void VContextInterpreterServices::ErrorRaised(VDBLanguageContext* context, sWORD number) {
@@ -37,7 +42,7 @@ void VContextInterpreterServices::ErrorRaised(VDBLanguageContext* context, sWORD
 }
 
 bool VContextInterpreterServices::IsOnErrorCallbackEnabled(VDBLanguageContext* context) {
-  return context->IsOnErrorCallbackEnabled() && !context->IsExecutingOnErrorCallback();
+  return context->IsOnErrorCallbackEnabled();
 }
 
 void VContextInterpreterServices::ExecuteOnErrorCallback(VDBLanguageContext* context, sWORD error, sLONG) {

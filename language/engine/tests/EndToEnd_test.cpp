@@ -11,6 +11,7 @@
 #include "app/processes/IQ7Database.h"
 #include "app/processes/IQ7MethodInfo.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/engine/context/ContextHooks.h"
 #include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -222,6 +223,38 @@ TEST_F(EndToEnd, ErrorsInsideCalledMethodsReachTheErrorMethodOrStopTheCallers) {
   EXPECT_EQ(fDatabase->fErrorCodes.back(), kErrQ7_MethodNotFound);
   EXPECT_EQ(Text(context.Get(), "handled"), "1");
   EXPECT_EQ(Text(context.Get(), "caller"), "1");
+  // Examined errors leave the task's stack: none comes back at the next command.
+  EXPECT_TRUE(vkit::VErrorTaskContext::GetCurrent()->GetLastContext()->IsEmpty());
+}
+
+// The error dialog: the user goes on, or aborts the process.
+struct Presenter : IErrorPresenter {
+  bool fAbort = false;
+  std::vector<sWORD> fShown;
+  void DisplayErrors(VDBLanguageContext* context) override {
+    fShown.push_back(GetErrorQ7FromErrorContext(vkit::VErrorTaskContext::GetCurrent()->GetLastContext()));
+    if (fAbort) context->Abort(false);
+  }
+};
+
+TEST_F(EndToEnd, WithoutErrorMethodTheErrorDialogDecidesOnce) {
+  Presenter presenter;
+  SetErrorPresenter(&presenter);
+  auto context = NewContext();
+  // Going on: each error is shown once, and the methods continue after it.
+  EXPECT_EQ(Run(context.Get(), "CallsMissing"), 0);
+  EXPECT_EQ(Run(context.Get(), "CallsFails"), 0);
+  EXPECT_EQ(presenter.fShown, (std::vector<sWORD>{kErrQ7_MethodNotFound, kErrNegativeRoot}));
+  EXPECT_EQ(Text(context.Get(), "after"), "1");
+  EXPECT_EQ(Text(context.Get(), "caller"), "1");
+  // Aborting: the callee and its caller stop with -1000.
+  presenter.fAbort = true;
+  auto other = NewContext();
+  EXPECT_EQ(Run(other.Get(), "CallsFails"), kErrQ7_Aborted);
+  EXPECT_EQ(Text(other.Get(), "after"), "<undefined>");
+  EXPECT_EQ(Text(other.Get(), "caller"), "<undefined>");
+  EXPECT_TRUE(other->IsAborting());
+  SetErrorPresenter(nullptr);
 }
 
 TEST_F(EndToEnd, RunawayRecursionFailsInsteadOfOverflowing) {
