@@ -80,11 +80,8 @@ sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tabl
 sWORD VDBLanguageContext::RunMethodCode(VQ7MethodRun& run) {
   // Deep recursion stops before the thread's stack does.
   if (!StackGuard::HasRoom()) return kErrQ7_StackFull;
-  IMethodInterpreter* interpreter = GetMethodInterpreter();
   run.fFrameID = PushCallFrame();
-  calcblock* previous = GetCurrentCalcBlock();
-  sWORD r = interpreter->ExecuteMethod(run);
-  SwapCalcBlock(previous);
+  sWORD r = GetMethodInterpreter()->ExecuteMethod(run);
   PopCallFrame();
   return r;
 }

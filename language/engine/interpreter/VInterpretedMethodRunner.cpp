@@ -7,8 +7,8 @@ namespace q7 {
 
 namespace {
 
-// The run's frame is the context's current one while the code runs, so that commands
-// reach the calling method's frame.
+// The run's frame is the context's current one while the code runs (commands reach the
+// calling method's frame through it); the previous one comes back after.
 class StCurrentFrame {
  public:
   StCurrentFrame(VDBLanguageContext* context, calcblock* frame)
