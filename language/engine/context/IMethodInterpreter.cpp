@@ -2,13 +2,18 @@
 
 #include <atomic>
 
+#include "language/engine/interpreter/VInterpretedMethodRunner.h"
+
 namespace q7 {
 
 namespace {
 std::atomic<IMethodInterpreter*> gInterpreter{nullptr};
 }
 
-IMethodInterpreter* GetMethodInterpreter() { return gInterpreter.load(std::memory_order_acquire); }
+IMethodInterpreter* GetMethodInterpreter() {
+  IMethodInterpreter* installed = gInterpreter.load(std::memory_order_acquire);
+  return installed ? installed : VInterpretedMethodRunner::Get();
+}
 void SetMethodInterpreter(IMethodInterpreter* interpreter) {
   gInterpreter.store(interpreter, std::memory_order_release);
 }

@@ -1,7 +1,7 @@
 // Where the language context meets the interpreter: the context prepares a method run
 // (its frame values, the method's code, a fresh table of local variables on its call
-// stack) and the installed interpreter runs the code's token lines. One interpreter
-// serves the whole program; it is installed at start-up, before any method runs.
+// stack) and the interpreter runs the code's token lines. One interpreter serves the
+// whole program: the statement loop of interpreter/ unless another is installed.
 #pragma once
 
 #include "language/code/tokens/TokenFormula.h"
@@ -39,8 +39,9 @@ class IMethodInterpreter {
   virtual sWORD ExecuteFormula(const VQ7MethodRun& run, FormulaHandle formula, champvar* result) = 0;
 };
 
-// The installed interpreter (borrowed), none until installed.
+// The installed interpreter (borrowed), or the program's own; never null.
 IMethodInterpreter* GetMethodInterpreter();
+// Installs an interpreter (null: the program's own again).
 void SetMethodInterpreter(IMethodInterpreter* interpreter);
 
 }  // namespace q7

@@ -44,8 +44,6 @@ constexpr sWORD kErrQ7_CompiledNotThreadSafe = -10529;
 constexpr sWORD kErrQ7_MethodNotFound = -10508;
 constexpr sWORD kErrQ7_NoRight = -9991;
 constexpr sWORD kErrQ7_StackFull = -9996;
-// Free stack below which no method starts.
-constexpr size_t kMinimumFreeStack = 40960;
 
 class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
  public:
@@ -124,7 +122,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   sWORD ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                      VDBQ7TableProxy* table = nullptr, void* form = nullptr, sWORD tableNumber = 0,
                                      sLONG event = 0);
-  // Runs a method's code with a frame; -9996 without running when the stack is short.
+  // Loads a method's code and runs it.
   sWORD Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count, champvar* params,
                 sLONG methodID);
   sWORD ExecuteFormula(FormulaHandle formula, VDBQ7TableProxy* table, void* form, sLONG event, champvar* result,
@@ -218,6 +216,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   champvar* GetVariableValue(uint8_t scope, const uint8_t* tokenName, uint32_t owner) override;
   ILanguageContext* GetVariableContext(uint8_t scope, const uint8_t* tokenName, uint32_t owner) override;
   int SetVariable(uint8_t scope, const uint8_t* tokenName, uint32_t owner, champvar& value, unsigned flags) override;
+
+  // Runs the code of the run (run.fCode) through the interpreter in a new call-stack frame
+  // of locals: -9996 without running when the thread's stack is short (deep recursion).
+  sWORD RunMethodCode(VQ7MethodRun& run);
 
   // The kinds run the code: the interpreted one through the installed interpreter.
   virtual sWORD DoExecute(VQ7MethodRun& run) { return -1; }

@@ -9,7 +9,7 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VQ7CallParameters.h"
 #include "language/engine/errors/LanguageErrors.h"
-#include "platform/bedrock/tasks/VTaskMgr.h"
+#include "language/engine/interpreter/StackGuard.h"
 
 namespace q7 {
 
@@ -63,9 +63,6 @@ void VDBLanguageContext::ExecuteProjectMethod(IQ7MethodInfo* method, IQ7Paramete
 
 sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count,
                                   champvar* params, sLONG methodID) {
-  // Deep recursion stops before the thread's stack does (0: the stack is not known).
-  size_t freeStack = vkit::VTaskMgr::Get()->GetCurrentFreeStackSize();
-  if (freeStack != 0 && freeStack < kMinimumFreeStack) return kErrQ7_StackFull;
   VQ7MethodRun run;
   run.fContext = this;
   run.fTable = table;
@@ -77,6 +74,15 @@ sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tabl
   run.fMethodID = methodID;
   sWORD r = DoExecute(run);
   ThrowPendingErrorsIfNecessary();
+  return r;
+}
+
+sWORD VDBLanguageContext::RunMethodCode(VQ7MethodRun& run) {
+  // Deep recursion stops before the thread's stack does.
+  if (!StackGuard::HasRoom()) return kErrQ7_StackFull;
+  run.fFrameID = PushCallFrame();
+  sWORD r = GetMethodInterpreter()->ExecuteMethod(run);
+  PopCallFrame();
   return r;
 }
 

@@ -37,22 +37,16 @@ void VDBLanguageContext_interpreted::FreeChampvar(champvar* cell) {
 }
 
 sWORD VDBLanguageContext_interpreted::DoExecute(VQ7MethodRun& run) {
-  IMethodInterpreter* interpreter = GetMethodInterpreter();
   ILanguageDatabase* language = GetLanguageDatabase(GetRoot()->GetDatabase());
   sWORD error = kErrQ7_MethodNotFound;
   const VQ7Tokens* lines = nullptr;
   vkit::VRefCountedObject* code = language ? language->RetainMethodCode(run.fMethodID, &lines, &error) : nullptr;
-  if (!code || !interpreter) {
-    if (code) code->Release();
+  if (!code) {
     SetError(0);
     return error;
   }
   run.fCode = lines;
-  run.fFrameID = PushCallFrame();
-  calcblock* previous = GetCurrentCalcBlock();
-  sWORD r = interpreter->ExecuteMethod(run);
-  SwapCalcBlock(previous);
-  PopCallFrame();
+  sWORD r = RunMethodCode(run);
   code->Release();
   return r;
 }
@@ -60,7 +54,6 @@ sWORD VDBLanguageContext_interpreted::DoExecute(VQ7MethodRun& run) {
 sWORD VDBLanguageContext_interpreted::DoExecuteFormulaInContext(VQ7MethodRun& run, FormulaHandle formula,
                                                                 champvar* result) {
   IMethodInterpreter* interpreter = GetMethodInterpreter();
-  if (!interpreter) return kErrQ7_UnknownCommand;
   run.fFrameID = GetCurrentFrameID();  // a running method's locals stay visible
   sWORD r = interpreter->ExecuteFormula(run, formula, result);
   vkit::VTask* task = vkit::VTask::GetCurrent();

@@ -5,6 +5,7 @@
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/VContextInterpreterServices.h"
 #include "language/engine/context/RuntimeLink.h"
 #include "language/values/cell/ValueCell.h"
 
@@ -12,8 +13,7 @@ namespace q7 {
 
 namespace {
 
-IInterpreterServices gNeutralServices;
-std::atomic<IInterpreterServices*> gServices{&gNeutralServices};
+std::atomic<IInterpreterServices*> gServices{nullptr};
 
 // Argument blocks start with room for the result and 20 arguments and grow by 20.
 constexpr size_t kFirstBlock = 21;
@@ -25,11 +25,18 @@ void _FreeCells(std::vector<champvar>& cells, size_t from) {
 
 }  // namespace
 
-IInterpreterServices* GetInterpreterServices() { return gServices.load(std::memory_order_acquire); }
+IInterpreterServices* GetInterpreterServices() {
+  IInterpreterServices* services = gServices.load(std::memory_order_acquire);
+  return services ? services : VContextInterpreterServices::Get();
+}
 
-IInterpreterServices* SetInterpreterServices(IInterpreterServices* services) {
-  IInterpreterServices* previous = gServices.exchange(services ? services : &gNeutralServices);
-  return previous == &gNeutralServices ? nullptr : previous;
+IInterpreterServices* SetInterpreterServices(IInterpreterServices* services) { return gServices.exchange(services); }
+
+sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
+                                              champvar* params) {
+  vkit::VRefPtr<VQ7Tokens> code = FindProjectMethod(context, name);
+  if (!code) return kErrQ7_MethodNotFound;
+  return ExecuteProjectMethod(context, code.Get(), count, params);
 }
 
 void calculLink::_EvaluateArguments(std::vector<champvar>& args) {
@@ -68,15 +75,8 @@ sWORD calculLink::_CallProjectMethod(const uint8_t* name, champvar& result) {
   }
   vkit::VString methodName;
   TokenStringToVString(name, methodName);
-  vkit::VRefPtr<VQ7Tokens> code = fServices->FindProjectMethod(context, methodName);
-  sWORD err;
-  if (!code) {
-    err = kErrMethodNotFound;
-    fContext->SetError(err);
-    fServices->ErrorRaised(fContext, err);
-  } else {
-    err = ExecuteProjectMethod(context, code.Get(), sLONG(args.size() - 1), args.data());
-  }
+  // The caller raises the error when the callee has not.
+  const sWORD err = fServices->CallProjectMethod(context, methodName, sLONG(args.size() - 1), args.data());
   _FreeCells(args, 1);
   copy2cv(args[0], result);
   return err;

@@ -32,10 +32,13 @@ calculLink::~calculLink() { delete fPath; }
 sWORD calculLink::GetError() const { return fContext->GetError(); }
 bool calculLink::_Failed() const { return fContext->GetError() != 0; }
 
-void calculLink::_Syntax(sWORD number) {
-  if (fContext->GetError() == 0) fContext->SetError(number);
-  fServices->ErrorRaised(fContext, number);
+void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number) {
+  if (context->GetError() != 0) return;
+  context->SetError(number);
+  services->ErrorRaised(context, number);
 }
+
+void calculLink::_Syntax(sWORD number) { RaiseError(fContext, fServices, number); }
 
 const champoper* calculLink::_Next() {
   const champoper* t;
@@ -73,7 +76,7 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
   if (!StackGuard::HasRoom()) {
-    _Syntax(kErrStackTooSmall);
+    _Syntax(kErrQ7_StackFull);
     fEndedOnSeparator = false;
     fEndedOnParenthesis = true;
     return GetError();

@@ -1,7 +1,8 @@
 // What the interpreter asks of the layers around it: built-in commands by number, project
 // methods by name, plug-in commands, named constants, fields, and the error method. The
-// language context implements it; until then tests install their own. Every operation
-// has a neutral answer so that an implementation overrides only what it serves.
+// language context answers it (VContextInterpreterServices, the program's default); tests
+// may install their own. Every operation has a neutral answer so that an implementation
+// overrides only what it serves.
 #pragma once
 
 #include "language/code/tokens/VQ7Tokens.h"
@@ -21,6 +22,11 @@ class IInterpreterServices {
   // names no command (the interpreter then raises 33).
   virtual bool ExecuteCommand(runtimeq7Link&) { return false; }
 
+  // Calls a project method by name with the parameter cells (cell 0 receives the
+  // result, cells 1..count are $1..$n): 0 or the error that stopped it. By default the
+  // method found by FindProjectMethod runs in the caller's context.
+  virtual sWORD CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
+                                  champvar* params);
   // The code of a project method by name (a reference for the caller), or none.
   virtual vkit::VRefPtr<VQ7Tokens> FindProjectMethod(VDBLanguageContext*, const vkit::VString&) { return {}; }
 
@@ -53,9 +59,10 @@ class IInterpreterServices {
   virtual void CheckTaskThingsToDo(VDBLanguageContext*) {}
 };
 
-// The installed services (none: every operation answers neutrally).
+// The installed services (by default the language context's).
 IInterpreterServices* GetInterpreterServices();
-// Installs services for the program; returns the previous ones. Not owned.
+// Installs services for the program (null: the default ones again); returns the previous
+// ones, null for the default. Not owned.
 IInterpreterServices* SetInterpreterServices(IInterpreterServices* services);
 
 }  // namespace q7

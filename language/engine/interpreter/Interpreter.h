@@ -21,13 +21,8 @@ class VDBLanguageContext;
 class VMethodPlan;
 struct cctLink;
 
-// Errors of the interpreter's own.
-enum : sWORD {
-  kErrAborted = -1000,
-  kErrEditRequested = 2001,
-  kErrStackTooSmall = -9996,
-  kErrMethodNotFound = -10508,
-};
+// The interpreter's own error (the others are the language context's kErrQ7_ ones).
+constexpr sWORD kErrEditRequested = 2001;
 
 // One run of a method or formula.
 struct calcblock {
@@ -42,6 +37,10 @@ struct calcblock {
   FormulaHandle fCurrentFormula = nullptr;
   uint8_t fStop = 0;          // set when the user asks to edit the method
 };
+
+// Raises a language error in the context unless one is pending (the first error of a run
+// counts; later ones are its consequences): the one way the interpreter raises errors.
+void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number);
 
 // Runs a method's code in a new frame of locals with the parameter cells (cell 0 the
 // result): what the language context does for a project method. 0 or the error.

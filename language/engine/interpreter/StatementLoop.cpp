@@ -4,7 +4,7 @@
 
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/Interpreter.h"
-#include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/numbers/NumericUtils.h"
@@ -25,8 +25,8 @@ struct ControlEntry {
 
 sWORD _Error(VDBLanguageContext* c) { return c->GetError(); }
 
-// A condition: true, false, or raises 55 (counts as false).
-bool _Condition(cctLink& link, bool raiseWhenPending = true) {
+// A condition: true, false, or raises 55 unless an error is pending (counts as false).
+bool _Condition(cctLink& link) {
   champvar cell;
   cell.fKind = kCV_Undefined;
   calculLink expr(&link, link.fFormula);
@@ -34,11 +34,8 @@ bool _Condition(cctLink& link, bool raiseWhenPending = true) {
   bool ok = false;
   if (cell.GetKind() == kCV_Boolean) {
     ok = cell.GetBool();
-  } else if (raiseWhenPending || _Error(link.fContext) == 0) {
-    if (_Error(link.fContext) == 0) {
-      link.fContext->SetError(55);
-      link.fServices->ErrorRaised(link.fContext, 55);
-    }
+  } else {
+    RaiseError(link.fContext, link.fServices, 55);
   }
   effcv(cell);
   return ok;
@@ -56,7 +53,7 @@ bool _NumberAsReal(const champvar& v, Real* out) {
 
 void _StopTest(cctLink& link) {
   if (link.fContext->IsAborting()) {
-    link.fContext->SetError(kErrAborted);
+    link.fContext->SetError(kErrQ7_Aborted);
   } else if (link.fFrame->fStop) {
     link.fFrame->fStop = 0;
     link.fContext->SetError(kErrEditRequested);
@@ -124,7 +121,7 @@ sWORD cct_interpreted(cctLink& link) {
             const uint8_t k = plan.GetKind(s);
             if (k != deuxpoint) { link.fLine = s + 1; break; }  // Else or End case
             link.fFormula = link.fCode->GetLine(s);
-            const bool c = _Condition(link, false);
+            const bool c = _Condition(link);
             _StopTest(link);
             if (_Error(ctx) != 0) { link.fLine = s; break; }
             if (c) { link.fLine = s + 1; break; }
@@ -162,8 +159,7 @@ sWORD cct_interpreted(cctLink& link) {
           if (_Error(ctx) != 0) break;
           const sLONG end = plan.EndForOf(line);
           if (end == 0) {
-            ctx->SetError(322);
-            link.fServices->ErrorRaised(ctx, 322);
+            RaiseError(ctx, link.fServices, 322);
             link.fLine = 0;
           } else {
             link.fLine = end;
@@ -219,20 +215,13 @@ sWORD cct_interpreted(cctLink& link) {
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {
-  if (!code) return kErrMethodNotFound;
-  if (!StackGuard::HasRoom()) {  // deep recursion fails instead of overflowing
-    context->SetError(kErrStackTooSmall);
-    return kErrStackTooSmall;
-  }
-  context->PushCallFrame();
-  calcblock frame(context, paramCount, params);
-  sWORD err;
-  {
-    cctLink link(&frame, code);
-    err = cct_interpreted(link);
-  }
-  context->PopCallFrame();
-  return err;
+  if (!code) return kErrQ7_MethodNotFound;
+  VQ7MethodRun run;
+  run.fContext = context;
+  run.fParamCount = paramCount;
+  run.fParams = params;
+  run.fCode = code;
+  return context->RunMethodCode(run);
 }
 
 namespace {

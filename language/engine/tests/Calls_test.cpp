@@ -33,7 +33,7 @@ TEST_F(Calls, RecursionAndLocalsPerCall) {
   EXPECT_EQ(ProcessText("f"), "610");
   // Runaway recursion fails with an error instead of overflowing the stack.
   fServices.fMethods["Deep"] = MakeMethod({"$0:=@Deep($1+1)"});
-  EXPECT_EQ(Run({"d:=@Deep(1)"}), kErrStackTooSmall);
+  EXPECT_EQ(Run({"d:=@Deep(1)"}), kErrQ7_StackFull);
 }
 
 TEST_F(Calls, ErrorsInsideCalledMethodsReachTheCaller) {

@@ -23,7 +23,7 @@ TEST_F(Members, CollectionsReadGrowAndReportTheirErrors) {
 
 TEST_F(Members, ObjectsAreSharedAndUndefinedLeavesAPropertyAlone) {
   EXPECT_EQ(Run({"o:=#4", "o2:=o", "o.a:=1", "o2.b:=\"x\"", "a:=o2.a", "b:=o[\"b\"]", "o.a:=@Nothing"}),
-            kErrMethodNotFound);
+            kErrQ7_MethodNotFound);
   EXPECT_EQ(ProcessText("a"), "1");
   EXPECT_EQ(ProcessText("b"), "x");
   fServices.fMethods["Nothing"] = MakeMethod({});

@@ -96,7 +96,7 @@ TEST_F(StatementLoop, AbortEndsTheMethodAtTheEndOfTheStatement) {
     }
   } services;
   SetInterpreterServices(&services);
-  EXPECT_EQ(Run({"a:=1", "a:=2", "a:=3", "a:=4"}), kErrAborted);
+  EXPECT_EQ(Run({"a:=1", "a:=2", "a:=3", "a:=4"}), kErrQ7_Aborted);
   EXPECT_EQ(ProcessText("a"), "2");
   SetInterpreterServices(&fServices);
 }

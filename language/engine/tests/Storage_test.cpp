@@ -73,7 +73,7 @@ TEST_F(Storage, AssignmentKindsAndNull) {
   EXPECT_EQ(v.GetKind(), kCV_Real);  // a 64-bit integer is stored as a real
   EXPECT_EQ(ProcessText("r"), "now text");
   EXPECT_EQ(Run({"i:=#3"}), 0);     // i was not declared with a kind: it takes the collection
-  EXPECT_EQ(Run({"k:=1", "k:=@Missing"}), kErrMethodNotFound);
+  EXPECT_EQ(Run({"k:=1", "k:=@Missing"}), kErrQ7_MethodNotFound);
   // An undefined value leaves the variable unchanged.
   fServices.fMethods["NoResult"] = MakeMethod({"x:=1"});
   EXPECT_EQ(Run({"k:=1", "k:=@NoResult", "kk:=k"}), 0);

@@ -1,0 +1,57 @@
+#include "language/engine/interpreter/VContextInterpreterServices.h"
+
+#include "app/processes/VQ7TaskConcrete.h"
+#include "app/processes/VQ7TaskManager.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "platform/bedrock/errors/VErrorContext.h"
+
+namespace q7 {
+
+VContextInterpreterServices* VContextInterpreterServices::Get() {
+  static VContextInterpreterServices sServices;
+  return &sServices;
+}
+
+bool VContextInterpreterServices::ExecuteCommand(runtimeq7Link& link) {
+  VDBLanguageContext* context = link.fFrame ? link.fFrame->fContext : link.fContext;
+  if (!context) return false;
+  // The context raises 33 itself for a number without a command.
+  context->ExecuteCommand(&link);
+  return true;
+}
+
+sWORD VContextInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name,
+                                                     sLONG count, champvar* params) {
+  const sWORD error = context->ExecuteRunnableProjectMethod(name, count, params);
+  // A call refused before the method ran (unknown, no right) left its error on the stack:
+  // the context examines it as a command's, and the caller goes on as the examination
+  // says (an error dialog may let it continue). Errors of the method's own run were
+  // examined when raised; any other error the caller raises.
+  if (error == 0 || vkit::VErrorTaskContext::GetCurrent()->GetLastContext()->IsEmpty()) return error;
+  context->CheckErrorStack(false);
+  return context->GetError();
+}
+
+void VContextInterpreterServices::ErrorRaised(VDBLanguageContext* context, sWORD number) {
+  // The interpreter's errors go where the commands' go: the task's error stack, which the
+  // context examines (the error method reads what it copied).
+  SyntaxError(context, number, 0);
+  context->CheckErrorStack(false);
+}
+
+bool VContextInterpreterServices::IsOnErrorCallbackEnabled(VDBLanguageContext* context) {
+  return context->IsOnErrorCallbackEnabled();
+}
+
+void VContextInterpreterServices::ExecuteOnErrorCallback(VDBLanguageContext* context, sWORD error, sLONG) {
+  context->RunErrorMethod(error);
+}
+
+void VContextInterpreterServices::CheckTaskThingsToDo(VDBLanguageContext*) {
+  // An abort request reaches the context through the process (the loop then stops).
+  if (VQ7TaskConcrete* process = GetCurrentQ7Task()) process->CheckThingsToDo();
+}
+
+}  // namespace q7

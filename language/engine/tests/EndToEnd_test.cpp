@@ -1,0 +1,291 @@
+// One path from the database to the statement loop and back, with no interpreter or
+// services double: a combining root and its process context, project methods built as
+// token lines, commands through the catalogue's jump tables, the error method.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "InterpreterTestSupport.h"
+#include "app/processes/IQ7Database.h"
+#include "app/processes/IQ7MethodInfo.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/engine/context/ContextHooks.h"
+#include "language/engine/context/ILanguageDatabase.h"
+#include "language/engine/context/VDBLanguageContext_modeinterp.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
+#include "language/values/variables/VQ7Variables.h"
+#include "platform/bedrock/tasks/VTask.h"
+
+namespace q7::test {
+namespace {
+
+// Commands bound for these tests (lines of gram.q7syntax): 1 Absolute value and 3 Text
+// length are thread-safe; 2 Square root raises kErrNegativeRoot for a negative number;
+// 11 Current process number is not thread-safe.
+constexpr sWORD kErrNegativeRoot = 53;
+
+Real ArgumentReal(runtimeq7Link* link, sLONG n) {
+  Real r = 0;
+  if (n < link->fArgumentCount) CVToReal(link->fArguments[n], &r, false);
+  return r;
+}
+
+void SetReal(runtimeq7Link* link, Real value) {
+  if (!link->fResult) return;
+  BuildEmptyCV(kCV_Real, 0, *link->fResult);
+  link->fResult->SetReal(value);
+}
+
+void AbsoluteValue(runtimeq7Link* link) {
+  const Real r = ArgumentReal(link, 0);
+  SetReal(link, r < 0 ? -r : r);
+}
+
+void SquareRoot(runtimeq7Link* link) {
+  const Real r = ArgumentReal(link, 0);
+  if (r < 0) {
+    ThrowErrorQ7(link->fContext, kErrNegativeRoot);
+    return;
+  }
+  SetReal(link, Real(__builtin_sqrt(double(r))));
+}
+
+void TextLength(runtimeq7Link* link) {
+  vkit::VString text;
+  if (link->fArgumentCount > 0) CVToString(link->fArguments[0], text);
+  if (!link->fResult) return;
+  BuildEmptyCV(kCV_Long, 0, *link->fResult);
+  link->fResult->SetLong(text.GetLength());
+}
+
+void ProcessNumber(runtimeq7Link* link) {
+  if (!link->fResult) return;
+  BuildEmptyCV(kCV_Long, 0, *link->fResult);
+  link->fResult->SetLong(7);
+}
+
+void Declare(VLegacyLanguage* language) {
+  language->DeclareCommand(1, &AbsoluteValue, kCommandThreadSafe);
+  language->DeclareCommand(2, &SquareRoot, kCommandThreadSafe);
+  language->DeclareCommand(3, &TextLength, kCommandThreadSafe);
+  language->DeclareCommand(11, &ProcessNumber, 0);
+}
+
+class TokenDatabase;
+
+class TokenMethod : public IQ7MethodInfo {
+ public:
+  TokenMethod(TokenDatabase* db, sLONG id) : fDatabase(db), fID(id) {}
+  IQ7Database* GetDatabase() const override;
+  sLONG GetMethodID() const override { return fID; }
+  uBYTE GetExecutionAttribute() const override { return 0; }
+
+ private:
+  TokenDatabase* fDatabase;
+  sLONG fID;
+};
+
+// A database whose project methods are token lines; its error method is the project
+// method installed by name in the context.
+class TokenDatabase : public IQ7Database, public ILanguageDatabase {
+ public:
+  void Add(const std::string& name, const std::vector<std::string>& lines) {
+    const sLONG id = sLONG(fCode.size()) + 1;
+    fIDs[name] = id;
+    fCode[id] = MakeMethod(lines);
+  }
+
+  std::vector<sWORD> fErrorCodes;
+
+  bool WithUnicodeLanguage() const override { return true; }
+  bool IsHostDatabaseRemote() const override { return false; }
+  bool HasCompiledRoot() const override { return false; }
+  bool IsCompiledMethodThreadSafe(sLONG) const override { return false; }
+  bool IsDatabaseMethodDefined(sWORD) const override { return false; }
+  void ExecuteDatabaseMethod(IQ7LanguageContext*, sWORD, IQ7ParameterList*) override {}
+  void ExecuteDatabaseMethodWithLongs(IQ7LanguageContext*, sWORD, const std::vector<sLONG>&) override {}
+  void ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD code) override {
+    fErrorCodes.push_back(code);
+    auto* language = static_cast<VDBLanguageContext*>(context);
+    vkit::VString name;
+    language->GetOnErrorCallback(name);
+    champvar result[1];
+    BuildEmptyCV(kCV_Undefined, 0, result[0]);
+    language->ExecuteRunnableProjectMethod(name, 0, result);
+    effcv(result[0]);
+  }
+
+  vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override {
+    auto it = fCode.find(id);
+    if (it == fCode.end()) {
+      *outError = kErrQ7_MethodNotFound;
+      return nullptr;
+    }
+    *outTokens = it->second.Get();
+    it->second->Retain();
+    return it->second.Get();
+  }
+  IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override {
+    auto it = fIDs.find(name.ToUTF8());
+    return it == fIDs.end() ? nullptr : new TokenMethod(this, it->second);
+  }
+
+ private:
+  std::map<std::string, sLONG> fIDs;
+  std::map<sLONG, vkit::VRefPtr<VQ7Tokens>> fCode;
+};
+
+IQ7Database* TokenMethod::GetDatabase() const { return fDatabase; }
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<vkit::VString> themes = {"Math", "Text", "Reserved", "Debug", "Processes"};
+    ASSERT_TRUE(VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, &Declare));
+  }
+
+  EndToEnd() : fDatabase(vkit::AdoptRef(new TokenDatabase)) {
+    fDatabase->Add("Add", {"$0:=$1+$2"});
+    fDatabase->Add("Scale", {"$0:=@Add($1;$1)*$2"});
+    fDatabase->Add("Fact", {"If($1<2)", "$0:=1", "Else", "$0:=$1*@Fact($1-1)", "End_if"});
+    fDatabase->Add("Main", {"r:=@Scale(4;10)", "f:=@Fact(6)", "n:=#3(\"hello\")", "a:=#1(0-2.5)"});
+    fDatabase->Add("Fails", {"x:=#2(0-1)", "after:=1"});
+    fDatabase->Add("CallsFails", {"handled:=0", "@Fails", "caller:=1"});
+    fDatabase->Add("OnErr", {"handled:=handled+1"});
+    fDatabase->Add("CallsMissing", {"handled:=0", "@Missing", "caller:=1"});
+    fDatabase->Add("Deep", {"$0:=@Deep($1+1)"});
+    fDatabase->Add("Recurse", {"d:=@Deep(1)"});
+    fDatabase->Add("Threads", {"n:=#3(\"ab\")", "p:=#11", "after:=1"});
+    fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
+  }
+
+  vkit::VRefPtr<VDBLanguageContext> NewContext() {
+    return vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
+  }
+
+  static sWORD Run(VDBLanguageContext* context, const char* method) {
+    champvar result[1];
+    BuildEmptyCV(kCV_Undefined, 0, result[0]);
+    const sWORD r = context->ExecuteRunnableProjectMethod(vkit::VString(method), 0, result);
+    effcv(result[0]);
+    return r;
+  }
+
+  static std::string Text(VDBLanguageContext* context, const char* name) {
+    uint8_t token[256];
+    VStringToTokenString(vkit::VString(name), token, 256);
+    const champvar* v = context->GetVariableValue(kScopeProcess, token, 0);
+    return v ? Format(*v) : "<undefined>";
+  }
+
+  vkit::VRefPtr<TokenDatabase> fDatabase;
+  vkit::VRefPtr<VDBLanguageRoot> fRoot;
+};
+
+TEST_F(EndToEnd, ProjectMethodsCallEachOtherAndCommandsRunThroughTheJumpTable) {
+  auto context = NewContext();
+  ASSERT_TRUE(context);
+  EXPECT_EQ(Run(context.Get(), "Main"), 0);
+  EXPECT_EQ(Text(context.Get(), "r"), "80");
+  EXPECT_EQ(Text(context.Get(), "f"), "720");
+  EXPECT_EQ(Text(context.Get(), "n"), "5");
+  EXPECT_EQ(Text(context.Get(), "a"), "2.5");
+  // Every call's frame of locals is gone again.
+  EXPECT_EQ(context->GetContext_interpreted()->GetCallDepth(), 0u);
+}
+
+TEST_F(EndToEnd, ErrorsInsideCalledMethodsReachTheErrorMethodOrStopTheCallers) {
+  auto context = NewContext();
+  // Without an error method the failing command ends the callee and its caller.
+  EXPECT_EQ(Run(context.Get(), "CallsFails"), kErrNegativeRoot);
+  EXPECT_EQ(Text(context.Get(), "after"), "<undefined>");
+  EXPECT_EQ(Text(context.Get(), "caller"), "<undefined>");
+  EXPECT_TRUE(fDatabase->fErrorCodes.empty());
+  EXPECT_EQ(GetErrorQ7FromErrorContext(context->GetCopiedErrors()), kErrNegativeRoot);
+
+  // With one, it runs once for the error and both methods go on.
+  context->SetError(0);
+  context->SetOnErrorCallback(vkit::VString("OnErr"));
+  EXPECT_EQ(Run(context.Get(), "CallsFails"), 0);
+  EXPECT_EQ(fDatabase->fErrorCodes, std::vector<sWORD>{kErrNegativeRoot});
+  EXPECT_EQ(Text(context.Get(), "handled"), "1");
+  EXPECT_EQ(Text(context.Get(), "after"), "1");
+  EXPECT_EQ(Text(context.Get(), "caller"), "1");
+  EXPECT_TRUE(context->IsOnErrorCallbackEnabled());  // installed again after it ran
+
+  // An unknown method is an error of the call, and goes the same way.
+  EXPECT_EQ(Run(context.Get(), "CallsMissing"), 0);
+  EXPECT_EQ(fDatabase->fErrorCodes.back(), kErrQ7_MethodNotFound);
+  EXPECT_EQ(Text(context.Get(), "handled"), "1");
+  EXPECT_EQ(Text(context.Get(), "caller"), "1");
+  // Examined errors leave the task's stack: none comes back at the next command.
+  EXPECT_TRUE(vkit::VErrorTaskContext::GetCurrent()->GetLastContext()->IsEmpty());
+}
+
+// The error dialog: the user goes on, or aborts the process.
+struct Presenter : IErrorPresenter {
+  bool fAbort = false;
+  std::vector<sWORD> fShown;
+  void DisplayErrors(VDBLanguageContext* context) override {
+    fShown.push_back(GetErrorQ7FromErrorContext(vkit::VErrorTaskContext::GetCurrent()->GetLastContext()));
+    if (fAbort) context->Abort(false);
+  }
+};
+
+TEST_F(EndToEnd, WithoutErrorMethodTheErrorDialogDecidesOnce) {
+  Presenter presenter;
+  SetErrorPresenter(&presenter);
+  auto context = NewContext();
+  // Going on: each error is shown once, and the methods continue after it.
+  EXPECT_EQ(Run(context.Get(), "CallsMissing"), 0);
+  EXPECT_EQ(Run(context.Get(), "CallsFails"), 0);
+  EXPECT_EQ(presenter.fShown, (std::vector<sWORD>{kErrQ7_MethodNotFound, kErrNegativeRoot}));
+  EXPECT_EQ(Text(context.Get(), "after"), "1");
+  EXPECT_EQ(Text(context.Get(), "caller"), "1");
+  // Aborting: the callee and its caller stop with -1000.
+  presenter.fAbort = true;
+  auto other = NewContext();
+  EXPECT_EQ(Run(other.Get(), "CallsFails"), kErrQ7_Aborted);
+  EXPECT_EQ(Text(other.Get(), "after"), "<undefined>");
+  EXPECT_EQ(Text(other.Get(), "caller"), "<undefined>");
+  EXPECT_TRUE(other->IsAborting());
+  SetErrorPresenter(nullptr);
+}
+
+TEST_F(EndToEnd, RunawayRecursionFailsInsteadOfOverflowing) {
+  auto context = NewContext();
+  EXPECT_EQ(Run(context.Get(), "Recurse"), kErrQ7_StackFull);
+  EXPECT_EQ(context->GetContext_interpreted()->GetCallDepth(), 0u);
+}
+
+TEST_F(EndToEnd, PreemptiveProcessesRefuseCommandsNotThreadSafe) {
+  sWORD cooperative = 1, preemptive = 1;
+  std::string lengthThere, afterThere;
+  {
+    auto context = NewContext();
+    cooperative = Run(context.Get(), "Threads");
+    EXPECT_EQ(Text(context.Get(), "p"), "7");
+  }
+  auto task = vkit::AdoptRef(new vkit::VTask("preemptive", vkit::eTaskKindPreemptive, [&](vkit::VTask*) {
+    auto context = NewContext();
+    if (!context || !context->IsPreemptive()) return 0;
+    preemptive = Run(context.Get(), "Threads");
+    lengthThere = Text(context.Get(), "n");
+    afterThere = Text(context.Get(), "after");
+    return 0;
+  }));
+  ASSERT_EQ(task->Run(), vkit::VE_OK);
+  ASSERT_TRUE(task->WaitForDeath(10000));
+  EXPECT_EQ(cooperative, 0);
+  EXPECT_EQ(preemptive, kErrQ7_NotThreadSafe);
+  EXPECT_EQ(lengthThere, "2");  // the thread-safe command before it ran
+  EXPECT_EQ(afterThere, "<undefined>");
+}
+
+}  // namespace
+}  // namespace q7::test
