@@ -277,6 +277,7 @@ VError VLanguageParameterList::ReadPointerValuesFromStream(vkit::VStream& stream
   for (sLONG i = 0; i < count; ++i) {
     uint8_t name[256] = {};
     champvar value;
+    value.fKind = kCV_Undefined;
     if (GetStrFromBuf(b, name) != 0 || GetChampVarFromBuff(b, value, context) != 0) {
       effcv(value);
       break;

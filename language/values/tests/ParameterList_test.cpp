@@ -223,6 +223,14 @@ TEST(ParameterList, PointerParametersTravelOnceAndComeBackByNumber) {
   replyIn.OpenReading();
   EXPECT_EQ(list.ReadPointerValuesFromStream(replyIn, &context), VE_OK);
   EXPECT_EQ(context.fAssigned, (std::map<std::string, sLONG>{{"vTotal", 77}}));
+
+  // An entry whose name runs past the bytes ends the reading; nothing is assigned.
+  context.fAssigned.clear();
+  std::vector<uint8_t> cut = Bytes({1, 4, 0x7031FF}, false);
+  vkit::VPtrStream cutIn(cut.data(), cut.size());
+  cutIn.OpenReading();
+  EXPECT_EQ(list.ReadPointerValuesFromStream(cutIn, &context), VE_OK);
+  EXPECT_TRUE(context.fAssigned.empty());
 }
 
 }  // namespace
