@@ -101,8 +101,7 @@ void VLanguageParameterList::_Assign(sLONG index, const champvar& value) {
   champvar* cell = GetCell(index);
   if (!cell) return;
   if (cell->fKind == kCV_Undefined) {
-    champvar copy;
-    if (copycv(value, copy)) *cell = copy;
+    copycv(value, *cell);
   } else {
     copycv_adjustetype(value, *cell, true, true);
   }

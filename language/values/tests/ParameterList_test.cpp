@@ -12,6 +12,7 @@
 #include "language/values/tests/CellTestHelpers.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/streams/VPtrStream.h"
+#include "platform/bedrock/text/VCollator.h"
 
 namespace q7 {
 namespace {
@@ -23,7 +24,7 @@ class VariablesContext : public ILanguageContext {
  public:
   uint32_t GetOwnerID() const override { return 7; }
   bool IsLocalDates() const override { return true; }
-  const vkit::VCollator* GetCollator() const override { return nullptr; }
+  const vkit::VCollator* GetCollator() const override { return fCollator.Get(); }
   VQ7Pointer* CreateVariablePointer(uint8_t scope, const uint8_t* tokenName, sLONG i1, sLONG i2) override {
     return VQ7Pointer::CreateVariablePointerWithStackFrame(scope, tokenName, i1, i2, 7);
   }
@@ -55,6 +56,7 @@ class VariablesContext : public ILanguageContext {
     return 0;
   }
   std::map<std::string, sLONG> fAssigned;
+  vkit::VRefPtr<vkit::VCollator> fCollator{vkit::AdoptRef(vkit::VCollator::Create("en"))};
 };
 
 champvar PointerTo(const char* name) {
