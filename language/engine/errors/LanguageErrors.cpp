@@ -5,6 +5,7 @@
 #include "data/TableProxies.h"
 #include "database/VQ7LocalizationManager.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/IPluginLoadFailure.h"
 #include "language/values/legacy/LocalizedTexts.h"
 
 namespace q7 {
@@ -166,6 +167,10 @@ vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableN
   return ThrowErrorAndRelease(context, new VSyntaxErrorQ7(number, tableNumber), false);
 }
 
+vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableNumber, IFormulaTokenTexts* formula) {
+  return ThrowErrorAndRelease(context, new VSyntaxErrorQ7(number, tableNumber, formula, -1), false);
+}
+
 vkit::VError procerr(VDBLanguageContext* c, sWORD action, sWORD number) {
   return Throw(c, number, Q7String(91, action), vkit::VString(), false);
 }
@@ -182,6 +187,49 @@ void procerr3(VDBLanguageContext* c, sWORD action, sWORD number, sLONG value) {
 void procerr5(VDBLanguageContext* c, sWORD action, sWORD number, const vkit::VString& text) {
   Throw(c, number, Gs(91, action), Gs(92, 1) + text, true);
 }
+void procerr4(VDBLanguageContext* c, sWORD action, sWORD number, sWORD table, sLONG record) {
+  vkit::VString name;
+  if (VDBQ7TableProxy* proxy = GetCritHandle(table)) proxy->GetName(name);
+  vkit::VString detail = Gs(92, 7) + name;
+  if (record >= 0) {
+    detail.AppendString(Gs(92, 8));
+    detail.AppendLong(record);
+  }
+  Throw(c, number, Gs(91, action), detail, true);
+}
+
+void procerrSOAP(VDBLanguageContext* c, sWORD action, sWORD number, const void* bytes, sLONG length,
+                 vkit::VString& ioText) {
+  vkit::VString action94 = Gs(94, action);
+  ioText = action94;
+  ioText.AppendString(vkit::VString(" : "));
+  if (bytes && length > 0)
+    ioText.AppendString(vkit::VString(std::string_view(static_cast<const char*>(bytes), size_t(length))));
+  Throw(c, number, action94, ioText, false);
+}
+
+namespace {
+// An error raised with its message as it stands.
+class VUserGeneratedError : public vkit::VErrorBase {
+ public:
+  VUserGeneratedError(vkit::VError code, const vkit::VString& message) : vkit::VErrorBase(code), fMessage(message) {}
+  void GetErrorDescription(vkit::VString& out) const override { out = fMessage; }
+
+ private:
+  vkit::VString fMessage;
+};
+}  // namespace
+
+void procerr_plugin_notloaded(VDBLanguageContext* c, sWORD action, sWORD number, const IPluginLoadFailure& plugin) {
+  ThrowErrorAndRelease(c, new VUserGeneratedError(MakeErrorQ7(-1), Q7String(91, action)), false);
+  vkit::VString failure, name, version;
+  plugin.GetFailureMessage(failure);
+  plugin.GetName(name);
+  plugin.GetShortVersion(version);
+  if (!version.IsEmpty()) name.AppendString(vkit::VString(" (")).AppendString(version).AppendChar(')');
+  Throw(c, number, failure, name, false);
+}
+
 void procerrSQL(VDBLanguageContext* c, sWORD action, sWORD number, const vkit::VString& text) {
   Throw(c, number, Q7String(93, action), text, false);
 }

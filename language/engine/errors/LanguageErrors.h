@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "language/engine/errors/IFormulaTokenTexts.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/errors/ILocalizer.h"
 #include "platform/bedrock/errors/VErrorBase.h"
@@ -15,6 +16,7 @@
 
 namespace q7 {
 
+class IPluginLoadFailure;
 class VDBLanguageContext;
 
 constexpr vkit::OsType kCOMPONENT_Q7RT = vkit::FourCC("Q7RT");
@@ -44,6 +46,12 @@ class VErrorQ7_formula : public vkit::VErrorBase {
       : vkit::VErrorBase(code), fHasFormula(formulaText != nullptr), fBegin(begin), fEnd(end) {
     if (formulaText) fFormula = *formulaText;
   }
+  // The text rebuilt from the formula's tokens, the token at position (a byte offset, -1
+  // for none) being the range; no formula: null text and the range 0 to 0.
+  VErrorQ7_formula(vkit::VError code, IFormulaTokenTexts* formula, sLONG position)
+      : vkit::VErrorBase(code), fHasFormula(formula != nullptr), fBegin(0), fEnd(0) {
+    if (formula) BuildFormulaErrorText(*formula, position, fFormula, fBegin, fEnd);
+  }
   bool HasFormula() const { return fHasFormula; }
   const vkit::VString& GetFormula() const { return fFormula; }
   sLONG GetBegin() const { return fBegin; }
@@ -61,6 +69,10 @@ class VSyntaxErrorQ7 : public VErrorQ7_formula {
   VSyntaxErrorQ7(sWORD number, sWORD tableNumber, const vkit::VString* formulaText = nullptr, sLONG begin = 0,
                  sLONG end = 0, std::vector<uint8_t> expectedKinds = {})
       : VErrorQ7_formula(MakeErrorQ7(number), formulaText, begin, end), fTable(tableNumber),
+        fExpected(std::move(expectedKinds)) {}
+  VSyntaxErrorQ7(sWORD number, sWORD tableNumber, IFormulaTokenTexts* formula, sLONG position,
+                 std::vector<uint8_t> expectedKinds = {})
+      : VErrorQ7_formula(MakeErrorQ7(number), formula, position), fTable(tableNumber),
         fExpected(std::move(expectedKinds)) {}
   void GetErrorDescription(vkit::VString& out) const override;
 
@@ -115,6 +127,8 @@ vkit::VError ThrowErrorQ7(VDBLanguageContext* context, sWORD number, sLONG list,
 vkit::VError ThrowErrorQ7(VDBLanguageContext* context, sWORD number, const vkit::VValueBag& parameters);
 vkit::VError ThrowErrorQ7WithPath(VDBLanguageContext* context, sWORD number, const vkit::VString& path);
 vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableNumber);
+// The same with the running formula, rebuilt as text in the error (whole, range -1 to -1).
+vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableNumber, IFormulaTokenTexts* formula);
 
 // The procerr family: action = item of list 91 (93 for SQL and XML, 94 for SOAP).
 vkit::VError procerr(VDBLanguageContext* context, sWORD action, sWORD number);
@@ -122,7 +136,15 @@ void procerr7(VDBLanguageContext* context, sWORD action, sWORD number);
 void procerr8(VDBLanguageContext* context, sWORD action, sWORD number);
 void procerr10(VDBLanguageContext* context, sWORD action, sWORD number, const vkit::VString& text);
 void procerr3(VDBLanguageContext* context, sWORD action, sWORD number, sLONG value);
+// table: its name from the table proxies; record: shown when 0 or more.
+void procerr4(VDBLanguageContext* context, sWORD action, sWORD number, sWORD table, sLONG record);
 void procerr5(VDBLanguageContext* context, sWORD action, sWORD number, const vkit::VString& text);
+// ioText becomes the action text, " : " and the bytes read as UTF-8 (none for length 0).
+void procerrSOAP(VDBLanguageContext* context, sWORD action, sWORD number, const void* bytes, sLONG length,
+                 vkit::VString& ioText);
+// A user error with the action text, then the error with the plug-in's load failure.
+void procerr_plugin_notloaded(VDBLanguageContext* context, sWORD action, sWORD number,
+                              const IPluginLoadFailure& plugin);
 void procerrSQL(VDBLanguageContext* context, sWORD action, sWORD number, const vkit::VString& text);
 void procerrXML(VDBLanguageContext* context, sWORD action, sWORD number, const vkit::VString& text);
 void procerrSQLODBCCmdLang(VDBLanguageContext* context, sLONG nativeNumber, const vkit::VString& message,

@@ -4,6 +4,7 @@
 
 #include "database/VQ7LocalizationManager.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/IPluginLoadFailure.h"
 #include "language/engine/errors/LanguageErrors.h"
 
 namespace q7 {
@@ -120,6 +121,98 @@ TEST_F(LanguageErrors, ErrorNumbersOfContextsAndFileErrors) {
   EXPECT_EQ(context.GetError(), -108);
   procerr(&context, 1, -50);
   EXPECT_EQ(context.GetError(), -108);  // procerr does not record the error
+}
+
+// A formula of fixed token texts; token i ends at byte offset fEnds[i].
+class Tokens : public IFormulaTokenTexts {
+ public:
+  std::vector<std::pair<const char*, vkit::sLONG>> fTokens;
+  bool NextToken(vkit::sLONG& ioOffset, vkit::VString& outText, bool& outIsEnd) override {
+    for (size_t i = 0; i < fTokens.size(); ++i) {
+      if (fTokens[i].second > ioOffset) {
+        outText = vkit::VString(fTokens[i].first);
+        ioOffset = fTokens[i].second;
+        outIsEnd = i + 1 == fTokens.size();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(LanguageErrors, FormulaErrorsMarkTheFailingToken) {
+  Tokens formula;
+  formula.fTokens = {{"vTotal", 10}, {"+", 14}, {"Count", 30}, {"", 32}};
+  const struct {
+    vkit::sLONG position, begin, end;
+  } cases[] = {{15, 7, 12}, {14, 6, 7}, {30, 7, 12}, {1, 0, 6}, {99, -1, -1}, {-1, -1, -1}};
+  for (const auto& c : cases) {
+    VErrorQ7_formula error(MakeErrorQ7(1), &formula, c.position);
+    EXPECT_EQ(error.GetFormula(), vkit::VString("vTotal+Count")) << c.position;
+    EXPECT_EQ(error.GetBegin(), c.begin) << c.position;
+    EXPECT_EQ(error.GetEnd(), c.end) << c.position;
+  }
+  VErrorQ7_formula none(MakeErrorQ7(1), static_cast<IFormulaTokenTexts*>(nullptr), 3);
+  EXPECT_FALSE(none.HasFormula());
+  EXPECT_EQ(none.GetBegin(), 0);
+  SyntaxError(nullptr, 33, 0, &formula);
+  auto* syntax = dynamic_cast<VErrorQ7_formula*>(fErrors.GetContext()->GetLastError());
+  ASSERT_NE(syntax, nullptr);
+  EXPECT_EQ(syntax->GetBegin(), -1);
+  EXPECT_EQ(syntax->GetFormula(), vkit::VString("vTotal+Count"));
+  // A reader stuck on one offset stops instead of looping.
+  class Stuck : public IFormulaTokenTexts {
+    bool NextToken(vkit::sLONG&, vkit::VString& t, bool& e) override {
+      t = vkit::VString("x");
+      e = false;
+      return true;
+    }
+  } stuck;
+  EXPECT_EQ(VErrorQ7_formula(MakeErrorQ7(1), &stuck, -1).GetFormula(), vkit::VString("x"));
+}
+
+struct Plugin : IPluginLoadFailure {
+  const char* fVersion = "";
+  void GetFailureMessage(vkit::VString& out) const override { out = "Cannot load"; }
+  void GetName(vkit::VString& out) const override { out = "Charts"; }
+  void GetShortVersion(vkit::VString& out) const override { out = fVersion; }
+};
+
+TEST_F(LanguageErrors, DetailsOfTablesSOAPAndPlugins) {
+  fLocalization->fItems[{92, 7}] = "table ";
+  fLocalization->fItems[{92, 8}] = ", record ";
+  fLocalization->fItems[{94, 2}] = "SOAP call";
+  const struct {
+    vkit::sLONG record;
+    const char* detail;
+  } records[] = {{-1, "table "}, {0, "table , record 0"}, {12, "table , record 12"}};
+  for (const auto& r : records) {
+    procerr4(nullptr, 1, -10, 999, r.record);  // 999: no such table, no name
+    auto* error = dynamic_cast<VErrorQ7_generic*>(fErrors.GetContext()->GetLastError());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetDetail(), vkit::VString(r.detail));
+  }
+  vkit::VString text("ignored");
+  procerrSOAP(nullptr, 2, -5, "r\xC3\xA9ponse", 8, text);
+  EXPECT_EQ(text, vkit::VString("SOAP call : r\xC3\xA9ponse"));
+  procerrSOAP(nullptr, 2, -5, nullptr, 0, text);
+  EXPECT_EQ(text, vkit::VString("SOAP call : "));
+
+  for (const char* version : {"", "2.1"}) {
+    fErrors.GetContext()->Clear();
+    Plugin plugin;
+    plugin.fVersion = version;
+    procerr_plugin_notloaded(nullptr, 1, -9, plugin);
+    const auto& errors = fErrors.GetContext()->GetErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(GetErrorQ7Number(errors[0]->GetError()), -1);
+    auto* error = dynamic_cast<VErrorQ7_generic*>(errors[1].Get());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetDetail(), vkit::VString(*version ? "Charts (2.1)" : "Charts"));
+    vkit::VString action;
+    error->GetParameter(vkit::VString("action_description"), action);
+    EXPECT_EQ(action, vkit::VString("Cannot load"));
+  }
 }
 
 }  // namespace

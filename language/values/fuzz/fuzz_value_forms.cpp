@@ -3,11 +3,15 @@
 // read must write back, and reading that again must give the same bytes.
 // The first byte chooses: bit 0 swapped byte order, bit 1 the value stream (else the
 // byte buffer), bit 2 with a language context; bit 3 instead converts a structure
-// resource (type chosen by the second byte) and reads a field reference and a formula.
+// resource (type chosen by the second byte) and reads a field reference and a formula;
+// bit 4 instead reads the stream forms of a parameter list (whole list, result, pointer
+// values), and a whole list read must write back and read again to the same bytes.
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/values/calls/VLanguageParameterList.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/forms/BufferValues.h"
 #include "language/values/forms/ValueStreams.h"
@@ -88,6 +92,34 @@ void Resources(const uint8_t* data, size_t size, bool swap) {
   if (wReadCalcFromStream(in, 0, &formula) == vkit::VE_OK) effhandle(formula);
 }
 
+void ParameterLists(const uint8_t* data, size_t size, bool swap, ILanguageContext* context) {
+  auto stream = [&](const uint8_t* bytes, size_t n) {
+    auto s = std::make_unique<vkit::VPtrStream>(bytes, n);
+    s->SetNeedSwap(swap);
+    s->OpenReading();
+    return s;
+  };
+  VLanguageParameterList result(3, kCV_Long);
+  result.ReadResultFromStream(*stream(data, size));
+  result.ReadPointerValuesFromStream(*stream(data, size), context);
+  VLanguageParameterList list(0, kCV_Undefined);
+  if (list.ReadFromStream(*stream(data, size)) != vkit::VE_OK) return;
+  std::vector<uint8_t> first, second;
+  auto write = [&](const VLanguageParameterList& l, std::vector<uint8_t>& out) {
+    vkit::VPtrStream s;
+    s.SetNeedSwap(swap);
+    s.OpenWriting();
+    bool ok = l.WriteToStream(s, nullptr) == vkit::VE_OK;
+    s.CloseWriting();
+    out = s.StealData();
+    return ok;
+  };
+  if (!write(list, first)) return;
+  VLanguageParameterList again(0, kCV_Undefined);
+  if (again.ReadFromStream(*stream(first.data(), first.size())) != vkit::VE_OK) std::abort();
+  if (!write(again, second) || first != second) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,6 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   ILanguageContext* context = (data[0] & 4) ? Context() : nullptr;
+  if (data[0] & 16) {
+    ParameterLists(data + 1, size - 1, swap, context);
+    return 0;
+  }
   champvar cv;
   if (!Read(data + 1, size - 1, stream, swap, context, cv)) return 0;
   std::vector<uint8_t> first, second;

@@ -93,3 +93,40 @@ TEST(ConstStringHash, LongNamesHashOnTheirFirstAndLastEightBytes) {
 
 }  // namespace
 }  // namespace q7
+
+#include "language/values/variables/VQ7TokenStringMap.h"
+
+namespace {
+
+int gConversions = 0;
+void CountingConverter(const unsigned char* text, vkit::VString& out) {
+  ++gConversions;
+  out = vkit::VString(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+TEST(TokenStringMap, ConvertsEachTextOnceAndSurvivesGrowth) {
+  gConversions = 0;
+  q7::VQ7TokenStringMap map(CountingConverter);
+  const unsigned char hello[] = {5, 'h', 'e', 'l', 'l', 'o'};
+  const unsigned char other[] = {5, 'h', 'e', 'l', 'l', 'O'};
+  EXPECT_EQ(map.GetString(hello).ToUTF8(), "hello");
+  EXPECT_EQ(map.GetString(other).ToUTF8(), "hellO");  // case counts
+  // Enough texts to move the block several times; the first ones are still found.
+  unsigned char text[256];
+  for (int i = 0; i < 200; ++i) {
+    text[0] = 200;
+    std::memset(text + 1, 'a' + i % 26, 200);
+    std::snprintf(reinterpret_cast<char*>(text + 1), 8, "%d", i);
+    map.GetString(text);
+  }
+  int before = gConversions;
+  EXPECT_EQ(map.GetString(hello).ToUTF8(), "hello");
+  EXPECT_EQ(gConversions, before);
+  EXPECT_EQ(map.GetCount(), 202u);
+  const unsigned char empty[] = {0};
+  EXPECT_EQ(map.GetString(empty).ToUTF8(), "");
+  EXPECT_EQ(map.GetString(empty).ToUTF8(), "");
+  EXPECT_EQ(map.GetCount(), 203u);
+}
+
+}  // namespace
