@@ -8,6 +8,7 @@
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/MemberPath.h"
 #include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/interpreter/VMethodPlan.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
 
@@ -20,12 +21,13 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 }  // namespace
 
 calculLink::calculLink(cctLink* loop, FormulaHandle formula)
-    : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula), fEnv(&loop->fEnv),
-      fServices(loop->fServices) {}
+    : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
+      fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {}
 
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
     : fContext(frame->fContext), fFrame(frame), fLoop(nullptr), fFormula(formula),
-      fEnvLocal(MakeOperatorEnvironment(frame->fContext)), fEnv(&fEnvLocal), fServices(GetInterpreterServices()) {}
+      fLength(GetReadableTokenLength(formula)), fEnvLocal(MakeOperatorEnvironment(frame->fContext)),
+      fEnv(&fEnvLocal), fServices(GetInterpreterServices()) {}
 
 calculLink::~calculLink() { delete fPath; }
 
@@ -40,10 +42,23 @@ void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWO
 
 void calculLink::_Syntax(sWORD number) { RaiseError(fContext, fServices, number); }
 
+const champoper* calculLink::_Read() {
+  // get2champ's reading, with the readable length taken once for the link.
+  const int pos = fPos;
+  if (pos < 0 || pos >= fLength) return GetEndToken();
+  const uint8_t* stored = GetFormulaBytes(fFormula) + kFormulaHeaderSize + pos;
+  const int size = GetStoredTokenSize(stored, fLength - pos);
+  if (size == 0) {
+    fPos = short(pos + 2 <= fLength ? pos + 2 : fLength);
+    return GetEndToken();
+  }
+  fPos = short(pos + size);
+  return reinterpret_cast<const champoper*>(stored);
+}
+
 const champoper* calculLink::_Next() {
-  const champoper* t;
-  get2champ(fFormula, &t, &fPos);
-  if (IsKeywordKind(t->GetKind())) get2champ(fFormula, &t, &fPos);
+  const champoper* t = _Read();
+  if (IsKeywordKind(t->GetKind())) t = _Read();
   fErrorPos = fPos;
   return t;
 }
@@ -286,7 +301,7 @@ void calculLink::_Constant(const champoper* t, champvar& out) {
   }
 }
 
-void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, Real& end, Real& step) {
+void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& tokenName, Real& end, Real& step) {
   fPos = 0;
   const champoper* t = _Next();  // the keyword is passed over: this is "("
   if (t->GetKind() != pareng) return;
@@ -297,6 +312,7 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, Real& end, Real& s
   }
   scope = t->GetKind() == localvar ? kScopeLocal : (t->GetKind() == variab ? kScopeProcess : kScopeInterprocess);
   std::memcpy(name, t->StringAt(2), size_t(t->StringAt(2)[0]) + 1);
+  tokenName = t->StringAt(2);
   t = _Next();
   const uint8_t k = t->GetKind();
   if (k == leftbracket || k == pointeur || k == leftstring) {
@@ -343,7 +359,10 @@ void calculLink::_Statement() {
   // walk to do: the dispatcher parses it as the target. (Reading it first would also raise
   // errors for a character index that the assignment ignores.)
   bool direct = false;
-  {
+  int8_t* memo = fLoop && fPlanLine > 0 && start == 0 ? &fLoop->fPlan->DirectAssignment(fPlanLine) : nullptr;
+  if (memo && *memo >= 0) {
+    direct = *memo != 0;
+  } else {
     const champoper* t = _Next();
     if (_IsVariableKind(t->GetKind()) || t->GetKind() == parametre) {
       int depth = 0;
@@ -356,6 +375,7 @@ void calculLink::_Statement() {
       direct = t->GetKind() == assigne && depth == 0;
     }
     fPos = start;
+    if (memo) *memo = direct ? 1 : 0;  // the scan reads tokens only: kept for the line
   }
   if (direct) {
     fStatementFlag = false;

@@ -19,6 +19,8 @@ namespace q7 {
 
 class VDBLanguageContext;
 class VMethodPlan;
+class VQ7Variables;
+struct AttributedValue;
 struct cctLink;
 
 // The interpreter's own error (the others are the language context's kErrQ7_ ones).
@@ -59,6 +61,20 @@ struct cctLink {
   FormulaHandle fFormula = nullptr;
   VOperatorEnvironment fEnv;
   IInterpreterServices* fServices;
+
+  // The record of a variable named in the code (the name's address in a line is the key):
+  // found by name once, then taken from the slot while the table keeps its shape.
+  AttributedValue* FindVariable(VQ7Variables* table, const uint8_t* tokenName);
+
+ private:
+  struct VariableSlot {
+    const uint8_t* fName = nullptr;
+    VQ7Variables* fTable = nullptr;
+    uint64_t fShape = 0;
+    AttributedValue* fRecord = nullptr;
+  };
+  static constexpr size_t kVariableSlots = 16;
+  VariableSlot fVariables[kVariableSlots];
 };
 
 // Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
@@ -79,7 +95,10 @@ class calculLink {
   VDBLanguageContext* GetContext() const { return fContext; }
   // The header of a For line: assigns the start value to the loop variable and gives its
   // scope, name, end value and step (unchanged when not given or not a number).
-  void ReadForHeader(uint8_t& scope, uint8_t* name, Real& end, Real& step);
+  // tokenName: the name's address in the line, a key for cctLink::FindVariable.
+  void ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& tokenName, Real& end, Real& step);
+  // The line of the loop's plan this link runs, for what the plan keeps about it.
+  void SetPlanLine(sLONG line) { fPlanLine = line; }
   sWORD GetError() const;
 
  private:
@@ -93,6 +112,7 @@ class calculLink {
   void _Statement();
 
   // Tokens.
+  const champoper* _Read();
   const champoper* _Next();
   const champoper* _Peek();
   void _Syntax(sWORD number);
@@ -104,7 +124,12 @@ class calculLink {
   void _ParameterOperand(const champoper* token, champvar& operand, const Walk& w);
   void _PointerOperand(champvar& operand);
   bool _ParseArrayIndex(uint8_t openKind, sLONG* index);
-  void _ReadVariable(uint8_t scope, const uint8_t* name, uint32_t owner, sLONG i1, sLONG i2, champvar& out);
+  // tokenName: the name's address in the code when it comes from a token (or null).
+  void _ReadVariable(uint8_t scope, const uint8_t* name, uint32_t owner, sLONG i1, sLONG i2, champvar& out,
+                     const uint8_t* tokenName = nullptr);
+  // The record of a variable of this context's tables, through the loop's slots when the
+  // name comes from the code.
+  AttributedValue* _Record(VQ7Variables* table, const uint8_t* name, const uint8_t* tokenName);
   void _GetTabVar(const champvar& array, champvar& out, sLONG i1, sLONG i2);
   void _PostTarget(champvar& operand, const Walk& w);
   void _PostCharacter(champvar& operand);
@@ -125,9 +150,11 @@ class calculLink {
 
   // Assignment targets.
   struct Target {
+    Target() { fName[0] = 0; }
     uint8_t fKind = 22;      // 9 variable, 3 field, 13 parameter, 22 none
     uint8_t fScope = 1;
-    uint8_t fName[256] = {};
+    uint8_t fName[256];      // only fName[0] set until a name is copied
+    const uint8_t* fTokenName = nullptr;  // the name's address in the code, when from a token
     uint32_t fOwner = 0;
     sLONG fIndex1 = -1, fIndex2 = -1;
     sWORD fTable = 0, fField = 0;
@@ -151,6 +178,7 @@ class calculLink {
   calcblock* fFrame;
   cctLink* fLoop;
   FormulaHandle fFormula;
+  int fLength;                // readable token bytes of the formula
   short fPos = 0;
   short fErrorPos = 0;
   bool fEndedOnSeparator = false;
@@ -159,6 +187,7 @@ class calculLink {
   bool fMemberPathFound = false;
   bool fAssignFound = false;
   const champoper* fStopToken = nullptr;
+  sLONG fPlanLine = 0;
   VOperatorEnvironment fEnvLocal;
   const VOperatorEnvironment* fEnv;
   IInterpreterServices* fServices;

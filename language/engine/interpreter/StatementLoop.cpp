@@ -19,6 +19,7 @@ struct ControlEntry {
   uint8_t fScope = 0;
   uint8_t fStarted = 0;
   uint8_t fName[256] = {};
+  const uint8_t* fTokenName = nullptr;  // the name's address in the For line
   Real fStep = 1.0;
   Real fEnd = 0;
 };
@@ -169,7 +170,14 @@ sWORD cct_interpreted(cctLink& link) {
         case finpour: {
           if (depth == 0) { link.fLine = 0; break; }
           ControlEntry& e = stack[depth - 1];
-          champvar* v = ctx->GetVariableValue(e.fScope, e.fName, 0);
+          champvar* v;
+          if (e.fTokenName) {
+            VDBLanguageContext* holder = ctx->GetVariableContextOf(e.fScope, e.fTokenName, 0);
+            AttributedValue* r = holder ? link.FindVariable(holder->GetVariables(e.fScope, 0), e.fTokenName) : nullptr;
+            v = r ? &r->fValue : nullptr;
+          } else {
+            v = ctx->GetVariableValue(e.fScope, e.fName, 0);
+          }
           Real value = 0;
           bool known = v && _NumberAsReal(*v, &value);
           if (!e.fStarted) {
@@ -192,6 +200,7 @@ sWORD cct_interpreted(cctLink& link) {
         }
         default: {
           calculLink expr(&link, link.fFormula);
+          expr.SetPlanLine(line);
           expr.Execute(nullptr);
           _StopTest(link);
           ++link.fLine;
@@ -226,7 +235,7 @@ sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG p
 
 namespace {
 
-void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr) { expr.ReadForHeader(e.fScope, e.fName, e.fEnd, e.fStep); (void)link; }
+void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr) { expr.ReadForHeader(e.fScope, e.fName, e.fTokenName, e.fEnd, e.fStep); (void)link; }
 
 }  // namespace
 

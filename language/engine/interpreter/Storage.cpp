@@ -33,6 +33,22 @@ void _CurrentElement(const champvar& array, champvar& out) {
 
 }  // namespace
 
+AttributedValue* cctLink::FindVariable(VQ7Variables* table, const uint8_t* name) {
+  if (!table) return nullptr;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(name);
+  VariableSlot& slot = fVariables[((key * 0x9E3779B97F4A7C15ull) >> 58) % kVariableSlots];
+  if (slot.fName == name && slot.fTable == table && slot.fShape == table->GetShape()) return slot.fRecord;
+  AttributedValue* record = table->GetVariableAttributedValue(*fContext->GetCollator(), name);
+  // A name not found is not kept: the variable may be created by the next statement.
+  if (record) slot = VariableSlot{name, table, table->GetShape(), record};
+  return record;
+}
+
+AttributedValue* calculLink::_Record(VQ7Variables* table, const uint8_t* name, const uint8_t* tokenName) {
+  if (fLoop && tokenName) return fLoop->FindVariable(table, tokenName);
+  return table ? table->GetVariableAttributedValue(*fContext->GetCollator(), name) : nullptr;
+}
+
 VQ7Variables* calculLink::_Table(uint8_t scope, uint32_t owner) {
   if (owner == 0) return fContext->GetVariables(scope, 0);
   if (scope == kScopeLocal) return fContext->GetVariables(kScopeLocal, owner);
@@ -97,10 +113,19 @@ void calculLink::_GetTabVar(const champvar& array, champvar& out, sLONG i1, sLON
   }
 }
 
-void calculLink::_ReadVariable(uint8_t scope, const uint8_t* name, uint32_t owner, sLONG i1, sLONG i2, champvar& out) {
+void calculLink::_ReadVariable(uint8_t scope, const uint8_t* name, uint32_t owner, sLONG i1, sLONG i2, champvar& out,
+                               const uint8_t* tokenName) {
   out.fKind = kCV_Undefined;
   out.fFlag = 0;
-  const champvar* storage = fContext->GetVariableValue(scope, name, owner);
+  const champvar* storage;
+  if (owner == 0 && tokenName && fLoop) {
+    // The holder and table the context's own lookup would use, the record from the slots.
+    VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, tokenName, 0);
+    AttributedValue* record = holder ? fLoop->FindVariable(holder->GetVariables(scope, 0), tokenName) : nullptr;
+    storage = record ? &record->fValue : nullptr;
+  } else {
+    storage = fContext->GetVariableValue(scope, name, owner);
+  }
   if (i1 != -1 && (!storage || !_IsIndexable(storage->GetKind()))) {
     _Syntax(52);
     i1 = i2 = -1;
@@ -129,7 +154,7 @@ void calculLink::_VariableOperand(const champoper* t, champvar& operand, const W
   sLONG i1 = -1;
   if (_Peek()->GetKind() == leftbracket) _ParseArrayIndex(leftbracket, &i1);
   if (_Failed()) return;
-  _ReadVariable(scope, name, 0, i1, -1, operand);
+  _ReadVariable(scope, name, 0, i1, -1, operand, name);
   _PostTarget(operand, w);
   _Member(operand, nullptr, false, w);
   _PostTarget(operand, w);
@@ -319,6 +344,7 @@ bool calculLink::_GetVar(Target& t) {
     _Next();
     t.fScope = _ScopeOf(tok->GetKind());
     std::memcpy(t.fName, tok->StringAt(2), size_t(tok->StringAt(2)[0]) + 1);
+    t.fTokenName = tok->StringAt(2);
     if (_ParseArrayIndex(leftbracket, &t.fIndex1)) _ParseArrayIndex(leftbracket, &t.fIndex2);
     haveName = true;
   } else if (tok->GetKind() == parametre) {
@@ -330,7 +356,7 @@ bool calculLink::_GetVar(Target& t) {
   while (!_Failed() && _Peek()->GetKind() == pointeur) {
     if (haveName) {
       effcv(scratch);
-      _ReadVariable(t.fScope, t.fName, t.fOwner, t.fIndex1, t.fIndex2, scratch);
+      _ReadVariable(t.fScope, t.fName, t.fOwner, t.fIndex1, t.fIndex2, scratch, t.fTokenName);
     }
     if (scratch.GetKind() != kCV_Pointer || !VQ7Pointer::FromCell(scratch)) break;
     _Next();
@@ -429,7 +455,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
     effcv(v);
     return;
   }
-  AttributedValue* rec = table->GetVariableAttributedValue(collator, t.fName);
+  AttributedValue* rec = _Record(table, t.fName, t.fOwner == 0 ? t.fTokenName : nullptr);
   sLONG i1 = t.fIndex1, i2 = t.fIndex2;
   if (i1 != -1) {
     if (!rec || !_IsIndexable(rec->fValue.GetKind())) {
@@ -449,13 +475,13 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
       effcv(element);
       effcv(v);
     }
-    table->ReplaceValue(collator, t.fName, nullptr);
+    ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     return;
   }
   if (c != -1) {
     if (rec) {
       if (SetCVIndexedChar(rec->fValue, c, v, fEnv->fUnicode) == -2) _Syntax(8);
-      else table->ReplaceValue(collator, t.fName, nullptr);
+      else ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     }
     effcv(v);
     return;
@@ -489,7 +515,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
     }
     if (set) {
       c0.SetCurrent(current);
-      table->ReplaceValue(collator, t.fName, nullptr);
+      ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     }
     effcv(v);
     return;
@@ -497,7 +523,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
   // Same scalar kind: the value is overwritten in place.
   if (vk == ck && (vk == kCV_Real || vk == kCV_Long || vk == kCV_Boolean || vk == kCV_Time || vk == kCV_Date)) {
     std::memcpy(c0.fPayload, v.fPayload, 8);
-    table->ReplaceValue(collator, t.fName, nullptr);
+    ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     return;
   }
   if (!(rec->fAttributes & kAttrFrozen) && !(ck == kCV_Text && IsAlphaKind(vk))) {
@@ -515,7 +541,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
   if (_AdjustType(v, dest)) {
     // dest holds c0's storage with the new contents; store it back as the record.
     copy2cv(dest, c0);
-    table->ReplaceValue(collator, t.fName, nullptr);
+    ++rec->fStamp;  // what a replacement without a value does: the change is stamped
   }
 }
 

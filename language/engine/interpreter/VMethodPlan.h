@@ -30,6 +30,9 @@ class VMethodPlan {
   sLONG EndForOf(sLONG line);         // the End for line of a For (not after it)
   // Level-0 stops of a Case of: branch lines, an Else, the End case (last).
   const std::vector<sLONG>& CaseStops(sLONG line);
+  // Whether line n is a variable or parameter (with indexes) followed by ":=": -1 not
+  // known yet, 0 or 1 as the statement's first scan found it.
+  int8_t& DirectAssignment(sLONG line) { return fDirect[size_t(line - 1)]; }
 
   // The plan of a code object (this thread's cache).
   static std::shared_ptr<VMethodPlan> Get(VQ7Tokens* code);
@@ -42,6 +45,7 @@ class VMethodPlan {
   std::vector<uint8_t> fKinds;
   std::vector<sLONG> fIfFalse, fElse, fWhile, fBranch, fFor;  // -1: not scanned yet
   std::vector<std::vector<sLONG>> fCase;
+  std::vector<int8_t> fDirect;
 };
 
 }  // namespace q7

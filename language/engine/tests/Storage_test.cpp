@@ -31,6 +31,19 @@ TEST_F(Storage, ArrayElementsCurrentElementAndIndexErrors) {
   EXPECT_EQ(Run({"a{\"x\"}:=1"}), 7);
 }
 
+// Records kept by a run for the names of its lines: variables created between two passes
+// (process and local) are found on the next pass, and array elements written through a
+// kept record are read back.
+TEST_F(Storage, VariablesCreatedOrResizedWhileARunGoesOn) {
+  EXPECT_EQ(Run({"n:=0", "For($i;1;3)", "If($i>1)", "n:=n+z+$k", "End_if", "z:=$i", "$k:=10*$i", "End_for"}), 0);
+  EXPECT_EQ(ProcessText("n"), "33");  // (0+1+10) + (11+2+20)
+  champvar a;
+  NewLongArray(a, 1);
+  SetProcess("a", a);
+  EXPECT_EQ(Run({"For($i;1;3)", "a{1}:=a{1}+$i", "s:=a{1}", "End_for"}), 0);
+  EXPECT_EQ(ProcessText("s"), "6");
+}
+
 TEST_F(Storage, TwoDimensionalArrays) {
   champvar a;
   New2DArray(a, kCV_ArrayLong, 0);

@@ -46,6 +46,24 @@ TEST_F(Variables, OtherSpellingsAreFoundThroughTheCollatorWithoutBeingIndexed) {
   EXPECT_TRUE(fTable->GetValue(*fCollator, Name("Count")));
 }
 
+TEST_F(Variables, ShapeChangesWithAddedRemovedOrMovedVariables) {
+  champvar v = Long(5);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("keep"), &v, 0), 0);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("tmp_a"), &v, 0), 0);
+  const uint64_t shape = fTable->GetShape();
+  v = Long(6);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("keep"), &v, 0), 0);
+  EXPECT_EQ(fTable->GetShape(), shape);  // a value changed in place: records stay where they are
+  // A removed indexed name is gone from the index too (no lookup reaches the deleted record).
+  fTable->RemoveVariablesWithPrefix(*fCollator, "tmp_");
+  EXPECT_NE(fTable->GetShape(), shape);
+  EXPECT_EQ(fTable->GetVariableAttributedValue(*fCollator, Name("tmp_a")), nullptr);
+  const uint64_t afterRemove = fTable->GetShape();
+  v = Long(1);
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("added"), &v, 0), 0);
+  EXPECT_NE(fTable->GetShape(), afterRemove);
+}
+
 TEST_F(Variables, StampsCountRealChanges) {
   champvar v = Long(5);
   ASSERT_EQ(fTable->SetValue(*fCollator, Name("n"), &v, 0), 0);

@@ -1,6 +1,7 @@
 #include "language/values/variables/VQ7Variables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "language/values/cell/ValueCell.h"
@@ -44,6 +45,7 @@ bool VQ7Variable::ReplaceValue(const champvar* value, bool force, const bool* di
     if (NeedsSeparateRecord(value->GetKind()) && value->GetKind() != record->fValue.GetKind() && !fSeparate) {
       try {
         fSeparate = std::make_unique<AttributedValue>(*record);
+        fOwner->_Reshape();
       } catch (const std::bad_alloc&) {
         ThrowMemoryError(-108);
         return false;
@@ -60,6 +62,11 @@ bool VQ7Variable::ReplaceValue(const champvar* value, bool force, const bool* di
   }
   if (dimmedChanged) record->fAttributes = uint16_t(*dimmed ? record->fAttributes | kAttrDimmed : record->fAttributes & ~kAttrDimmed);
   return true;
+}
+
+uint64_t VQ7Variables::NextShape() {
+  static std::atomic<uint64_t> sNext{1};
+  return sNext.fetch_add(1, std::memory_order_relaxed);
 }
 
 VQ7Variables::~VQ7Variables() {
@@ -110,6 +117,7 @@ VQ7Variable* VQ7Variables::_AddVariable(const uint8_t* name, size_t position, co
       offset = fTokenNames.size();
       fTokenNames.insert(fTokenNames.end(), name, name + name[0] + 1);
     }
+    _Reshape();
     v = new VQ7Variable(this, text, offset);
     if (value && NeedsSeparateRecord(value->GetKind())) v->fSeparate = std::make_unique<AttributedValue>();
     AttributedValue& r = v->GetRecord();
@@ -238,11 +246,15 @@ void VQ7Variables::GetVariableNames(std::vector<vkit::VString>& outNames) const 
 
 void VQ7Variables::RemoveVariablesWithPrefix(const vkit::VCollator& collator, const vkit::VString& prefix) {
   std::vector<VQ7Variable*> kept;
+  _Reshape();
   for (auto* v : fSorted) {
     if (collator.BeginsWithString(v->GetName().GetCPointer(), v->GetName().GetLength(), prefix.GetCPointer(),
-                                  prefix.GetLength(), false))
+                                  prefix.GetLength(), false)) {
+      if (v->fTokenOffset != kNoOffset) fIndex.erase(Key{v, nullptr});  // no index entry may outlive it
       delete v;
-    else kept.push_back(v);
+    } else {
+      kept.push_back(v);
+    }
   }
   fSorted.swap(kept);
 }

@@ -54,7 +54,7 @@ class VQ7Variable : public vkit::VObject {
 
 class VQ7Variables : public vkit::VRefCountedObject {
  public:
-  explicit VQ7Variables(bool unicode) : fUnicode(unicode) {}
+  explicit VQ7Variables(bool unicode) : fUnicode(unicode), fShape(NextShape()) {}
 
   bool IsUnicode() const { return fUnicode; }
 
@@ -73,10 +73,15 @@ class VQ7Variables : public vkit::VRefCountedObject {
 
   static bool IsDifferentCV(const champvar& current, const champvar& value);
 
+  // Changes whenever a variable is added or removed or a record moves, and is never the
+  // same for two tables: a record's address found by name stays good while it is unchanged.
+  uint64_t GetShape() const { return fShape; }
+
   size_t GetTokenBufferSize() const { return fTokenNames.size(); }
   const std::vector<uint8_t>& GetTokenBuffer() const { return fTokenNames; }
 
  private:
+  friend class VQ7Variable;  // a record moving to its own block changes the shape
   ~VQ7Variables() override;
 
   struct Key {
@@ -95,7 +100,11 @@ class VQ7Variables : public vkit::VRefCountedObject {
   VQ7Variable* _AddVariable(const uint8_t* name, size_t position, const champvar* value, const bool* dimmed,
                             const uint32_t* stamp, bool frozen);
 
+  static uint64_t NextShape();
+  void _Reshape() { fShape = NextShape(); }
+
   bool fUnicode;
+  uint64_t fShape;
   std::vector<VQ7Variable*> fSorted;  // owned
   std::unordered_map<Key, VQ7Variable*, KeyHash, KeyEqual> fIndex;
   std::vector<uint8_t> fTokenNames;
