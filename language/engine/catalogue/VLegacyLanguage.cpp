@@ -7,6 +7,7 @@
 #include "language/engine/catalogue/VSmartConstants.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
+#include "language/values/runtime/CommandNames.h"
 #include "language/values/text/LegacyText.h"
 
 namespace q7 {
@@ -17,6 +18,9 @@ namespace {
 constexpr std::streamoff kMaxSyntaxFile = 4 * 1024 * 1024;
 constexpr size_t kMaxCommands = 65535;
 const char* const kNoThemeName = "!! COMMANDS WITH NO THEME !!";
+
+// The value layer's source of command names (array kind names, the Boolean words).
+void ProgramCommandName(sLONG n, vkit::VString& out) { VLegacyLanguage::Get()->GetCommandName(n, out); }
 
 }  // namespace
 
@@ -33,6 +37,7 @@ bool VLegacyLanguage::Init(const vkit::VString& resourcesFolder, const std::vect
                            const std::vector<vkit::VString>* localizedNames) {
   fEnglish = english;
   fThemeNames = themeNames;
+  if (this == Get()) SetCommandNameSource(&ProgramCommandName);
   vkit::VString path = resourcesFolder;
   if (!path.IsEmpty() && path[path.GetLength() - 1] != u'/') path.AppendUniChar(u'/');
   path.AppendCString("gram.q7syntax");

@@ -9,6 +9,7 @@
 #include "language/values/legacy/LocalizedTexts.h"
 #include "language/values/numbers/NumberFormat.h"
 #include "language/values/numbers/NumberText.h"
+#include "language/values/pointers/ILanguageContext.h"
 #include "platform/pigment/VPicture.h"
 
 namespace q7 {
@@ -124,8 +125,9 @@ void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VStr
 }
 
 void GetStringFromArrayWithFormat(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
-                                  const VString& format, VDBLanguageContext*) {
-  GetStringFromArrayWithNamedFormats(array, index, out, dateFormat, format, nullptr);
+                                  const VString& format, ILanguageContext* context) {
+  GetStringFromArrayWithNamedFormats(array, index, out, dateFormat, format,
+                                     context ? context->GetNamedFormats() : nullptr);
 }
 
 }  // namespace q7

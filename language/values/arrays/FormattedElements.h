@@ -7,7 +7,7 @@
 
 namespace q7 {
 
-class VDBLanguageContext;
+class ILanguageContext;
 
 // The element's text: Unicode and legacy texts as they are; numbers as their text, dates
 // by the date format number dateFormat and times as durations by the same number, each
@@ -18,9 +18,9 @@ class VDBLanguageContext;
 // and other kinds empty. An index outside 0 to n leaves the text empty.
 void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,
                                         const vkit::VString& format, const NamedFormats* formats);
-// The same with the named formats of a language context. The language context does not
-// give its formats yet: "|name" formats show no format.
+// The same with the named formats of a language context (none: "|name" formats show no
+// format).
 void GetStringFromArrayWithFormat(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,
-                                  const vkit::VString& format, VDBLanguageContext* context);
+                                  const vkit::VString& format, ILanguageContext* context);
 
 }  // namespace q7

@@ -1,7 +1,5 @@
 #include "language/values/forms/ValueDisplay.h"
 
-#include <atomic>
-
 #include "language/values/arrays/ArrayStorage.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
@@ -12,6 +10,7 @@
 #include "language/values/numbers/NumberFormat.h"
 #include "language/values/numbers/NumberText.h"
 #include "language/values/pointers/PointerRecord.h"
+#include "language/values/runtime/CommandNames.h"
 #include "language/values/runtime/MacHandles.h"
 #include "language/values/pointers/VQ7Pointer.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -31,8 +30,6 @@ namespace {
 constexpr int kListValueWords = 50;
 constexpr int kListDebugTexts = 852;
 constexpr int kListKindNames = 22;
-
-std::atomic<CommandNameSource> gCommandNames{nullptr};
 
 VString Localized(int list, int item) {
   VString s;
@@ -144,8 +141,6 @@ void ElementText(const champvar& cv, sLONG index, VString& out, unsigned flags, 
 
 }  // namespace
 
-void SetKindNameCommandSource(CommandNameSource source) { gCommandNames.store(source); }
-
 void wChampVarToString(const champvar& cv, sLONG index, VString& out, unsigned flags, ILanguageContext* context) {
   out.Clear();
   uint8_t kind = cv.fKind;
@@ -216,7 +211,7 @@ void TypeKindToString(uint8_t kind, sLONG length, VString& out) {
   }
   if (item) out = Localized(kListKindNames, item);
   if (command) {
-    if (CommandNameSource source = gCommandNames.load()) source(command, out);
+    GetLanguageCommandName(command, out);
   }
   if (kind == kCV_String || kind == kCV_ArrayStrFix || kind == kCV_StrFix) {
     out.AppendChar('(').AppendLong(length).AppendChar(')');

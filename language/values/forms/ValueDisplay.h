@@ -33,9 +33,4 @@ void wPointerToString(const void* legacyPointer, vkit::VString& out, ILanguageCo
 // JSON text of a value (pretty unless compact); errors become a localized description.
 void GetJSONValueDescription(const vkit::VJSONValue& value, bool compact, vkit::VString& out);
 
-// Array kinds are named by the language command that declares them; the language
-// engine installs the source of command names at start-up (none: those names are empty).
-using CommandNameSource = void (*)(sLONG command, vkit::VString& outName);
-void SetKindNameCommandSource(CommandNameSource source);
-
 }  // namespace q7

@@ -7,6 +7,7 @@
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
+#include "language/values/dates/BooleanText.h"
 #include "language/values/dates/DateParsing.h"
 #include "language/values/forms/ValueDisplay.h"
 #include "language/values/forms/ValueTexts.h"
@@ -43,8 +44,10 @@ void SetElement(champvar& cv, sLONG index, const VString& text) {
   uint8_t kind = cv.fKind;
   char** block = cv.GetBlock();
   if (!block) return;
-  // Booleans wait for the language's words for true and false (EvalBool).
-  if (kind == kCV_ArrayBoolean) return;
+  if (kind == kCV_ArrayBoolean) {
+    if (GetHandleSize(block) > (index >> 3)) SetBit(*block, index, EvalBool(text));
+    return;
+  }
   sLONG size = ArrayElementSize(kind, block);
   uint8_t* e = ArrayElementPtr(block, kind, size, index);
   switch (kind) {
@@ -106,6 +109,7 @@ void SetCell(champvar& cv, sLONG index, const VString& text) {
       cv.SetDate(d);
       break;
     }
+    case kCV_Boolean: cv.SetBool(EvalBool(text)); break;
     case kCV_Short: cv.SetShort(text.GetWord()); break;
     case kCV_Long: cv.SetLong(EvalIntHexa(text)); break;
     case kCV_Time: {

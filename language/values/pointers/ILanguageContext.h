@@ -1,6 +1,6 @@
 // What the value layer asks of a language context: variable names in their portable
 // (flattened) form, pointers to variables, the storage of a variable, the date setting
-// of JSON forms and the collator of the database. The engine's contexts implement it;
+// of JSON forms, the collator and the named formats of the database. The engine's contexts implement it;
 // the value layer never owns one.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace q7 {
 
 class VQ7Pointer;
 class VQ7Variables;
+struct NamedFormats;
 
 // Variable scopes.
 constexpr uint8_t kScopeLocal = 0;
@@ -30,6 +31,10 @@ class ILanguageContext {
   virtual bool IsLocalDates() const = 0;
   // The collator of the database's language root (never none).
   virtual const vkit::VCollator* GetCollator() const = 0;
+  // The database's named entry filters and formats and its separator setting, valid while
+  // the context runs; none when the database gives none (named formats then show as no
+  // format).
+  virtual const NamedFormats* GetNamedFormats() const { return nullptr; }
 
   // A new pointer (a reference for the caller) to a variable of this context; none for
   // an empty name.

@@ -233,7 +233,7 @@ TEST(FormattedElements, DatesTimesAndDisplayFormats) {
     GetStringFromArrayWithNamedFormats(*c.array, c.index, out, c.dateFormat, VString(c.format), c.formats);
     EXPECT_EQ(Utf8(out), c.expected) << c.expected;
   }
-  // The language context's form looks no name up yet.
+  // Without a language context no name is looked up.
   GetStringFromArrayWithFormat(reals, 1, out, 0, VString("|money"), nullptr);
   EXPECT_EQ(Utf8(out), "1234.5");
   for (champvar* cv : {&reals, &longs, &dates, &times, &blobs}) effcv(*cv);

@@ -9,6 +9,7 @@
 #include "language/values/forms/ValueDisplay.h"
 #include "language/values/forms/ValueEditing.h"
 #include "language/values/forms/ValueScrap.h"
+#include "language/values/runtime/CommandNames.h"
 #include "language/values/tests/CellTestHelpers.h"
 
 namespace q7 {
@@ -43,7 +44,7 @@ class ValueDisplay : public ::testing::Test {
   }
   void TearDown() override {
     VQ7LocalizationManager::SetApplicationManager(nullptr);
-    SetKindNameCommandSource(nullptr);
+    SetCommandNameSource(nullptr);
   }
   static std::string Text(const champvar& cv, sLONG index, unsigned flags) {
     VString out("stale");
@@ -129,7 +130,7 @@ TEST_F(ValueDisplay, SizesBlobsAndKindNames) {
   EXPECT_EQ(Text(blob, 2, 0), "");
   DisposeCV(blob);
 
-  SetKindNameCommandSource([](sLONG command, VString& name) { name = VString::FromLongValue(command); });
+  SetCommandNameSource([](sLONG command, VString& name) { name = VString::FromLongValue(command); });
   const struct {
     uint8_t kind;
     sLONG length;
