@@ -22,7 +22,9 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 
 calculLink::calculLink(cctLink* loop, FormulaHandle formula)
     : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
-      fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {}
+      fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
+  if (formula && formula == loop->fFormula) fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
+}
 
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
     : fContext(frame->fContext), fFrame(frame), fLoop(nullptr), fFormula(formula),
@@ -31,8 +33,6 @@ calculLink::calculLink(calcblock* frame, FormulaHandle formula)
 
 calculLink::~calculLink() { delete fPath; }
 
-sWORD calculLink::GetError() const { return fContext->GetError(); }
-bool calculLink::_Failed() const { return fContext->GetError() != 0; }
 
 void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number) {
   if (context->GetError() != 0) return;
@@ -57,6 +57,22 @@ const champoper* calculLink::_Read() {
 }
 
 const champoper* calculLink::_Next() {
+  const int pos = fPos;
+  if (fDecoded && pos >= 0 && pos < fLength) {
+    VDecodedLine::Step& step = fDecoded->fSteps[size_t(pos)];
+    if (step.fNext < 0) {
+      step.fToken = _NextRead();
+      step.fNext = fPos;
+      return step.fToken;
+    }
+    fPos = step.fNext;
+    fErrorPos = step.fNext;
+    return step.fToken;
+  }
+  return _NextRead();
+}
+
+const champoper* calculLink::_NextRead() {
   const champoper* t = _Read();
   if (IsKeywordKind(t->GetKind())) t = _Read();
   fErrorPos = fPos;
@@ -258,9 +274,7 @@ void calculLink::_Constant(const champoper* t, champvar& out) {
   switch (t->GetSubtype()) {
     case kCV_String: {
       if (fEnv->fUnicode) {
-        vkit::VString s;
-        TokenStringToVString(t->StringAt(4), s);
-        VStringToCV(s, out);
+        VStringToCV(_Text(t), out);
       } else {
         out.fKind = kCV_StrFix;
         out.SetFixLength(255);
@@ -299,6 +313,21 @@ void calculLink::_Constant(const champoper* t, champvar& out) {
       out.fKind = kCV_Undefined;
       break;
   }
+}
+
+const vkit::VString& calculLink::_Text(const champoper* t) {
+  if (fDecoded) {
+    const int offset = int(t->fBytes - (GetFormulaBytes(fFormula) + kFormulaHeaderSize));
+    for (const auto& [at, text] : fDecoded->fTexts)
+      if (at == offset) return text;
+    vkit::VString s;
+    TokenStringToVString(t->StringAt(4), s);
+    fDecoded->fTexts.emplace_back(offset, std::move(s));
+    return fDecoded->fTexts.back().second;
+  }
+  fTextScratch.Clear();
+  TokenStringToVString(t->StringAt(4), fTextScratch);
+  return fTextScratch;
 }
 
 void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& tokenName, Real& end, Real& step) {

@@ -86,6 +86,7 @@ sWORD cct_interpreted(cctLink& link) {
     link.fFrame->fStop = 0;
     const sLONG line = link.fLine;
     link.fFormula = link.fCode->GetLine(line);
+    link.fFormulaLine = line;
     if (_Error(ctx) == 0) {
       switch (plan.GetKind(line)) {
         case plusrien: case finsi: case endcase: case comment:
@@ -122,6 +123,7 @@ sWORD cct_interpreted(cctLink& link) {
             const uint8_t k = plan.GetKind(s);
             if (k != deuxpoint) { link.fLine = s + 1; break; }  // Else or End case
             link.fFormula = link.fCode->GetLine(s);
+            link.fFormulaLine = s;
             const bool c = _Condition(link);
             _StopTest(link);
             if (_Error(ctx) != 0) { link.fLine = s; break; }
