@@ -5,6 +5,7 @@
 #include "language/code/tokens/ExtendedReal.h"
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/MemberPath.h"
 #include "language/engine/interpreter/StackGuard.h"
@@ -245,7 +246,7 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
     first = false;
     if (have) {
       if (_Failed()) {
-        effcv(operand);
+        FreeCell(operand);
         break;
       }
       if (result.GetKind() == kCV_Undefined && op == kOpTimes && !negate) {
@@ -253,8 +254,8 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
       } else {
         champvar out;
         const sWORD err = do_oper(&result, &operand, op, &out, negate, *fEnv);
-        effcv(result);
-        effcv(operand);
+        FreeCell(result);
+        FreeCell(operand);
         copy2cv(out, result);
         if (err != 0) _Syntax(err);
       }
@@ -352,7 +353,7 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& to
   champvar v;
   _Walk(v, false);
   if (_Failed()) {
-    effcv(v);
+    FreeCell(v);
     return;
   }
   const bool more = fEndedOnSeparator;
@@ -361,12 +362,12 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& to
     v.fKind = kCV_Real;
     v.SetReal(r);
   }
-  if (fContext->SetVariable(scope, name, 0, v, kAssignHandOver | kAssignConvert) != 0) effcv(v);
+  if (fContext->SetVariable(scope, name, 0, v, kAssignHandOver | kAssignConvert) != 0) FreeCell(v);
   if (!more) return;
   for (Real* target : {&end, &step}) {
     _Walk(v, false);
     if (_Failed()) {
-      effcv(v);
+      FreeCell(v);
       return;
     }
     switch (v.GetKind()) {
@@ -376,7 +377,7 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& to
       case kCV_Short: *target = Real(v.GetShort()); break;
       default: break;
     }
-    effcv(v);
+    FreeCell(v);
     if (!fEndedOnSeparator) return;
   }
 }
@@ -413,11 +414,11 @@ void calculLink::_Statement() {
     _Walk(scratch, false);
     if (fAssignFound) {
       fPos = start;
-      effcv(scratch);
+      FreeCell(scratch);
     } else if (fMemberPathFound) {
       if (!_OpenMemberPath(scratch, fStopToken)) return;
     } else {
-      effcv(scratch);
+      FreeCell(scratch);
     }
   }
   // The dispatcher.
@@ -464,7 +465,7 @@ void calculLink::_Statement() {
         _Walk(v, false);
         if (v.GetKind() == kCV_Real || v.GetKind() == kCV_Long || v.GetKind() == kCV_Long8) charIndex = cv2long(v);
         else _Syntax(7);
-        effcv(v);
+        FreeCell(v);
         break;
       }
       case xproc: {
@@ -480,7 +481,7 @@ void calculLink::_Statement() {
           _Next();
           hasTarget = _TargetFromPointer(r, target);
         }
-        effcv(r);
+        FreeCell(r);
         if (!followed) return;
         break;
       }
@@ -503,7 +504,7 @@ void calculLink::_Statement() {
           champvar v;
           _Walk(v, false);
           if (_Failed()) {
-            effcv(v);
+            FreeCell(v);
             return;
           }
           assigned = true;
@@ -511,7 +512,7 @@ void calculLink::_Statement() {
           else if (target.fKind == variab) _StoreVariable(target, v, charIndex);
           else if (target.fKind == parametre) _StoreParameter(target.fParam, v, charIndex);
           else if (target.fKind == xcritere) _StoreField(target, v);
-          else effcv(v);
+          else FreeCell(v);
           return;
         }
         break;

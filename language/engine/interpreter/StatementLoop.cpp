@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
@@ -38,7 +39,7 @@ bool _Condition(cctLink& link) {
   } else {
     RaiseError(link.fContext, link.fServices, 55);
   }
-  effcv(cell);
+  FreeCell(cell);
   return ok;
 }
 
@@ -146,7 +147,7 @@ sWORD cct_interpreted(cctLink& link) {
           calculLink expr(&link, link.fFormula);
           expr.Execute(&cell);
           const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
-          effcv(cell);
+          FreeCell(cell);
           _StopTest(link);
           if (done) { --depth; ++link.fLine; }
           else link.fLine = stack[depth - 1].fReturnLine + 1;
