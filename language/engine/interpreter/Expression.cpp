@@ -25,6 +25,10 @@ calculLink::calculLink(cctLink* loop, FormulaHandle formula)
     : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
   if (formula && formula == loop->fFormula) fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
+  if (fDecoded) {
+    fSteps = fDecoded->fSteps.data();
+    fStepCount = unsigned(fDecoded->fSteps.size());
+  }
 }
 
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
@@ -57,17 +61,12 @@ const champoper* calculLink::_Read() {
   return reinterpret_cast<const champoper*>(stored);
 }
 
-const champoper* calculLink::_Next() {
+const champoper* calculLink::_NextLearn() {
   const int pos = fPos;
-  if (fDecoded && pos >= 0 && pos < fLength) {
+  if (fDecoded && pos >= 0 && pos <= fLength) {
     VDecodedLine::Step& step = fDecoded->fSteps[size_t(pos)];
-    if (step.fNext < 0) {
-      step.fToken = _NextRead();
-      step.fNext = fPos;
-      return step.fToken;
-    }
-    fPos = step.fNext;
-    fErrorPos = step.fNext;
+    step.fToken = _NextRead();
+    step.fNext = fPos;
     return step.fToken;
   }
   return _NextRead();
@@ -80,12 +79,6 @@ const champoper* calculLink::_NextRead() {
   return t;
 }
 
-const champoper* calculLink::_Peek() {
-  const short saved = fPos;
-  const champoper* t = _Next();
-  fPos = saved;
-  return t;
-}
 
 sWORD calculLink::Execute(champvar* result) {
   if (_Failed() || !fFormula) {

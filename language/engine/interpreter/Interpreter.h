@@ -9,6 +9,7 @@
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/IInterpreterServices.h"
+#include "language/engine/interpreter/VMethodPlan.h"
 #include "language/engine/operators/Operators.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/text/VString.h"
@@ -117,8 +118,33 @@ class calculLink {
 
   // Tokens.
   const champoper* _Read();
-  const champoper* _Next();
-  const champoper* _Peek();
+  // The token at the read position (a keyword passed over), from the line's reading
+  // table when it has been read there before.
+  const champoper* _Next() {
+    if (unsigned(fPos) < fStepCount) {
+      const VDecodedLine::Step& s = fSteps[fPos];
+      if (s.fNext >= 0) {
+        fPos = s.fNext;
+        fErrorPos = s.fNext;
+        return s.fToken;
+      }
+    }
+    return _NextLearn();
+  }
+  const champoper* _Peek() {
+    if (unsigned(fPos) < fStepCount) {
+      const VDecodedLine::Step& s = fSteps[fPos];
+      if (s.fNext >= 0) {
+        fErrorPos = s.fNext;
+        return s.fToken;
+      }
+    }
+    const short saved = fPos;
+    const champoper* t = _NextLearn();
+    fPos = saved;
+    return t;
+  }
+  const champoper* _NextLearn();
   const champoper* _NextRead();
   void _Syntax(sWORD number);
   bool _Failed() const { return _ContextError() != 0; }
@@ -197,6 +223,8 @@ class calculLink {
   const champoper* fStopToken = nullptr;
   sLONG fPlanLine = 0;
   VDecodedLine* fDecoded = nullptr;
+  VDecodedLine::Step* fSteps = nullptr;
+  unsigned fStepCount = 0;
   vkit::VString fTextScratch;  // the line's reading table, when run by a loop
   VOperatorEnvironment fEnvLocal;
   const VOperatorEnvironment* fEnv;

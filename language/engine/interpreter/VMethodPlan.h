@@ -24,7 +24,7 @@ struct VDecodedLine {
     short fNext = -1;                   // -1: not read yet
   };
   FormulaHandle fFormula = nullptr;
-  std::vector<Step> fSteps;             // indexed by read position
+  std::vector<Step> fSteps;             // indexed by read position, 0 to the length
   std::vector<std::pair<int, vkit::VString>> fTexts;  // token offset, converted literal
 };
 
@@ -54,11 +54,12 @@ class VMethodPlan {
   VDecodedLine* Decoded(sLONG line, FormulaHandle formula, int length) {
     if (line < 1 || line > GetCount()) return nullptr;
     VDecodedLine& d = fDecoded[size_t(line - 1)];
+    const size_t positions = size_t(length > 0 ? length : 0) + 1;  // the end position too
     if (!d.fFormula) {
       d.fFormula = formula;
-      d.fSteps.resize(size_t(length > 0 ? length : 0));
+      d.fSteps.resize(positions);
     }
-    return d.fFormula == formula && d.fSteps.size() == size_t(length > 0 ? length : 0) ? &d : nullptr;
+    return d.fFormula == formula && d.fSteps.size() == positions ? &d : nullptr;
   }
 
   // The plan of a code object (this thread's cache).
