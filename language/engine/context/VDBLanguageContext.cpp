@@ -58,13 +58,6 @@ VDBLanguageContext::~VDBLanguageContext() {
   for (Frame& frame : fFrames) gFrames.erase(frame.fID);
 }
 
-VDBLanguageContext* VDBLanguageContext::GetParentOwner() const {
-  const VDBLanguageContext* c = fOwner ? fOwner : this;
-  c = c->fParent ? c->fParent : c;
-  c = c->fOwner ? c->fOwner : c;
-  return const_cast<VDBLanguageContext*>(c);
-}
-
 VDBLanguageContext* VDBLanguageContext::GetOutermostOwner() const {
   const VDBLanguageContext* c = this;
   while (c->fOwner) c = c->fOwner;

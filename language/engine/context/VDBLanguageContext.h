@@ -61,8 +61,14 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   VDBLanguageContext* GetOwner() const { return fOwner; }
   void SetOwner(VDBLanguageContext* owner) { fOwner = owner; }
   VDBLanguageContext* GetParent() const { return fParent; }
-  // The host master: where process-wide state lives.
-  VDBLanguageContext* GetParentOwner() const;
+  // The host master: where process-wide state lives. Inline: the error check of every
+  // statement and operand goes through it.
+  VDBLanguageContext* GetParentOwner() const {
+    const VDBLanguageContext* c = fOwner ? fOwner : this;
+    c = c->fParent ? c->fParent : c;
+    c = c->fOwner ? c->fOwner : c;
+    return const_cast<VDBLanguageContext*>(c);
+  }
   VDBLanguageContext* GetOutermostOwner() const;
   VDBLanguageContext* GetOwnerOrSelf() const { return fOwner ? fOwner : const_cast<VDBLanguageContext*>(this); }
   bool IsPreemptive() const { return fPreemptive; }

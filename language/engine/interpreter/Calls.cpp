@@ -4,6 +4,7 @@
 
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/VContextInterpreterServices.h"
 #include "language/engine/context/RuntimeLink.h"
@@ -20,7 +21,7 @@ constexpr size_t kFirstBlock = 21;
 constexpr size_t kBlockStep = 20;
 
 void _FreeCells(std::vector<champvar>& cells, size_t from) {
-  for (size_t i = from; i < cells.size(); ++i) effcv(cells[i]);
+  for (size_t i = from; i < cells.size(); ++i) FreeCell(cells[i]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "language/code/tokens/ExtendedReal.h"
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/MemberPath.h"
 #include "language/engine/interpreter/StackGuard.h"
@@ -22,7 +23,13 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 
 calculLink::calculLink(cctLink* loop, FormulaHandle formula)
     : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
-      fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {}
+      fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
+  if (formula && formula == loop->fFormula) fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
+  if (fDecoded) {
+    fSteps = fDecoded->fSteps.data();
+    fStepCount = unsigned(fDecoded->fSteps.size());
+  }
+}
 
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
     : fContext(frame->fContext), fFrame(frame), fLoop(nullptr), fFormula(formula),
@@ -31,8 +38,6 @@ calculLink::calculLink(calcblock* frame, FormulaHandle formula)
 
 calculLink::~calculLink() { delete fPath; }
 
-sWORD calculLink::GetError() const { return fContext->GetError(); }
-bool calculLink::_Failed() const { return fContext->GetError() != 0; }
 
 void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number) {
   if (context->GetError() != 0) return;
@@ -56,19 +61,24 @@ const champoper* calculLink::_Read() {
   return reinterpret_cast<const champoper*>(stored);
 }
 
-const champoper* calculLink::_Next() {
+const champoper* calculLink::_NextLearn() {
+  const int pos = fPos;
+  if (fDecoded && pos >= 0 && pos <= fLength) {
+    VDecodedLine::Step& step = fDecoded->fSteps[size_t(pos)];
+    step.fToken = _NextRead();
+    step.fNext = fPos;
+    return step.fToken;
+  }
+  return _NextRead();
+}
+
+const champoper* calculLink::_NextRead() {
   const champoper* t = _Read();
   if (IsKeywordKind(t->GetKind())) t = _Read();
   fErrorPos = fPos;
   return t;
 }
 
-const champoper* calculLink::_Peek() {
-  const short saved = fPos;
-  const champoper* t = _Next();
-  fPos = saved;
-  return t;
-}
 
 sWORD calculLink::Execute(champvar* result) {
   if (_Failed() || !fFormula) {
@@ -229,7 +239,7 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
     first = false;
     if (have) {
       if (_Failed()) {
-        effcv(operand);
+        FreeCell(operand);
         break;
       }
       if (result.GetKind() == kCV_Undefined && op == kOpTimes && !negate) {
@@ -237,8 +247,8 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
       } else {
         champvar out;
         const sWORD err = do_oper(&result, &operand, op, &out, negate, *fEnv);
-        effcv(result);
-        effcv(operand);
+        FreeCell(result);
+        FreeCell(operand);
         copy2cv(out, result);
         if (err != 0) _Syntax(err);
       }
@@ -258,9 +268,7 @@ void calculLink::_Constant(const champoper* t, champvar& out) {
   switch (t->GetSubtype()) {
     case kCV_String: {
       if (fEnv->fUnicode) {
-        vkit::VString s;
-        TokenStringToVString(t->StringAt(4), s);
-        VStringToCV(s, out);
+        VStringToCV(_Text(t), out);
       } else {
         out.fKind = kCV_StrFix;
         out.SetFixLength(255);
@@ -301,6 +309,21 @@ void calculLink::_Constant(const champoper* t, champvar& out) {
   }
 }
 
+const vkit::VString& calculLink::_Text(const champoper* t) {
+  if (fDecoded) {
+    const int offset = int(t->fBytes - (GetFormulaBytes(fFormula) + kFormulaHeaderSize));
+    for (const auto& [at, text] : fDecoded->fTexts)
+      if (at == offset) return text;
+    vkit::VString s;
+    TokenStringToVString(t->StringAt(4), s);
+    fDecoded->fTexts.emplace_back(offset, std::move(s));
+    return fDecoded->fTexts.back().second;
+  }
+  fTextScratch.Clear();
+  TokenStringToVString(t->StringAt(4), fTextScratch);
+  return fTextScratch;
+}
+
 void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& tokenName, Real& end, Real& step) {
   fPos = 0;
   const champoper* t = _Next();  // the keyword is passed over: this is "("
@@ -323,7 +346,7 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& to
   champvar v;
   _Walk(v, false);
   if (_Failed()) {
-    effcv(v);
+    FreeCell(v);
     return;
   }
   const bool more = fEndedOnSeparator;
@@ -332,12 +355,12 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& to
     v.fKind = kCV_Real;
     v.SetReal(r);
   }
-  if (fContext->SetVariable(scope, name, 0, v, kAssignHandOver | kAssignConvert) != 0) effcv(v);
+  if (fContext->SetVariable(scope, name, 0, v, kAssignHandOver | kAssignConvert) != 0) FreeCell(v);
   if (!more) return;
   for (Real* target : {&end, &step}) {
     _Walk(v, false);
     if (_Failed()) {
-      effcv(v);
+      FreeCell(v);
       return;
     }
     switch (v.GetKind()) {
@@ -347,7 +370,7 @@ void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& to
       case kCV_Short: *target = Real(v.GetShort()); break;
       default: break;
     }
-    effcv(v);
+    FreeCell(v);
     if (!fEndedOnSeparator) return;
   }
 }
@@ -384,11 +407,11 @@ void calculLink::_Statement() {
     _Walk(scratch, false);
     if (fAssignFound) {
       fPos = start;
-      effcv(scratch);
+      FreeCell(scratch);
     } else if (fMemberPathFound) {
       if (!_OpenMemberPath(scratch, fStopToken)) return;
     } else {
-      effcv(scratch);
+      FreeCell(scratch);
     }
   }
   // The dispatcher.
@@ -435,7 +458,7 @@ void calculLink::_Statement() {
         _Walk(v, false);
         if (v.GetKind() == kCV_Real || v.GetKind() == kCV_Long || v.GetKind() == kCV_Long8) charIndex = cv2long(v);
         else _Syntax(7);
-        effcv(v);
+        FreeCell(v);
         break;
       }
       case xproc: {
@@ -451,7 +474,7 @@ void calculLink::_Statement() {
           _Next();
           hasTarget = _TargetFromPointer(r, target);
         }
-        effcv(r);
+        FreeCell(r);
         if (!followed) return;
         break;
       }
@@ -474,7 +497,7 @@ void calculLink::_Statement() {
           champvar v;
           _Walk(v, false);
           if (_Failed()) {
-            effcv(v);
+            FreeCell(v);
             return;
           }
           assigned = true;
@@ -482,7 +505,7 @@ void calculLink::_Statement() {
           else if (target.fKind == variab) _StoreVariable(target, v, charIndex);
           else if (target.fKind == parametre) _StoreParameter(target.fParam, v, charIndex);
           else if (target.fKind == xcritere) _StoreField(target, v);
-          else effcv(v);
+          else FreeCell(v);
           return;
         }
         break;

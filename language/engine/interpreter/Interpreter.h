@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "language/code/tokens/VQ7Tokens.h"
+#include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/IInterpreterServices.h"
+#include "language/engine/interpreter/VMethodPlan.h"
 #include "language/engine/operators/Operators.h"
 #include "language/values/cell/ChampVar.h"
+#include "platform/bedrock/text/VString.h"
 
 namespace vkit {
 class VJSONValue;
@@ -20,6 +23,7 @@ namespace q7 {
 class VDBLanguageContext;
 class VMethodPlan;
 class VQ7Variables;
+struct VDecodedLine;
 struct AttributedValue;
 struct cctLink;
 
@@ -59,6 +63,7 @@ struct cctLink {
   std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines
   sLONG fLine = 0;            // current line, from 1; 0 ends the loop
   FormulaHandle fFormula = nullptr;
+  sLONG fFormulaLine = 0;     // the line fFormula is (a Case branch's, in a Case of)
   VOperatorEnvironment fEnv;
   IInterpreterServices* fServices;
 
@@ -99,7 +104,7 @@ class calculLink {
   void ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& tokenName, Real& end, Real& step);
   // The line of the loop's plan this link runs, for what the plan keeps about it.
   void SetPlanLine(sLONG line) { fPlanLine = line; }
-  sWORD GetError() const;
+  sWORD GetError() const { return _ContextError(); }
 
  private:
   // One walk's state.
@@ -113,13 +118,42 @@ class calculLink {
 
   // Tokens.
   const champoper* _Read();
-  const champoper* _Next();
-  const champoper* _Peek();
+  // The token at the read position (a keyword passed over), from the line's reading
+  // table when it has been read there before.
+  const champoper* _Next() {
+    if (unsigned(fPos) < fStepCount) {
+      const VDecodedLine::Step& s = fSteps[fPos];
+      if (s.fNext >= 0) {
+        fPos = s.fNext;
+        fErrorPos = s.fNext;
+        return s.fToken;
+      }
+    }
+    return _NextLearn();
+  }
+  const champoper* _Peek() {
+    if (unsigned(fPos) < fStepCount) {
+      const VDecodedLine::Step& s = fSteps[fPos];
+      if (s.fNext >= 0) {
+        fErrorPos = s.fNext;
+        return s.fToken;
+      }
+    }
+    const short saved = fPos;
+    const champoper* t = _NextLearn();
+    fPos = saved;
+    return t;
+  }
+  const champoper* _NextLearn();
+  const champoper* _NextRead();
   void _Syntax(sWORD number);
-  bool _Failed() const;
+  bool _Failed() const { return _ContextError() != 0; }
+  sWORD _ContextError() const;
 
   // Operands.
   void _Constant(const champoper* token, champvar& out);
+  // A text literal's text: converted once per line when the line has a reading table.
+  const vkit::VString& _Text(const champoper* token);
   void _VariableOperand(const champoper* token, champvar& operand, const Walk& w);
   void _ParameterOperand(const champoper* token, champvar& operand, const Walk& w);
   void _PointerOperand(champvar& operand);
@@ -188,6 +222,10 @@ class calculLink {
   bool fAssignFound = false;
   const champoper* fStopToken = nullptr;
   sLONG fPlanLine = 0;
+  VDecodedLine* fDecoded = nullptr;
+  VDecodedLine::Step* fSteps = nullptr;
+  unsigned fStepCount = 0;
+  vkit::VString fTextScratch;  // the line's reading table, when run by a loop
   VOperatorEnvironment fEnvLocal;
   const VOperatorEnvironment* fEnv;
   IInterpreterServices* fServices;
@@ -196,5 +234,8 @@ class calculLink {
   struct MemberPath;
   MemberPath* fPath = nullptr;
 };
+
+// Checked after every operand: kept inline.
+inline sWORD calculLink::_ContextError() const { return fContext->GetError(); }
 
 }  // namespace q7

@@ -2,6 +2,7 @@
 // assigned at the start of statements. Containers are shared, never copied.
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/MemberPath.h"
 #include "language/values/cell/ValueCell.h"
@@ -40,7 +41,7 @@ bool calculLink::_SubscriptKey(champvar& cell, vkit::VString& textKey, sLONG& nu
       else _Syntax(cell.GetKind() == kCV_Object ? -10707 : -10714);
     }
   }
-  effcv(scratch);
+  FreeCell(scratch);
   return ok;
 }
 
@@ -66,7 +67,7 @@ void calculLink::_Member(champvar& cell, const champoper* token, bool given, con
         if (isText) {
           if (textKey == _LengthName()) {
             const sLONG n = sLONG(a->GetCount());
-            effcv(cell);
+            FreeCell(cell);
             cell.fKind = kCV_Long;
             cell.fFlag = 0;
             cell.SetLong(n);
@@ -98,7 +99,7 @@ void calculLink::_Member(champvar& cell, const champoper* token, bool given, con
         break;
     }
     if (took) {
-      effcv(cell);
+      FreeCell(cell);
       cell.fKind = kCV_Undefined;
       cell.fFlag = 0;
       VJSONValueToCV(member, cell, localDates);
@@ -114,7 +115,7 @@ bool calculLink::_OpenMemberPath(champvar& walked, const champoper* stop) {
   const uint8_t kind = walked.GetKind();
   vkit::VJSONValue c;
   CVToVJSONValue(walked, c, fContext->IsLocalDates());
-  effcv(walked);
+  FreeCell(walked);
   if (!c.IsObject() && !c.IsArray()) {
     _Syntax(kind == kCV_Object ? -10701 : (kind == kCV_Collection ? -10708 : -10716));
     return false;
@@ -177,7 +178,7 @@ void calculLink::_AssignMember(champvar& v) {
   MemberPath& p = *fPath;
   vkit::VJSONValue w;
   const int err = CVToVJSONValue(v, w, fContext->IsLocalDates());
-  effcv(v);
+  FreeCell(v);
   if (err != 0) {
     _Syntax(-10707);
     return;
@@ -232,7 +233,7 @@ bool calculLink::_MemberPointerTarget(Target& t) {
     p.fOpen = false;
     ok = _TargetFromPointer(cell, t);
   }
-  effcv(cell);
+  FreeCell(cell);
   return ok;
 }
 

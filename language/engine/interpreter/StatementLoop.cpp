@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
@@ -38,7 +39,7 @@ bool _Condition(cctLink& link) {
   } else {
     RaiseError(link.fContext, link.fServices, 55);
   }
-  effcv(cell);
+  FreeCell(cell);
   return ok;
 }
 
@@ -86,6 +87,7 @@ sWORD cct_interpreted(cctLink& link) {
     link.fFrame->fStop = 0;
     const sLONG line = link.fLine;
     link.fFormula = link.fCode->GetLine(line);
+    link.fFormulaLine = line;
     if (_Error(ctx) == 0) {
       switch (plan.GetKind(line)) {
         case plusrien: case finsi: case endcase: case comment:
@@ -122,6 +124,7 @@ sWORD cct_interpreted(cctLink& link) {
             const uint8_t k = plan.GetKind(s);
             if (k != deuxpoint) { link.fLine = s + 1; break; }  // Else or End case
             link.fFormula = link.fCode->GetLine(s);
+            link.fFormulaLine = s;
             const bool c = _Condition(link);
             _StopTest(link);
             if (_Error(ctx) != 0) { link.fLine = s; break; }
@@ -144,7 +147,7 @@ sWORD cct_interpreted(cctLink& link) {
           calculLink expr(&link, link.fFormula);
           expr.Execute(&cell);
           const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
-          effcv(cell);
+          FreeCell(cell);
           _StopTest(link);
           if (done) { --depth; ++link.fLine; }
           else link.fLine = stack[depth - 1].fReturnLine + 1;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/arrays/TextChars.h"
@@ -63,12 +64,12 @@ bool calculLink::_ParseArrayIndex(uint8_t openKind, sLONG* index) {
   champvar v;
   _Walk(v, false);
   if (_Failed()) {
-    effcv(v);
+    FreeCell(v);
     return false;
   }
   sLONG n;
   const bool ok = CVToLong(v, &n, false);
-  effcv(v);
+  FreeCell(v);
   if (!ok) {
     _Syntax(7);
     return false;
@@ -169,7 +170,7 @@ void calculLink::_ParameterOperand(const champoper* t, champvar& operand, const 
     _Walk(v, false);
     if (_IsIndexNumber(v.GetKind())) n = cv2long(v);
     else _Syntax(46);
-    effcv(v);
+    FreeCell(v);
     if (_Failed()) return;
   }
   if (n >= 0 && n <= fFrame->fParamCount && fFrame->fParams) {
@@ -245,7 +246,7 @@ void calculLink::_PostTarget(champvar& operand, const Walk& w) {
     sLONG i1, i2;
     uint32_t owner;
     p->ResolveVariablePointer(&scope, name, sizeof name, &i1, &i2, &owner);
-    effcv(operand);
+    FreeCell(operand);
     if (i1 == -1) _ParseArrayIndex(leftbracket, &i1);
     if (_Failed()) {
       operand.fKind = kCV_Undefined;
@@ -254,7 +255,7 @@ void calculLink::_PostTarget(champvar& operand, const Walk& w) {
     _ReadVariable(scope, name, owner, i1, i2, operand);
   } else {
     const sWORD table = p->GetTableNo(), field = p->GetFieldNo();
-    effcv(operand);
+    FreeCell(operand);
     if (!fServices->ReadField(fContext, table, field, operand)) operand.fKind = kCV_Undefined;
   }
 }
@@ -264,11 +265,11 @@ void calculLink::_CharOfText(champvar& text, sLONG index) {
   out.fKind = kCV_Undefined;
   out.fFlag = 0;
   if (GetCVIndexedChar(text, index, out, fEnv->fUnicode) != 0) {
-    effcv(out);
+    FreeCell(out);
     _Syntax(53);
     return;
   }
-  effcv(text);
+  FreeCell(text);
   copy2cv(out, text);
 }
 
@@ -282,7 +283,7 @@ void calculLink::_PostCharacter(champvar& operand) {
     if (_ParseArrayIndex(leftbracket, &i)) {
       champvar byte;
       const int err = GetByteInBlob(operand, i, byte);
-      effcv(operand);
+      FreeCell(operand);
       operand.fKind = kCV_Long;
       operand.fFlag = 0;
       operand.SetLong(err == 0 ? byte.GetLong() : 0);
@@ -299,16 +300,16 @@ void calculLink::_CharOfAccumulator(champvar& acc) {
   champvar v;
   _Walk(v, false);
   if (_Failed()) {
-    effcv(v);
+    FreeCell(v);
     return;
   }
   if (!_IsIndexNumber(v.GetKind())) {
-    effcv(v);
+    FreeCell(v);
     _Syntax(7);
     return;
   }
   const sLONG n = cv2long(v);
-  effcv(v);
+  FreeCell(v);
   _CharOfText(acc, n);
 }
 
@@ -355,7 +356,7 @@ bool calculLink::_GetVar(Target& t) {
   bool result = true;
   while (!_Failed() && _Peek()->GetKind() == pointeur) {
     if (haveName) {
-      effcv(scratch);
+      FreeCell(scratch);
       _ReadVariable(t.fScope, t.fName, t.fOwner, t.fIndex1, t.fIndex2, scratch, t.fTokenName);
     }
     if (scratch.GetKind() != kCV_Pointer || !VQ7Pointer::FromCell(scratch)) break;
@@ -370,7 +371,7 @@ bool calculLink::_GetVar(Target& t) {
     }
   }
   if (!haveName && result) t.fName[0] = 0;
-  effcv(scratch);
+  FreeCell(scratch);
   return result;
 }
 
@@ -392,7 +393,7 @@ bool calculLink::_ParseTarget(Target& t) {
         _Next();
         ok = _TargetFromPointer(v, t);
       }
-      effcv(v);
+      FreeCell(v);
       if (!ok) t.fKind = 22;
       return ok;
     }
@@ -419,14 +420,14 @@ bool calculLink::_ParseTarget(Target& t) {
 
 bool calculLink::_AdjustType(champvar& value, champvar& dest) {
   if (SameCVKind(value, dest)) {
-    effcv(dest);
+    FreeCell(dest);
     copy2cv(value, dest);
     value.fKind = kCV_Undefined;
     return true;
   }
   const bool ok = copycv_adjustetype(value, dest, false, true);
   if (!ok) _Syntax(54);
-  effcv(value);
+  FreeCell(value);
   return ok;
 }
 
@@ -452,7 +453,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
   VQ7Variables* table = _Table(t.fScope, t.fOwner);
   const vkit::VCollator& collator = *fContext->GetCollator();
   if (!table) {
-    effcv(v);
+    FreeCell(v);
     return;
   }
   AttributedValue* rec = _Record(table, t.fName, t.fOwner == 0 ? t.fTokenName : nullptr);
@@ -460,20 +461,20 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
   if (i1 != -1) {
     if (!rec || !_IsIndexable(rec->fValue.GetKind())) {
       _Syntax(52);
-      effcv(v);
+      FreeCell(v);
       return;
     }
     champvar& array = rec->fValue;
     if (c == -1) {
       _SetTabVar(array, v, i1, i2);
-      effcv(v);
+      FreeCell(v);
     } else {
       champvar element;
       _GetTabVar(array, element, i1, i2);
       if (!_Failed() && SetCVIndexedChar(element, c, v, fEnv->fUnicode) == -2) _Syntax(8);
       if (!_Failed()) _SetTabVar(array, element, i1, i2);
-      effcv(element);
-      effcv(v);
+      FreeCell(element);
+      FreeCell(v);
     }
     ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     return;
@@ -483,7 +484,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
       if (SetCVIndexedChar(rec->fValue, c, v, fEnv->fUnicode) == -2) _Syntax(8);
       else ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     }
-    effcv(v);
+    FreeCell(v);
     return;
   }
   const uint8_t vk = v.GetKind();
@@ -491,7 +492,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
   const uint8_t ck = rec ? rec->fValue.GetKind() : uint8_t(kCV_Undefined);
   if (vk == kCV_Null && ck != kCV_Picture && ck != kCV_Object && ck != kCV_Pointer && ck != kCV_Collection) {
     _Syntax(-10718);
-    effcv(v);
+    FreeCell(v);
     return;
   }
   if (vk == kCV_Long8 && (ck == kCV_Undefined || !(rec->fAttributes & kAttrFrozen))) {
@@ -500,7 +501,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
     v.SetReal(r);
   }
   if (ck == kCV_Undefined) {
-    if (table->ReplaceValue(collator, t.fName, &v) != 0) effcv(v);
+    if (table->ReplaceValue(collator, t.fName, &v) != 0) FreeCell(v);
     return;
   }
   champvar& c0 = rec->fValue;
@@ -517,7 +518,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
       c0.SetCurrent(current);
       ++rec->fStamp;  // what a replacement without a value does: the change is stamped
     }
-    effcv(v);
+    FreeCell(v);
     return;
   }
   // Same scalar kind: the value is overwritten in place.
@@ -530,10 +531,10 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
     champvar old;
     copy2cv(c0, old);
     if (table->ReplaceValue(collator, t.fName, &v) != 0) {
-      effcv(v);
+      FreeCell(v);
       return;
     }
-    effcv(old);
+    FreeCell(old);
     return;
   }
   champvar dest;
@@ -547,13 +548,13 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
 
 void calculLink::_StoreParameter(sLONG n, champvar& v, sLONG c) {
   if (n < 0 || n > fFrame->fParamCount || !fFrame->fParams) {
-    effcv(v);
+    FreeCell(v);
     return;
   }
   champvar& cell = fFrame->fParams[n];
   if (c != -1) {
     if (SetCVIndexedChar(cell, c, v, fEnv->fUnicode) == -2) _Syntax(8);
-    effcv(v);
+    FreeCell(v);
     return;
   }
   if (cell.fFlag == 0 || cell.GetKind() == v.GetKind()) {
@@ -568,7 +569,7 @@ void calculLink::_StoreParameter(sLONG n, champvar& v, sLONG c) {
       return;
     }
     const uint8_t flag = cell.fFlag;
-    effcv(cell);
+    FreeCell(cell);
     copy2cv(v, cell);
     cell.fFlag = flag;
     return;
@@ -579,7 +580,7 @@ void calculLink::_StoreParameter(sLONG n, champvar& v, sLONG c) {
 
 void calculLink::_StoreField(const Target& t, champvar& v) {
   if (t.fField == 0) {
-    effcv(v);
+    FreeCell(v);
     return;
   }
   const int r = fServices->WriteField(fContext, t.fTable, t.fField, v);

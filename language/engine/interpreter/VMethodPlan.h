@@ -10,8 +10,23 @@
 
 #include "language/code/tokens/VQ7Tokens.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/text/VString.h"
 
 namespace q7 {
+
+// A line's token reading, learnt as the evaluator walks it: for each read position, the
+// token found there (a keyword passed over) and the position after it; and the text
+// literals already converted. Reading depends only on the stored bytes, so every later
+// pass takes these instead of decoding the tokens again.
+struct VDecodedLine {
+  struct Step {
+    const champoper* fToken = nullptr;  // into the line's block
+    short fNext = -1;                   // -1: not read yet
+  };
+  FormulaHandle fFormula = nullptr;
+  std::vector<Step> fSteps;             // indexed by read position, 0 to the length
+  std::vector<std::pair<int, vkit::VString>> fTexts;  // token offset, converted literal
+};
 
 class VMethodPlan {
  public:
@@ -34,6 +49,19 @@ class VMethodPlan {
   // known yet, 0 or 1 as the statement's first scan found it.
   int8_t& DirectAssignment(sLONG line) { return fDirect[size_t(line - 1)]; }
 
+  // The reading table of line n for its block (of `length` readable bytes); null when the
+  // block is not the one the table was made for.
+  VDecodedLine* Decoded(sLONG line, FormulaHandle formula, int length) {
+    if (line < 1 || line > GetCount()) return nullptr;
+    VDecodedLine& d = fDecoded[size_t(line - 1)];
+    const size_t positions = size_t(length > 0 ? length : 0) + 1;  // the end position too
+    if (!d.fFormula) {
+      d.fFormula = formula;
+      d.fSteps.resize(positions);
+    }
+    return d.fFormula == formula && d.fSteps.size() == positions ? &d : nullptr;
+  }
+
   // The plan of a code object (this thread's cache).
   static std::shared_ptr<VMethodPlan> Get(VQ7Tokens* code);
 
@@ -46,6 +74,7 @@ class VMethodPlan {
   std::vector<sLONG> fIfFalse, fElse, fWhile, fBranch, fFor;  // -1: not scanned yet
   std::vector<std::vector<sLONG>> fCase;
   std::vector<int8_t> fDirect;
+  std::vector<VDecodedLine> fDecoded;  // sized once: tables keep their addresses
 };
 
 }  // namespace q7

@@ -101,5 +101,25 @@ TEST_F(StatementLoop, AbortEndsTheMethodAtTheEndOfTheStatement) {
   SetInterpreterServices(&fServices);
 }
 
+// A method's lines are read once and the reading kept for later passes and runs: the
+// same code object run again, recursively, and through Case branches and a late error
+// must behave as on its first pass.
+TEST_F(StatementLoop, LinesRunAgainBehaveAsOnTheFirstPass) {
+  fServices.fMethods["Build"] = MakeMethod({"$0:=\"\"", "For($i;1;$1)", "Case_of", ":($i<3)", "$0:=$0+\"é\"", "Else",
+                                            "$0:=$0+\"a\"", "End_case", "End_for", "If($1>1)", "$0:=$0+@Build($1-1)",
+                                            "End_if"});
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(Run({"r:=@Build(3)"}), 0);
+    EXPECT_EQ(ProcessText("r"), "ééaééé") << pass;
+  }
+  auto late = MakeMethod({"n:=0", "For($i;1;3)", "n:=n+1", "If($i=2)", "If(1)", "End_if", "End_if", "End_for"});
+  for (int pass = 0; pass < 2; ++pass) {
+    champvar none[1];
+    none[0].fKind = kCV_Undefined;
+    EXPECT_EQ(ExecuteProjectMethod(&fContext, late.Get(), 0, none), 55) << pass;
+    EXPECT_EQ(ProcessText("n"), "2") << pass;
+  }
+}
+
 }  // namespace
 }  // namespace q7::test
