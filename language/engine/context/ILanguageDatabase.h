@@ -11,6 +11,7 @@ namespace q7 {
 
 class IQ7Database;
 class IQ7MethodInfo;
+struct NamedFormats;
 class VDBLanguageContext;
 class VQ7Tokens;
 
@@ -31,6 +32,10 @@ class ILanguageDatabase {
   virtual bool IsExecutedOnServer(const IQ7MethodInfo* method) const { return false; }
   // Runs a method on the server (request 66); the server's error number.
   virtual vkit::sWORD ExecuteMethodOnServer(vkit::sLONG methodID, vkit::sLONG count, void* cells) { return -10508; }
+
+  // The database's named entry filters and formats ("|name") and its separator setting,
+  // valid while the database is open; none when it has none.
+  virtual const NamedFormats* GetNamedFormats() const { return nullptr; }
 
   virtual vkit::sLONG GetComponentCount() const { return 0; }
   // The language context of component n (1-based) for a process (a reference), or null.

@@ -7,6 +7,7 @@
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/context/ContextHooks.h"
+#include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/VDBLanguageContext_interpreted.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
@@ -73,6 +74,11 @@ VDBLanguageContext* VDBLanguageContext::_ErrorHolder() const {
 const vkit::VCollator* VDBLanguageContext::GetCollator() const {
   const VDBLanguageContext* master = GetParentOwner();
   return master->fCollator ? master->fCollator.Get() : fRoot->GetCollator();
+}
+
+const NamedFormats* VDBLanguageContext::GetNamedFormats() const {
+  ILanguageDatabase* database = fRoot ? GetLanguageDatabase(fRoot->GetDatabase()) : nullptr;
+  return database ? database->GetNamedFormats() : nullptr;
 }
 
 // --- Commands ---------------------------------------------------------------------

@@ -212,6 +212,8 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   uint32_t GetOwnerID() const override { return fContextID; }
   bool IsLocalDates() const override { return GetOwnerOrSelf()->fLocalDates; }
   const vkit::VCollator* GetCollator() const override;
+  // Those of the root database, when it is a language database that has some.
+  const NamedFormats* GetNamedFormats() const override;
   VQ7Pointer* CreateVariablePointer(uint8_t scope, const uint8_t* tokenName, sLONG index1, sLONG index2) override;
   bool ResolveVariableName(const uint8_t* tokenName, uint8_t scope, uint32_t owner, uint8_t* buffer,
                            sLONG size) override;
