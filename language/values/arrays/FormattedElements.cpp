@@ -53,16 +53,17 @@ void _SizeText(VSize size, VString& out) {
 
 // Numbers go through the number format engine with their value; other texts through
 // the alphanumeric one, after a "|name" format is looked up.
-void _ApplyDisplayFormat(VString& text, const VString& format, const NamedFormats* formats, const double* number) {
+void _ApplyDisplayFormat(VString& text, const VString& format, const NamedFormats* formats, ILanguageContext* context,
+                         const double* number) {
   if (format.IsEmpty()) return;
   if (number) {
-    TransUsing(text, format, number, formats);
+    TransUsing(text, format, number, formats, context);
     return;
   }
   VString resolved(format);
   if (resolved[0] == '|') {
     if (!formats) return;  // no name can be resolved
-    transformat_sub(formats, resolved, 5);
+    transformat_sub(context, formats, resolved, 5);
   }
   TextTransUsing(text, resolved);
 }
@@ -71,6 +72,12 @@ void _ApplyDisplayFormat(VString& text, const VString& format, const NamedFormat
 
 void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
                                         const VString& format, const NamedFormats* formats) {
+  GetStringFromArrayWithNamedFormats(array, index, out, dateFormat, format, formats, nullptr);
+}
+
+void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
+                                        const VString& format, const NamedFormats* formats,
+                                        ILanguageContext* context) {
   out.Clear();
   const uint8_t kind = array.fKind;
   if (kind == kCV_ArrayUnicode || kind == kCV_ArrayText || kind == kCV_ArrayStrFix) {
@@ -83,7 +90,7 @@ void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VStr
     case kCV_ArrayReal: {
       const double value = GetRealFromArray(array, index);
       strreel(value, out);
-      _ApplyDisplayFormat(out, format, formats, &value);
+      _ApplyDisplayFormat(out, format, formats, context, &value);
       break;
     }
     case kCV_ArrayShort:
@@ -93,16 +100,16 @@ void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VStr
                                                   : GetLongFromArray(array, index);
       const double number = double(value);
       out = VString::FromLongValue(value);
-      _ApplyDisplayFormat(out, format, formats, &number);
+      _ApplyDisplayFormat(out, format, formats, context, &number);
       break;
     }
     case kCV_ArrayDate:
       FormatQ7Date(GetDateFromArray(array, index), 0, dateFormat, out);
-      _ApplyDisplayFormat(out, format, formats, nullptr);
+      _ApplyDisplayFormat(out, format, formats, context, nullptr);
       break;
     case kCV_ArrayTime:
       FormatVDuration(VDuration::Seconds(LoadPacked<sLONG>(ArrayElementPtr(block, kind, 4, index))), dateFormat, out);
-      _ApplyDisplayFormat(out, format, formats, nullptr);
+      _ApplyDisplayFormat(out, format, formats, context, nullptr);
       break;
     case kCV_ArrayBoolean:
       _BooleanText(GetBoolFromArray(array, index), format, out);
@@ -127,7 +134,7 @@ void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, VStr
 void GetStringFromArrayWithFormat(const champvar& array, sLONG index, VString& out, sWORD dateFormat,
                                   const VString& format, ILanguageContext* context) {
   GetStringFromArrayWithNamedFormats(array, index, out, dateFormat, format,
-                                     context ? context->GetNamedFormats() : nullptr);
+                                     context ? context->GetNamedFormats() : nullptr, context);
 }
 
 }  // namespace q7

@@ -18,6 +18,11 @@ class ILanguageContext;
 // and other kinds empty. An index outside 0 to n leaves the text empty.
 void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,
                                         const vkit::VString& format, const NamedFormats* formats);
+// The same, a named format's text that is a string-list reference (":list,item") taking
+// its localized text through the context (transformat_sub with a context).
+void GetStringFromArrayWithNamedFormats(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,
+                                        const vkit::VString& format, const NamedFormats* formats,
+                                        ILanguageContext* context);
 // The same with the named formats of a language context (none: "|name" formats show no
 // format).
 void GetStringFromArrayWithFormat(const champvar& array, sLONG index, vkit::VString& outText, sWORD dateFormat,

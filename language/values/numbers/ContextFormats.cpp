@@ -16,7 +16,7 @@ const NamedFormats* FormatsOf(const ILanguageContext* context) {
 }  // namespace
 
 void transformat(ILanguageContext* context, VString& text, sLONG kind) {
-  transformat_sub(FormatsOf(context), text, kind);
+  transformat_sub(context, FormatsOf(context), text, kind);
 }
 
 void transformat(ILanguageContext* context, unsigned char* pascalText, sLONG kind) {
@@ -27,7 +27,7 @@ void transformat(ILanguageContext* context, unsigned char* pascalText, sLONG kin
 }
 
 void TransUsing(ILanguageContext* context, VString& text, const VString& format, const double* value) {
-  TransUsing(text, format, value, FormatsOf(context));
+  TransUsing(text, format, value, FormatsOf(context), context);
 }
 
 }  // namespace q7

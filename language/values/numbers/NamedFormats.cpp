@@ -1,5 +1,6 @@
 #include "language/values/numbers/NamedFormats.h"
 
+#include "language/values/numbers/StringListReference.h"
 #include "language/values/text/LegacyIntlSettings.h"
 
 namespace q7 {
@@ -25,6 +26,10 @@ bool NamedFormats::Find(const VString& name, VString& outFormat) const {
 }
 
 void transformat_sub(const NamedFormats* formats, VString& text, sLONG kind) {
+  transformat_sub(nullptr, formats, text, kind);
+}
+
+void transformat_sub(ILanguageContext* context, const NamedFormats* formats, VString& text, sLONG kind) {
   if (!formats || text.IsEmpty() || text[0] < 0x20) return;
   if (text.GetLength() >= 2 && text[0] == '|') {
     VString value;
@@ -33,6 +38,7 @@ void transformat_sub(const NamedFormats* formats, VString& text, sLONG kind) {
     else
       text.Clear();
   }
+  getstrstr(context, text);
   if ((kind != 5 && !IsNumericalKind(kind)) || !formats->fPeriodAndCommasInNumerics) return;
   const LegacyIntlSettings& intl = LegacyIntlSettings::Current();
   const std::u16string& in = text.Std();

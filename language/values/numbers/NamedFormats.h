@@ -8,6 +8,8 @@
 
 namespace q7 {
 
+class ILanguageContext;
+
 // What the format code needs of a database: its list of named entry filters and formats
 // and its "period_and_commas_in_numerics" setting. The database fills one from its
 // filter manager; the overloads taking a language context come with the context.
@@ -22,6 +24,10 @@ struct NamedFormats {
 // numeric kind). Nothing without formats, for an empty text or one whose first character
 // is below U+0020. An unknown name empties the text.
 void transformat_sub(const NamedFormats* formats, vkit::VString& text, vkit::sLONG kind);
+// The same with a language context: after the name is expanded, a string-list reference
+// (":list,item") is replaced by its localized text (getstrstr).
+void transformat_sub(ILanguageContext* context, const NamedFormats* formats, vkit::VString& text,
+                     vkit::sLONG kind);
 // The expansion of a named format text with kind 5; empty without formats or when the
 // list is empty.
 vkit::VString findstyle(const NamedFormats* formats, const vkit::VString& name);

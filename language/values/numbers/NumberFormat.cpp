@@ -154,11 +154,16 @@ void transusing_sub_ampersand_unicode(VString& text, const VString& f, const dou
 
 void transusing_sub_unicode(const NamedFormats* formats, VString& text, const VString& formatIn,
                             const double* value) {
+  transusing_sub_unicode(nullptr, formats, text, formatIn, value);
+}
+
+void transusing_sub_unicode(ILanguageContext* context, const NamedFormats* formats, VString& text,
+                            const VString& formatIn, const double* value) {
   VString format(formatIn);
   if (format.GetLength() == 1 && format[0] < 0x20) format.Clear();
   if (!format.IsEmpty() && format[0] == '|') {
     if (formats && !formats->fFormats.empty())
-      transformat_sub(formats, format, 5);
+      transformat_sub(context, formats, format, 5);
     else
       format.Clear();
   }
@@ -272,6 +277,11 @@ void transusing_sub_unicode(const NamedFormats* formats, VString& text, const VS
 
 void TransUsing(VString& text, const VString& format, const double* value, const NamedFormats* formats) {
   transusing_sub_unicode(formats, text, format, value);
+}
+
+void TransUsing(VString& text, const VString& format, const double* value, const NamedFormats* formats,
+                ILanguageContext* context) {
+  transusing_sub_unicode(context, formats, text, format, value);
 }
 
 void transusing(unsigned char* pascalText, const unsigned char* pascalFormat) {

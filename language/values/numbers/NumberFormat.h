@@ -33,6 +33,12 @@ void transusing(unsigned char* pascalText, const unsigned char* pascalFormat);
 // The engine and the "&" formats.
 void transusing_sub_unicode(const NamedFormats* formats, vkit::VString& text, const vkit::VString& format,
                             const double* value);
+// With a language context: a named format's text may be a string-list reference
+// (transformat_sub with the context).
+void TransUsing(vkit::VString& text, const vkit::VString& format, const double* value, const NamedFormats* formats,
+                ILanguageContext* context);
+void transusing_sub_unicode(ILanguageContext* context, const NamedFormats* formats, vkit::VString& text,
+                            const vkit::VString& format, const double* value);
 void transusing_sub_ampersand_unicode(vkit::VString& text, const vkit::VString& format, const double* value);
 
 // Applies an alphanumeric format to any text in place: placeholders take the text's

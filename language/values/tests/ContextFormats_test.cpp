@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "database/VQ7LocalizationManager.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/arrays/FormattedElements.h"
 #include "language/values/cell/ValueCell.h"
@@ -12,6 +13,7 @@
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/text/LegacyIntlSettings.h"
 #include "language/values/text/LegacyText.h"
+#include "language/values/variables/TokenNames.h"
 
 namespace q7 {
 namespace {
@@ -30,7 +32,12 @@ class FormatsContext : public ILanguageContext {
   bool UnflattenVariableName(const uint8_t*, sLONG, sLONG*, uint8_t*, uint8_t*, sLONG, bool) override {
     return false;
   }
-  champvar* GetVariableValue(uint8_t, const uint8_t*, uint32_t) override { return nullptr; }
+  // One interprocess variable, "list".
+  champvar* GetVariableValue(uint8_t scope, const uint8_t* name, uint32_t) override {
+    uint8_t list[256];
+    VStringToTokenName(VString("list"), list);
+    return scope == kScopeInterprocess && SameTokenName(name, list) ? &fList : nullptr;
+  }
   ILanguageContext* GetVariableContext(uint8_t, const uint8_t*, uint32_t) override { return nullptr; }
   int SetVariable(uint8_t, const uint8_t*, uint32_t, champvar&, unsigned) override { return 0; }
   const NamedFormats* GetNamedFormats() const override {
@@ -39,6 +46,19 @@ class FormatsContext : public ILanguageContext {
 
   NamedFormats fFormats;
   bool fGives = true;
+  champvar fList{};
+};
+
+// Localized string list 9000.
+class ListLocalization : public VQ7LocalizationManager {
+ public:
+  bool LocalizeStrSharpCode(sLONG list, sLONG item, VString& out) const override {
+    static const char* const kItems[] = {"Title", "[##########]", "###,##0.00"};
+    if (list != 9000 || item < 1 || item > 3) return false;
+    out = VString(kItems[item - 1]);
+    return true;
+  }
+  bool LocalizeStringWithKey(const VString&, VString&) const override { return false; }
 };
 
 class ContextFormats : public ::testing::Test {
@@ -49,10 +69,19 @@ class ContextFormats : public ::testing::Test {
     s.fThousandsSeparator = VString(" ");
     fIntl = std::make_unique<StLegacyIntlSettings>(s);
     fContext.fFormats.fFormats = {{VString("money"), VString("###,##0.00")},
+                                  {VString("title"), VString(":9000,1")},
+                                  {VString("boxed"), VString(":<>list,2")},
+                                  {VString("price"), VString(":9000,3")},
                                   {VString("long"), VString(std::string(100, '#').c_str())}};
     fContext.fFormats.fPeriodAndCommasInNumerics = true;
     fNoFormats.fGives = false;
+    BuildEmptyCV(kCV_Long, 0, fContext.fList);
+    fContext.fList.SetLong(9000);
+    auto* manager = new ListLocalization;
+    VQ7LocalizationManager::SetApplicationManager(manager);
+    manager->Release();
   }
+  ~ContextFormats() override { VQ7LocalizationManager::SetApplicationManager(nullptr); }
   std::unique_ptr<StLegacyIntlSettings> fIntl;
   FormatsContext fContext;
   FormatsContext fNoFormats;  // a database without formats: the base class's answer
@@ -81,6 +110,47 @@ TEST_F(ContextFormats, NamedFormatsComeFromTheContext) {
   number = VString("1234,5");
   TransUsing(static_cast<ILanguageContext*>(nullptr), number, VString("|money"));  // name unknown: no format
   EXPECT_EQ(number.ToUTF8(), "1234,5");
+}
+
+TEST_F(ContextFormats, StringListReferencesTakeTheirLocalizedText) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {":9000,1", "Title"},
+      {"|title", "Title"},  // a named format's text is a reference too
+      {":<>list,1", "Title"},  // list number from an interprocess variable
+      {":\u25CAlist,2", "[##########]"},  // or the lozenge prefix
+      {":9000,9", ":9000,9"},  // no such item
+      {":9000,0", ":9000,0"},
+      {":0,1", ":0,1"},
+      {":<>missing,1", ":<>missing,1"},  // no such variable: 0
+      {":9000,", ":9000,"},  // the "," must come before the end
+      {":9000", ":9000"},
+      {"9000,1", "9000,1"},
+  };
+  for (const auto& c : cases) {
+    VString text{std::string_view(c.text)};
+    transformat(&fContext, text, 2);  // a text kind: no separator translation
+    EXPECT_EQ(text.ToUTF8(), c.expected) << c.text;
+  }
+  // Without a context no reference is expanded.
+  VString text(":9000,1");
+  transformat_sub(&fContext.fFormats, text, 2);
+  EXPECT_EQ(text.ToUTF8(), ":9000,1");
+
+  // Named formats that are references, in number formats (separators translated after)
+  // and in array elements.
+  VString number("1234,5");
+  TransUsing(&fContext, number, VString("|price"));
+  EXPECT_EQ(number.ToUTF8(), "1 234,50");
+  champvar dates{};
+  ASSERT_EQ(NewDateArray(dates, 0), 0);
+  AddDateToArray(dates, datum{5, 5, 2024});
+  VString out;
+  GetStringFromArrayWithFormat(dates, 1, out, 7, VString("|boxed"), &fContext);
+  EXPECT_EQ(out.ToUTF8(), "[05/05/2024]");
+  DisposeCV(dates);
 }
 
 TEST_F(ContextFormats, PascalFormsAreCutAndSkipped) {
