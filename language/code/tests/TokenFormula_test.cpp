@@ -216,7 +216,7 @@ TEST(FormulaBuilder, VariablesWithElementsAndTextCuts) {
   v.fScope = kScopeLocal;
   v.fName[0] = 1;
   v.fName[1] = 'x';
-  v.fElement = 5;
+  v.fIndex = 5;
   VQ7FormulaBuilder builder;
   EXPECT_TRUE(builder.PutVariable(v));
   Formula f(builder.Create());

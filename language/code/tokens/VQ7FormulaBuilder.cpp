@@ -134,7 +134,7 @@ bool VQ7FormulaBuilder::PutVariable(const vardef& variable) {
   champoper t = _Token(kKinds[variable.fScope]);
   std::memcpy(t.StringAt(2), variable.fName, size_t(variable.fName[0]) + 1);
   bool ok = Put(t);
-  for (sLONG index : {variable.fElement, variable.fElement2}) {
+  for (sLONG index : {variable.fIndex, variable.fIndex2}) {
     if (index == -1) break;
     ok = PutKeyword(leftbracket) && ok;
     ok = PutConstant(double(index)) && ok;
