@@ -417,6 +417,32 @@ void calculLink::_Statement() {
   // The dispatcher.
   Target target;
   bool hasTarget = fPath && fPath->fOpen;
+  if (direct && memo) {
+    // A direct assignment to a variable: its name and scope as the first pass parsed them,
+    // only its indexes evaluated again.
+    VAssignTarget& cached = fLoop->fPlan->AssignTarget(fPlanLine);
+    if (cached.fState < 0 || cached.fFormula != fFormula) {
+      const champoper* t = _Next();
+      const bool isVariable = _IsVariableKind(t->GetKind());
+      cached.fState = isVariable ? 1 : 0;
+      cached.fFormula = fFormula;
+      if (isVariable) {
+        cached.fScope = t->GetKind() == localvar ? kScopeLocal : (t->GetKind() == variab ? kScopeProcess : kScopeInterprocess);
+        cached.fTokenName = t->StringAt(2);
+        cached.fAfterName = fPos;
+      }
+      fPos = start;
+    }
+    if (cached.fState == 1) {
+      target.fKind = variab;
+      target.fScope = cached.fScope;
+      target.fTokenName = cached.fTokenName;
+      std::memcpy(target.fName, cached.fTokenName, size_t(cached.fTokenName[0]) + 1);
+      fPos = cached.fAfterName;
+      if (_ParseArrayIndex(leftbracket, &target.fIndex1)) _ParseArrayIndex(leftbracket, &target.fIndex2);
+      hasTarget = true;
+    }
+  }
   bool assigned = false;
   sLONG charIndex = -1;
   while (!_Failed()) {
