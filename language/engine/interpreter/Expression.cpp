@@ -473,6 +473,7 @@ void calculLink::_Statement() {
         cached.fScope = t->GetKind() == localvar ? kScopeLocal : (t->GetKind() == variab ? kScopeProcess : kScopeInterprocess);
         cached.fTokenName = t->StringAt(2);
         cached.fAfterName = fPos;
+        cached.fIndexed = _Peek()->GetKind() == leftbracket;
       }
       fPos = start;
     }
@@ -482,7 +483,8 @@ void calculLink::_Statement() {
       target.fTokenName = cached.fTokenName;
       std::memcpy(target.fName, cached.fTokenName, size_t(cached.fTokenName[0]) + 1);
       fPos = cached.fAfterName;
-      if (_ParseArrayIndex(leftbracket, &target.fIndex1)) _ParseArrayIndex(leftbracket, &target.fIndex2);
+      if (cached.fIndexed && _ParseArrayIndex(leftbracket, &target.fIndex1))
+        _ParseArrayIndex(leftbracket, &target.fIndex2);
       hasTarget = true;
     }
   }

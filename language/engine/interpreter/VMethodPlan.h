@@ -34,6 +34,7 @@ struct VAssignTarget {
   int8_t fState = -1;                     // -1 not known yet, 0 none, 1 the variable below
   FormulaHandle fFormula = nullptr;       // the block fTokenName points into
   uint8_t fScope = 0;
+  bool fIndexed = false;                  // an index follows the name
   short fAfterName = 0;                   // read position after the name
   const uint8_t* fTokenName = nullptr;    // the name in the line's block
 };
