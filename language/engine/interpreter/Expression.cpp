@@ -177,6 +177,11 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
         if (!first) _Syntax(49);
         break;
       case variab: case localvar: case globglobvar:
+        if (_OperandInPlace(t, result, op, negate)) {
+          have = false;
+          expecting = false;
+          break;
+        }
         _VariableOperand(t, operand, w);
         break;
       case xproc: {
@@ -192,6 +197,11 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
         _Syntax(48);
         break;
       case parametre:
+        if (_OperandInPlace(t, result, op, negate)) {
+          have = false;
+          expecting = false;
+          break;
+        }
         _ParameterOperand(t, operand, w);
         break;
       case externq7: {
@@ -261,6 +271,39 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
   fEndedOnSeparator = last == virgule;
   fEndedOnParenthesis = last == parend;
   return GetError();
+}
+
+bool calculLink::_OperandInPlace(const champoper* t, champvar& result, uint8_t& op, bool negate) {
+  // A plain variable or parameter holding a scalar or a text is read in place: do_oper,
+  // or the copy into an empty accumulator, takes it by reference. Anything following it
+  // that works on the value (indexes, members, a pointer sign, a character index) takes
+  // the ordinary path; so does a negated operand, which do_oper would change.
+  if (negate) return false;
+  const uint8_t after = _Peek()->GetKind();
+  if (after == leftbracket || after == tokenMember || after == tokenLeftSubscript || after == pointeur ||
+      after == leftstring)
+    return false;
+  const champvar* stored = nullptr;
+  if (t->GetKind() == parametre) {
+    const sLONG n = t->Get<sWORD>(2);
+    if (n < 0 || n > fFrame->fParamCount || !fFrame->fParams) return false;
+    stored = &fFrame->fParams[n];
+  } else {
+    if (!fLoop) return false;
+    stored = _StoredVariable(t);
+  }
+  if (!stored || IsArrayKind(stored->GetKind()) || stored->GetKind() == kCV_Blob) return false;
+  if (result.GetKind() == kCV_Undefined && op == kOpTimes) {
+    if (!copycv(*stored, result)) result.fKind = kCV_Undefined;
+  } else {
+    champvar out;
+    const sWORD err = do_oper(&result, const_cast<champvar*>(stored), op, &out, false, *fEnv);
+    FreeCell(result);
+    copy2cv(out, result);
+    if (err != 0) _Syntax(err);
+  }
+  op = kOpTimes;
+  return true;
 }
 
 void calculLink::_Constant(const champoper* t, champvar& out) {
@@ -417,6 +460,34 @@ void calculLink::_Statement() {
   // The dispatcher.
   Target target;
   bool hasTarget = fPath && fPath->fOpen;
+  if (direct && memo) {
+    // A direct assignment to a variable: its name and scope as the first pass parsed them,
+    // only its indexes evaluated again.
+    VAssignTarget& cached = fLoop->fPlan->AssignTarget(fPlanLine);
+    if (cached.fState < 0 || cached.fFormula != fFormula) {
+      const champoper* t = _Next();
+      const bool isVariable = _IsVariableKind(t->GetKind());
+      cached.fState = isVariable ? 1 : 0;
+      cached.fFormula = fFormula;
+      if (isVariable) {
+        cached.fScope = t->GetKind() == localvar ? kScopeLocal : (t->GetKind() == variab ? kScopeProcess : kScopeInterprocess);
+        cached.fTokenName = t->StringAt(2);
+        cached.fAfterName = fPos;
+        cached.fIndexed = _Peek()->GetKind() == leftbracket;
+      }
+      fPos = start;
+    }
+    if (cached.fState == 1) {
+      target.fKind = variab;
+      target.fScope = cached.fScope;
+      target.fTokenName = cached.fTokenName;
+      std::memcpy(target.fName, cached.fTokenName, size_t(cached.fTokenName[0]) + 1);
+      fPos = cached.fAfterName;
+      if (cached.fIndexed && _ParseArrayIndex(leftbracket, &target.fIndex1))
+        _ParseArrayIndex(leftbracket, &target.fIndex2);
+      hasTarget = true;
+    }
+  }
   bool assigned = false;
   sLONG charIndex = -1;
   while (!_Failed()) {

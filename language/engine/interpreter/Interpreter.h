@@ -155,6 +155,11 @@ class calculLink {
   // A text literal's text: converted once per line when the line has a reading table.
   const vkit::VString& _Text(const champoper* token);
   void _VariableOperand(const champoper* token, champvar& operand, const Walk& w);
+  // A plain variable or parameter combined into the accumulator without a copy; false
+  // when the operand needs the ordinary reading.
+  bool _OperandInPlace(const champoper* token, champvar& result, uint8_t& op, bool negate);
+  // The storage of a variable named by a token of the running line (null when none).
+  const champvar* _StoredVariable(const champoper* token);
   void _ParameterOperand(const champoper* token, champvar& operand, const Walk& w);
   void _PointerOperand(champvar& operand);
   bool _ParseArrayIndex(uint8_t openKind, sLONG* index);

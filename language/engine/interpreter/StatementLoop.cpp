@@ -1,5 +1,6 @@
 // The statement loop: one line at a time, control lines carried out here with the
 // partner lines taken from the method's plan, every other line run as a statement.
+#include <cmath>
 #include <cstring>
 
 #include "language/engine/context/VDBLanguageContext.h"
@@ -23,7 +24,23 @@ struct ControlEntry {
   const uint8_t* fTokenName = nullptr;  // the name's address in the For line
   Real fStep = 1.0;
   Real fEnd = 0;
+  // For an integer counter, what the general step computes once the header is read: the
+  // step as an integer and the last value (inclusive) the loop runs with.
+  uint8_t fWholeLimit = 0;   // 1 when fLongStep and fLimit are set
+  sLONG fLongStep = 0;
+  sLONG8 fLimit = 0;
 };
+
+// The integer-counter form of the End for test: an integer value v ends the loop when
+// v > end + 0.000001 (v < end - 0.000001 going down), i.e. beyond the floor (ceiling) of
+// that bound. Unset when the bound is no finite number of integer range.
+void _SetWholeLimit(ControlEntry& e) {
+  const Real bound = e.fStep < 0 ? std::ceil(e.fEnd - 0.000001) : std::floor(e.fEnd + 0.000001);
+  if (!(bound > -4.0e18 && bound < 4.0e18)) return;
+  e.fLimit = sLONG8(bound);
+  e.fLongStep = Num2Longint(&e.fStep);
+  e.fWholeLimit = 1;
+}
 
 sWORD _Error(VDBLanguageContext* c) { return c->GetError(); }
 
@@ -181,10 +198,19 @@ sWORD cct_interpreted(cctLink& link) {
           } else {
             v = ctx->GetVariableValue(e.fScope, e.fName, 0);
           }
+          if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
+            // An integer counter: stepped and tested in integers.
+            const sLONG n = sLONG(uint32_t(v->GetLong()) + uint32_t(e.fLongStep));
+            v->SetLong(n);
+            if (e.fStep < 0 ? n < e.fLimit : n > e.fLimit) { --depth; link.fLine = line + 1; }
+            else link.fLine = e.fReturnLine;
+            break;
+          }
           Real value = 0;
           bool known = v && _NumberAsReal(*v, &value);
           if (!e.fStarted) {
             e.fStarted = 1;
+            _SetWholeLimit(e);
           } else if (known) {
             switch (v->GetKind()) {
               case kCV_Real: v->SetReal(v->GetReal() + e.fStep); break;

@@ -149,6 +149,14 @@ void calculLink::_ReadVariable(uint8_t scope, const uint8_t* name, uint32_t owne
   }
 }
 
+const champvar* calculLink::_StoredVariable(const champoper* t) {
+  const uint8_t scope = _ScopeOf(t->GetKind());
+  const uint8_t* name = t->StringAt(2);
+  VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, name, 0);
+  AttributedValue* record = holder ? fLoop->FindVariable(holder->GetVariables(scope, 0), name) : nullptr;
+  return record ? &record->fValue : nullptr;
+}
+
 void calculLink::_VariableOperand(const champoper* t, champvar& operand, const Walk& w) {
   const uint8_t scope = _ScopeOf(t->GetKind());
   const uint8_t* name = t->StringAt(2);

@@ -26,6 +26,7 @@ VMethodPlan::VMethodPlan(VQ7Tokens* code) : fCode(code) {
   for (auto* v : {&fIfFalse, &fElse, &fWhile, &fBranch, &fFor}) v->assign(size_t(n), -1);
   fCase.resize(size_t(n));
   fDirect.assign(size_t(n), -1);
+  fTargets.assign(size_t(n), VAssignTarget());
   fDecoded.resize(size_t(n));
 }
 

@@ -28,6 +28,17 @@ struct VDecodedLine {
   std::vector<std::pair<int, vkit::VString>> fTexts;  // token offset, converted literal
 };
 
+// A line's assignment target as its first pass parsed it: a variable named by the line's
+// first token (its indexes, evaluated on every pass, follow at fAfterName).
+struct VAssignTarget {
+  int8_t fState = -1;                     // -1 not known yet, 0 none, 1 the variable below
+  FormulaHandle fFormula = nullptr;       // the block fTokenName points into
+  uint8_t fScope = 0;
+  bool fIndexed = false;                  // an index follows the name
+  short fAfterName = 0;                   // read position after the name
+  const uint8_t* fTokenName = nullptr;    // the name in the line's block
+};
+
 class VMethodPlan {
  public:
   explicit VMethodPlan(VQ7Tokens* code);
@@ -48,6 +59,8 @@ class VMethodPlan {
   // Whether line n is a variable or parameter (with indexes) followed by ":=": -1 not
   // known yet, 0 or 1 as the statement's first scan found it.
   int8_t& DirectAssignment(sLONG line) { return fDirect[size_t(line - 1)]; }
+  // The parsed target of a line whose statement is a direct assignment.
+  VAssignTarget& AssignTarget(sLONG line) { return fTargets[size_t(line - 1)]; }
 
   // The reading table of line n for its block (of `length` readable bytes); null when the
   // block is not the one the table was made for.
@@ -74,6 +87,7 @@ class VMethodPlan {
   std::vector<sLONG> fIfFalse, fElse, fWhile, fBranch, fFor;  // -1: not scanned yet
   std::vector<std::vector<sLONG>> fCase;
   std::vector<int8_t> fDirect;
+  std::vector<VAssignTarget> fTargets;
   std::vector<VDecodedLine> fDecoded;  // sized once: tables keep their addresses
 };
 

@@ -31,6 +31,31 @@ TEST_F(Expression, StrictlyLeftToRightWithParenthesesAndSigns) {
   effcv(v);
 }
 
+// Plain variables and parameters are combined without being copied: their stored values
+// must come out unchanged, whichever side of an operator and however often they are used.
+TEST_F(Expression, VariablesReadInPlaceKeepTheirValues) {
+  ASSERT_EQ(Run({"n:=7", "r:=2.5", "t:=\"ab\"", "x:=n+n*n", "y:=-n+r-r", "z:=t+t+\"c\"", "w:=n", "v:=t",
+                 "a:=n>r", "t:=t+t"}), 0);
+  struct { const char* name; const char* want; } cases[] = {
+      {"n", "7"}, {"r", "2.5"}, {"x", "98"}, {"y", "-7"}, {"z", "ababc"}, {"w", "7"}, {"v", "ab"},
+      {"a", "True"}, {"t", "abab"},
+  };
+  for (auto& c : cases) EXPECT_EQ(ProcessText(c.name), c.want) << c.name;
+  // Parameters: the caller's cells are read, not changed; a negated one keeps its sign.
+  std::vector<champvar> params(3);
+  params[0].fKind = kCV_Undefined;
+  params[1].fKind = kCV_Long;
+  params[1].SetLong(4);
+  params[2].fKind = kCV_Real;
+  params[2].SetReal(0.5);
+  ASSERT_EQ(Run({"$0:=$1*$1-$2", "p:=-$1+$1", "q:=$2"}, &params), 0);
+  EXPECT_EQ(Text(params[0]), "15.5");
+  EXPECT_EQ(Text(params[1]), "4");
+  EXPECT_EQ(ProcessText("p"), "0");
+  EXPECT_EQ(ProcessText("q"), "0.5");
+  effcv(params[0]);
+}
+
 TEST_F(Expression, LiteralsOfEveryKind) {
   champvar v = Eval("!2024-02-29!+1");
   ASSERT_EQ(v.GetKind(), kCV_Date);

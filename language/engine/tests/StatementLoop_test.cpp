@@ -74,6 +74,17 @@ TEST_F(StatementLoop, ForLoops) {
   // Nested loops.
   EXPECT_EQ(Run({"n:=0", "For($i;1;3)", "For($j;1;4)", "n:=n+1", "End_for", "End_for"}), 0);
   EXPECT_EQ(ProcessText("n"), "12");
+  // Integer counters against bounds and steps that are not whole: passes and the value
+  // the counter ends with.
+  struct { const char* header; const char* passes; const char* last; } cases[] = {
+      {"For($i;1;3.5)", "3", "4"},       {"For($i;5;1.5;-2)", "2", "1"},  {"For($i;1;10;2.6)", "4", "13"},
+      {"For($i;1;2.9999999)", "3", "4"}, {"For($i;-3;-1)", "3", "0"},     {"For($i;3;1)", "0", "3"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Run({"n:=0", c.header, "n:=n+1", "End_for", "last:=$i"}), 0) << c.header;
+    EXPECT_EQ(ProcessText("n"), c.passes) << c.header;
+    EXPECT_EQ(ProcessText("last"), c.last) << c.header;
+  }
   EXPECT_EQ(Run({"For($i;1;3)", "n:=1"}), 322);
   EXPECT_EQ(Run({"For($a{1};1;3)", "End_for"}), 45);
 }
