@@ -199,10 +199,12 @@ sWORD cct_interpreted(cctLink& link) {
             v = ctx->GetVariableValue(e.fScope, e.fName, 0);
           }
           if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
-            // An integer counter: stepped and tested in integers.
-            const sLONG n = sLONG(uint32_t(v->GetLong()) + uint32_t(e.fLongStep));
-            v->SetLong(n);
-            if (e.fStep < 0 ? n < e.fLimit : n > e.fLimit) { --depth; link.fLine = line + 1; }
+            // An integer counter: stepped and tested in integers. The test uses the sum before
+            // it wraps to 32 bits, so a loop whose end is near the largest integer ends
+            // instead of running forever.
+            const sLONG8 next = sLONG8(v->GetLong()) + sLONG8(e.fLongStep);
+            v->SetLong(sLONG(uint32_t(uint64_t(next))));
+            if (e.fStep < 0 ? next < e.fLimit : next > e.fLimit) { --depth; link.fLine = line + 1; }
             else link.fLine = e.fReturnLine;
             break;
           }
@@ -212,14 +214,37 @@ sWORD cct_interpreted(cctLink& link) {
             e.fStarted = 1;
             _SetWholeLimit(e);
           } else if (known) {
+            // The end test compares the counter before it wraps to its kind's size, so a loop
+            // whose end lies near the kind's largest value ends instead of running forever.
             switch (v->GetKind()) {
-              case kCV_Real: v->SetReal(v->GetReal() + e.fStep); break;
-              case kCV_Long: case kCV_Time: v->SetLong(sLONG(uint32_t(v->GetLong()) + uint32_t(Num2Longint(&e.fStep)))); break;
-              case kCV_Long8: v->SetLong8(v->GetLong8() + sLONG8(e.fStep)); break;
-              case kCV_Short: v->SetShort(sWORD(v->GetShort() + Num2Integer(&e.fStep))); break;
+              case kCV_Real:
+                v->SetReal(v->GetReal() + e.fStep);
+                _NumberAsReal(*v, &value);
+                break;
+              case kCV_Long: case kCV_Time: {
+                const sLONG step = Num2Longint(&e.fStep);
+                value += Real(step);
+                v->SetLong(sLONG(uint32_t(v->GetLong()) + uint32_t(step)));
+                break;
+              }
+              case kCV_Long8: {
+                sLONG8 next;
+                if (__builtin_add_overflow(v->GetLong8(), sLONG8(e.fStep), &next)) {
+                  known = false;  // beyond the 64-bit range: the loop ends
+                } else {
+                  v->SetLong8(next);
+                  value = Real(next);
+                }
+                break;
+              }
+              case kCV_Short: {
+                const sWORD step = Num2Integer(&e.fStep);
+                value += Real(step);
+                v->SetShort(sWORD(uint16_t(v->GetShort()) + uint16_t(step)));
+                break;
+              }
               default: break;
             }
-            _NumberAsReal(*v, &value);
           }
           // A loop variable of no number kind ends the loop rather than running forever.
           const bool ends = !known || (e.fStep < 0 ? (e.fEnd - 0.000001 > value) : (value > e.fEnd + 0.000001));

@@ -85,6 +85,12 @@ TEST_F(StatementLoop, ForLoops) {
     EXPECT_EQ(ProcessText("n"), c.passes) << c.header;
     EXPECT_EQ(ProcessText("last"), c.last) << c.header;
   }
+  // Ends near the largest integer: the loop ends after its passes instead of wrapping
+  // around and running forever.
+  EXPECT_EQ(Run({"n:=0", "For($i;2147483646;2147483647)", "n:=n+1", "End_for"}), 0);
+  EXPECT_EQ(ProcessText("n"), "2");
+  EXPECT_EQ(Run({"n:=0", "For($i;-2147483647;-2147483648;-1)", "n:=n+1", "End_for"}), 0);
+  EXPECT_EQ(ProcessText("n"), "2");
   EXPECT_EQ(Run({"For($i;1;3)", "n:=1"}), 322);
   EXPECT_EQ(Run({"For($a{1};1;3)", "End_for"}), 45);
 }
