@@ -1,4 +1,4 @@
-// The drawing specification of a layout object (for now its two colours).
+// The drawing settings of a layout object (for now its two colours).
 #pragma once
 
 #include "forms/drawing/VQ7Color.h"
