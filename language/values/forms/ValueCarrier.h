@@ -17,6 +17,27 @@ class ILanguageContext;
 
 enum class EValueForm : uint8_t { kBuffer, kStream };
 
+// The one-dimensional array kinds that have a binary form (the rows of a two-dimensional
+// array are of these kinds); with kCV_Array2D, every array kind that has one.
+inline bool IsRowKind(uint8_t kind) {
+  switch (kind) {
+    case kCV_ArrayReal:
+    case kCV_ArrayShort:
+    case kCV_ArrayLong:
+    case kCV_ArrayDate:
+    case kCV_ArrayText:
+    case kCV_ArrayPicture:
+    case kCV_ArrayStrFix:
+    case kCV_ArrayBoolean:
+    case kCV_ArrayBlob:
+    case kCV_ArrayTime:
+    case kCV_ArrayUnicode:
+    case kCV_ArrayObject: return true;
+    default: return false;
+  }
+}
+inline bool HasArrayBinaryForm(uint8_t kind) { return kind == kCV_Array2D || IsRowKind(kind); }
+
 // How a value write or read ended; the entry points turn it into their form's codes.
 enum class ECodecStatus : uint8_t {
   kOK,

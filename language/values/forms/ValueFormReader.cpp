@@ -42,24 +42,6 @@ sLONG MinElementBytes(uint8_t kind) {
   }
 }
 
-bool IsRowKind(uint8_t kind) {
-  switch (kind) {
-    case kCV_ArrayReal:
-    case kCV_ArrayShort:
-    case kCV_ArrayLong:
-    case kCV_ArrayDate:
-    case kCV_ArrayText:
-    case kCV_ArrayPicture:
-    case kCV_ArrayStrFix:
-    case kCV_ArrayBoolean:
-    case kCV_ArrayBlob:
-    case kCV_ArrayTime:
-    case kCV_ArrayUnicode:
-    case kCV_ArrayObject: return true;
-    default: return false;
-  }
-}
-
 class Reader {
  public:
   Reader(ValueCarrier& c, ILanguageContext* context) : fC(c), fContext(context) {}
@@ -475,20 +457,10 @@ S Reader::Value(champvar& cv, bool row) {
       return s;
     }
     case kCV_Pointer: BuildEmptyCV(kind, 0, cv); return Pointer(cv);
-    case kCV_Array2D:
-    case kCV_ArrayReal:
-    case kCV_ArrayShort:
-    case kCV_ArrayLong:
-    case kCV_ArrayDate:
-    case kCV_ArrayText:
-    case kCV_ArrayPicture:
-    case kCV_ArrayStrFix:
-    case kCV_ArrayBoolean:
-    case kCV_ArrayBlob:
-    case kCV_ArrayTime:
-    case kCV_ArrayUnicode:
-    case kCV_ArrayObject: BuildEmptyCV(kCV_Undefined, 0, cv); return Array(cv, kind);
-    default: BuildEmptyCV(kCV_Undefined, 0, cv); return S::kOK;  // no binary form: undefined, no error
+    default:
+      BuildEmptyCV(kCV_Undefined, 0, cv);
+      if (HasArrayBinaryForm(kind)) return Array(cv, kind);
+      return S::kOK;  // no binary form: undefined, no error
   }
 }
 

@@ -231,20 +231,7 @@ ECodecStatus Writer::Value(const champvar& cv) {
       return JSON(a ? vkit::VJSONValue(a) : vkit::VJSONValue(vkit::JSON_null));
     }
     case kCV_Pointer: return Pointer(VQ7Pointer::FromCell(cv));
-    case kCV_Array2D:
-    case kCV_ArrayReal:
-    case kCV_ArrayShort:
-    case kCV_ArrayLong:
-    case kCV_ArrayDate:
-    case kCV_ArrayText:
-    case kCV_ArrayPicture:
-    case kCV_ArrayStrFix:
-    case kCV_ArrayBoolean:
-    case kCV_ArrayBlob:
-    case kCV_ArrayTime:
-    case kCV_ArrayUnicode:
-    case kCV_ArrayObject: return Array(cv);
-    default: return ECodecStatus::kNoForm;
+    default: return HasArrayBinaryForm(kind) ? Array(cv) : ECodecStatus::kNoForm;
   }
 }
 
