@@ -57,20 +57,33 @@ void _CopyFixString(const champvar& source, champvar& dest) {
   std::memcpy(dest.FixPString() + 1, source.FixPString() + 1, len);
 }
 
-// Deep copy of an array whose elements own storage (18, 19, 31, 34, 39, 41).
-bool _CopyOwningArray(const champvar& source, champvar& dest) {
-  uint8_t kind = source.fKind;
-  char** from = source.GetBlock();
+// The start of an element-by-element array copy: dest takes the count and the current
+// element, and a new block the size of the source's, whose elements the caller fills.
+// outFrom is null when the source has no block (nothing to copy). False, with dest left a
+// valid empty array, when the block cannot be made.
+bool _StartArrayCopy(const champvar& source, champvar& dest, uint8_t kind, char**& outFrom, char**& outTo) {
+  outFrom = source.GetBlock();
+  outTo = nullptr;
   dest.SetCount(source.GetCount());
   dest.SetCurrent(source.GetCurrent());
   dest.SetBlock(nullptr);
-  if (!from) return true;
-  char** to = nouvhandle(GetHandleSize(from), 0);
-  if (!to) {
+  if (!outFrom) return true;
+  outTo = nouvhandle(GetHandleSize(outFrom), 0);
+  if (!outTo) {
     _EmptyArrayAfterFailure(dest, kind, 0);
     return false;
   }
-  dest.SetBlock(to);
+  dest.SetBlock(outTo);
+  return true;
+}
+
+// Deep copy of an array whose elements own storage (18, 19, 31, 34, 39, 41).
+bool _CopyOwningArray(const champvar& source, champvar& dest) {
+  uint8_t kind = source.fKind;
+  char** from;
+  char** to;
+  if (!_StartArrayCopy(source, dest, kind, from, to)) return false;
+  if (!from) return true;
   sLONG size = ArrayElementSize(kind, from);
   sLONG stored = _StoredElements(source);
   for (sLONG i = 0; i < stored; ++i) {
@@ -120,17 +133,10 @@ bool _CopyOwningArray(const champvar& source, champvar& dest) {
 }
 
 bool _Copy2DArray(const champvar& source, champvar& dest) {
-  char** from = source.GetBlock();
-  dest.SetCount(source.GetCount());
-  dest.SetCurrent(source.GetCurrent());
-  dest.SetBlock(nullptr);
+  char** from;
+  char** to;
+  if (!_StartArrayCopy(source, dest, kCV_Array2D, from, to)) return false;
   if (!from) return true;
-  char** to = nouvhandle(GetHandleSize(from), 0);
-  if (!to) {
-    _EmptyArrayAfterFailure(dest, kCV_Array2D, 0);
-    return false;
-  }
-  dest.SetBlock(to);
   sLONG stored = _StoredElements(source);
   for (sLONG i = 0; i < stored; ++i) {
     champvar srcRow, dstRow;
