@@ -4,13 +4,12 @@
 #include <cstdio>
 
 #include "platform/bedrock/streams/VStream.h"
+#include "platform/bedrock/time/TimeValueForms.h"
 #include "platform/bedrock/time/VTimeTextCursor.h"
 
 namespace vkit {
 
 namespace {
-
-constexpr sLONG8 kNullStreamValue = INT64_MIN;
 
 // Appends "n" and a unit letter when n is not zero.
 void AppendPart(std::string& out, sLONG8 n, char unit) {
@@ -115,37 +114,23 @@ void VDuration::FromString(const VString& s) {
 }
 
 void VDuration::FromValue(const VValueSingle& other) {
-  if (other.IsNull()) {
-    SetNull(true);
-    return;
-  }
-  switch (other.GetValueKind()) {
-    case VK_DURATION: other.GetDuration(*this); break;
-    case VK_STRING: {
-      VString s;
-      other.GetString(s);
-      FromString(s);
-      break;
-    }
-    default: FromLong8(other.GetLong8()); break;
-  }
+  FromValueOfTimeKind(*this, other, VK_DURATION, &VValueSingle::GetDuration);
 }
 
 int VDuration::CompareToSameKind(const VValueSingle& other, bool) const {
   const auto& o = static_cast<const VDuration&>(other);
-  if (IsNull() || o.IsNull()) return IsNull() == o.IsNull() ? 0 : (IsNull() ? -1 : 1);
-  return fMs < o.fMs ? -1 : (fMs > o.fMs ? 1 : 0);
+  return CompareNullableLong8(IsNull(), fMs, o.IsNull(), o.fMs);
 }
 
 VError VDuration::WriteToStream(VStream* stream, sLONG) const {
-  return stream->PutLong8(IsNull() ? kNullStreamValue : fMs);
+  return stream->PutLong8(IsNull() ? kTimeNullStreamValue : fMs);
 }
 
 VError VDuration::ReadFromStream(VStream* stream, sLONG) {
   sLONG8 v = 0;
   VError err = stream->GetLong8(v);
   if (err != VE_OK) return err;
-  if (v == kNullStreamValue) SetNull(true);
+  if (v == kTimeNullStreamValue) SetNull(true);
   else FromNbMilliseconds(v);
   return VE_OK;
 }

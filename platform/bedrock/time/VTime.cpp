@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/bedrock/streams/VStream.h"
+#include "platform/bedrock/time/TimeValueForms.h"
 #include "platform/bedrock/time/VCalendar.h"
 #include "platform/bedrock/time/VTimeTextCursor.h"
 
@@ -15,7 +16,6 @@ using namespace calendar;
 
 namespace {
 
-constexpr sLONG8 kNullStreamValue = INT64_MIN;
 constexpr sLONG8 kEpochDays = DaysFromCivil(1, 1, 1);     // 0001-01-01, counted from 1970
 constexpr sLONG8 kUnixEpochStamp = -kEpochDays * kMsPerDay;  // the stamp of 1970-01-01
 static_assert(VTime::kMaxStamp == (DaysFromCivil(10000, 1, 1) - kEpochDays) * kMsPerDay - 1);
@@ -359,37 +359,23 @@ void VTime::Substract(const VTime& other, VDuration& out) const {
 }
 
 void VTime::FromValue(const VValueSingle& other) {
-  if (other.IsNull()) {
-    SetNull(true);
-    return;
-  }
-  switch (other.GetValueKind()) {
-    case VK_TIME: other.GetTime(*this); break;
-    case VK_STRING: {
-      VString s;
-      other.GetString(s);
-      FromString(s);
-      break;
-    }
-    default: FromLong8(other.GetLong8()); break;
-  }
+  FromValueOfTimeKind(*this, other, VK_TIME, &VValueSingle::GetTime);
 }
 
 int VTime::CompareToSameKind(const VValueSingle& other, bool) const {
   const auto& o = static_cast<const VTime&>(other);
-  if (IsNull() || o.IsNull()) return IsNull() == o.IsNull() ? 0 : (IsNull() ? -1 : 1);
-  return fStamp < o.fStamp ? -1 : (fStamp > o.fStamp ? 1 : 0);
+  return CompareNullableLong8(IsNull(), fStamp, o.IsNull(), o.fStamp);
 }
 
 VError VTime::WriteToStream(VStream* stream, sLONG) const {
-  return stream->PutLong8(IsNull() ? kNullStreamValue : fStamp);
+  return stream->PutLong8(IsNull() ? kTimeNullStreamValue : fStamp);
 }
 
 VError VTime::ReadFromStream(VStream* stream, sLONG) {
   sLONG8 v = 0;
   VError err = stream->GetLong8(v);
   if (err != VE_OK) return err;
-  if (v == kNullStreamValue) {
+  if (v == kTimeNullStreamValue) {
     SetNull(true);
     return VE_OK;
   }
