@@ -22,6 +22,26 @@ namespace q7 {
 
 namespace {
 
+// The one-dimensional array kinds that have a JSON form (a JSON array).
+bool HasJSONArrayForm(uint8_t kind) {
+  switch (kind) {
+    case kCV_ArrayReal:
+    case kCV_ArrayShort:
+    case kCV_ArrayLong:
+    case kCV_ArrayDate:
+    case kCV_ArrayText:
+    case kCV_ArrayPicture:
+    case kCV_ArrayLegacyPointer:
+    case kCV_ArrayStrFix:
+    case kCV_ArrayBoolean:
+    case kCV_ArrayTime:
+    case kCV_ArrayUnicode:
+    case kCV_ArrayObject:
+    case kCV_ArrayPointer: return true;
+    default: return false;
+  }
+}
+
 // Truncation toward zero with defined results outside the range: NaN gives 0, the
 // rest saturates to the 64-bit range.
 sLONG8 TruncToLong8(Real n) {
@@ -183,20 +203,7 @@ int CVToVJSONValue(const champvar& cv, vkit::VJSONValue& value, bool localDates,
       o->Release();
       return kDS_OK;
     }
-    case kCV_ArrayReal:
-    case kCV_ArrayShort:
-    case kCV_ArrayLong:
-    case kCV_ArrayDate:
-    case kCV_ArrayText:
-    case kCV_ArrayPicture:
-    case kCV_ArrayLegacyPointer:
-    case kCV_ArrayStrFix:
-    case kCV_ArrayBoolean:
-    case kCV_ArrayTime:
-    case kCV_ArrayUnicode:
-    case kCV_ArrayObject:
-    case kCV_ArrayPointer: return ArrayToJSON(cv, value, localDates);
-    default: return kDS_WrongKind;
+    default: return HasJSONArrayForm(kind) ? ArrayToJSON(cv, value, localDates) : kDS_WrongKind;
   }
 }
 
@@ -311,21 +318,8 @@ int VJSONValueToCV(const vkit::VJSONValue& value, champvar& cv, bool localDates,
       detached = true;
       break;
     }
-    case kCV_ArrayReal:
-    case kCV_ArrayShort:
-    case kCV_ArrayLong:
-    case kCV_ArrayDate:
-    case kCV_ArrayText:
-    case kCV_ArrayPicture:
-    case kCV_ArrayLegacyPointer:
-    case kCV_ArrayStrFix:
-    case kCV_ArrayBoolean:
-    case kCV_ArrayTime:
-    case kCV_ArrayUnicode:
-    case kCV_ArrayObject:
-    case kCV_ArrayPointer: err = JSONToArray(value, cv, localDates); break;
     case kCV_Null: err = value.IsNull() ? kDS_OK : kDS_WrongKind; break;
-    default: err = kDS_WrongKind; break;
+    default: err = HasJSONArrayForm(kind) ? JSONToArray(value, cv, localDates) : kDS_WrongKind; break;
   }
   if (outDetached) *outDetached = detached;
   return err;
