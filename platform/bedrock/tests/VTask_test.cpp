@@ -2,6 +2,10 @@
 // killing and dying, per-task error stacks and data, message waits.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -143,6 +147,10 @@ TEST(VTask, SchedulerCallsAreForwardedToTheInstalledScheduler) {
     EXPECT_EQ(VTask::GetMain()->ExecuteMessages(), 1);
     item->Release();
   }
+  // A dying thread wakes the main task through the scheduler after its state reads dead,
+  // so it may still hold a reference for a moment: wait (bounded) for that one to go.
+  for (int i = 0; i < 1000 && scheduler->GetRefCount() != 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(scheduler->GetRefCount(), 1);
   scheduler->Release();
 }
