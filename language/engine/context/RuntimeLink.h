@@ -8,17 +8,34 @@
 namespace q7 {
 
 struct calcblock;  // the calling method's frame (the interpreter's)
+struct champoper;  // a decoded operand token of the calling formula
 class VDBLanguageContext;
+
+// An argument entry points either at a value cell or at an operand token of the calling
+// formula; its second byte tells which.
+using ArgumentEntry = uint8_t*;
+constexpr uint8_t kArgumentValue = 0;     // an evaluated cell, to be read only
+constexpr uint8_t kArgumentOperand = 1;   // an operand the command resolves itself
+constexpr uint8_t kArgumentWritable = 4;  // an evaluated cell the command may overwrite
 
 struct runtimeq7Link {
   champvar* fResult = nullptr;   // receives the result; undefined until set
   calcblock* fFrame = nullptr;   // the calling frame, or none
-  champvar* fArguments = nullptr;  // argument N is element N-1, evaluated by value
+  ArgumentEntry* fArguments = nullptr;  // argument N is element N-1
   sLONG fArgumentCount = 0;
   sLONG fCommand = 0;            // catalogue number of the command
   sWORD fPosition = 0;           // read position in the calling formula after the name
   // The context that runs the command (filled by the context's dispatch).
   VDBLanguageContext* fContext = nullptr;
+
+  // Argument n counted from 0: its entry's mark, and its cell (null for an operand).
+  uint8_t GetArgumentMark(sLONG n) const { return fArguments[n][1]; }
+  champvar* GetArgumentCell(sLONG n) const {
+    return GetArgumentMark(n) == kArgumentOperand ? nullptr : reinterpret_cast<champvar*>(fArguments[n]);
+  }
+  champoper* GetArgumentOperand(sLONG n) const {
+    return GetArgumentMark(n) == kArgumentOperand ? reinterpret_cast<champoper*>(fArguments[n]) : nullptr;
+  }
 };
 
 // A built-in command's implementation.

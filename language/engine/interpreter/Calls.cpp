@@ -91,10 +91,12 @@ void calculLink::_CallCommand(sWORD number, champvar* result) {
   std::vector<champvar> args;
   _EvaluateArguments(args);
   if (!_Failed()) {
+    std::vector<ArgumentEntry> entries(args.size());
+    for (size_t i = 0; i < args.size(); ++i) entries[i] = reinterpret_cast<ArgumentEntry>(&args[i]);
     runtimeq7Link call;
     call.fResult = result;
     call.fFrame = fFrame;
-    call.fArguments = args.data();
+    call.fArguments = entries.data();
     call.fArgumentCount = sLONG(args.size());
     call.fCommand = number;
     call.fPosition = fPos;

@@ -31,7 +31,7 @@ constexpr sWORD kErrNegativeRoot = 53;
 
 Real ArgumentReal(runtimeq7Link* link, sLONG n) {
   Real r = 0;
-  if (n < link->fArgumentCount) CVToReal(link->fArguments[n], &r, false);
+  if (n < link->fArgumentCount) CVToReal(*link->GetArgumentCell(n), &r, false);
   return r;
 }
 
@@ -57,7 +57,7 @@ void SquareRoot(runtimeq7Link* link) {
 
 void TextLength(runtimeq7Link* link) {
   vkit::VString text;
-  if (link->fArgumentCount > 0) CVToString(link->fArguments[0], text);
+  if (link->fArgumentCount > 0) CVToString(*link->GetArgumentCell(0), text);
   if (!link->fResult) return;
   BuildEmptyCV(kCV_Long, 0, *link->fResult);
   link->fResult->SetLong(text.GetLength());

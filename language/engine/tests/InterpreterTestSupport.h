@@ -53,7 +53,7 @@ class TestServices : public IInterpreterServices {
       case 1: {
         std::string line;
         for (sLONG i = 0; i < link.fArgumentCount; ++i) {
-          line += (i ? "," : "") + Format(link.fArguments[i]);
+          line += (i ? "," : "") + Format(*link.GetArgumentCell(i));
         }
         fLog.push_back(line);
         return true;
@@ -62,7 +62,7 @@ class TestServices : public IInterpreterServices {
         Real sum = 0;
         for (sLONG i = 0; i < link.fArgumentCount; ++i) {
           Real r = 0;
-          CVToReal(link.fArguments[i], &r, false);
+          CVToReal(*link.GetArgumentCell(i), &r, false);
           sum += r;
         }
         if (link.fResult) {
@@ -87,7 +87,7 @@ class TestServices : public IInterpreterServices {
         ctx->SetError(99);
         return true;
       case 6:
-        if (link.fResult && link.fArgumentCount > 0) copycv(link.fArguments[0], *link.fResult);
+        if (link.fResult && link.fArgumentCount > 0) copycv(*link.GetArgumentCell(0), *link.fResult);
         return true;
       case 8:
         if (link.fResult) BuildEmptyCV(kCV_Null, 0, *link.fResult);
