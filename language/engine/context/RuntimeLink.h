@@ -8,7 +8,7 @@
 namespace q7 {
 
 struct calcblock;  // the calling method's frame (the interpreter's)
-struct champoper;  // a decoded operand token of the calling formula
+struct champoper_runtime;  // an operand token of the calling formula, copied for the call
 class VDBLanguageContext;
 
 // An argument entry points either at a value cell or at an operand token of the calling
@@ -33,8 +33,8 @@ struct runtimeq7Link {
   champvar* GetArgumentCell(sLONG n) const {
     return GetArgumentMark(n) == kArgumentOperand ? nullptr : reinterpret_cast<champvar*>(fArguments[n]);
   }
-  champoper* GetArgumentOperand(sLONG n) const {
-    return GetArgumentMark(n) == kArgumentOperand ? reinterpret_cast<champoper*>(fArguments[n]) : nullptr;
+  champoper_runtime* GetArgumentOperand(sLONG n) const {
+    return GetArgumentMark(n) == kArgumentOperand ? reinterpret_cast<champoper_runtime*>(fArguments[n]) : nullptr;
   }
 };
 
