@@ -46,6 +46,10 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   void GetJumpTable(bool preemptive, LanguageHandler** outTable, unsigned long* outCount) const;
   sLONG GetCommandCount() const { return sLONG(fCommands.size()); }
   const VQ7LanguageCommand* GetCommand(sLONG n) const;
+  // The SYNT form of command n (VMakeSYNT): null when n is not 1..count or has no command.
+  const uint8_t* GetCommandPrototype(sLONG n) const {
+    return n >= 1 && size_t(n) <= fCommands.size() ? fCommands[size_t(n) - 1]->GetPrototype() : nullptr;
+  }
   void GetCommandName(sLONG n, vkit::VString& out) const override;
   // The name as a Pascal string in the Mac code page, at most size - 1 characters.
   void GetCommandName(sLONG n, uint8_t* buffer, unsigned long size) const;

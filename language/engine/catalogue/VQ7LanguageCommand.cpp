@@ -1,5 +1,8 @@
 #include "language/engine/catalogue/VQ7LanguageCommand.h"
 
+#include "language/engine/catalogue/VMakeGRAM.h"
+#include "language/engine/catalogue/VMakeSYNT.h"
+
 namespace q7 {
 
 namespace {
@@ -18,11 +21,14 @@ VQ7LanguageCommand* VQ7LanguageCommand::Create(sLONG number, const vkit::VString
                                                LanguageHandler handler,
                                                const std::vector<vkit::VString>* localizedNames) {
   auto* command = new VQ7LanguageCommand(number, flags, handler);
+  VMakeSYNT::CompilePrototype(prototype, command->fPrototype, command->fName, &command->fTheme);
+  VMakeGRAM::CompilePrototype(prototype, command->fGrammar);
+
+  // The result type and parameter syntax as written.
   vkit::VString line = prototype;
   if (vkit::VIndex comment = line.FindRaw(vkit::VString("//")); comment > 0) line.Truncate(comment - 1);
   line.Truncate(kMaxLine);
   line.TrimeSpaces();
-
   vkit::VIndex arrow = line.FindRaw(vkit::VString("<=="));
   vkit::VIndex colon = line.FindUniChar(u':');
   if (arrow > 0 && (colon == 0 || arrow < colon)) {
@@ -30,22 +36,10 @@ VQ7LanguageCommand* VQ7LanguageCommand::Create(sLONG number, const vkit::VString
     line.Remove(1, arrow + 2);
     colon = line.FindUniChar(u':');
   }
-  vkit::VString name = Trimmed(colon > 0 ? line.GetSubString(1, colon - 1) : line);
-  if (name.GetLength() > 0 && name[0] == u'@') name.Clear();
-  command->fName = name;
   if (colon > 0) {
     vkit::VString rest = line.GetSubString(colon + 1, line.GetLength() - colon);
-    vkit::VIndex next = rest.FindUniChar(u':');
-    vkit::VString theme = Trimmed(next > 0 ? rest.GetSubString(1, next - 1) : rest);
-    uint64_t id = 0;
-    bool digits = !theme.IsEmpty();
-    for (vkit::VIndex i = 0; i < theme.GetLength() && digits; ++i) {
-      vkit::UniChar c = theme[i];
-      digits = c >= u'0' && c <= u'9';
-      if (digits && id < 0xFFFFFFFFull) id = id * 10 + uint64_t(c - u'0');
-    }
-    command->fTheme = digits ? id : 0;
-    if (next > 0) command->fSyntax = Trimmed(rest.GetSubString(next + 1, rest.GetLength() - next)).ToUTF8();
+    if (vkit::VIndex next = rest.FindUniChar(u':'); next > 0)
+      command->fSyntax = Trimmed(rest.GetSubString(next + 1, rest.GetLength() - next)).ToUTF8();
   }
   if (localizedNames && !command->fName.IsEmpty() && number >= 1 && size_t(number) <= localizedNames->size() &&
       !(*localizedNames)[size_t(number) - 1].IsEmpty())

@@ -2,10 +2,13 @@
 // and its handler. Commands are made from a line of the command syntax file:
 //   [type<==]name:theme[:parameter syntax]   // comment
 // A name beginning with "@" is recorded as empty; one beginning with "_" is hidden from
-// themes and completion lists. The prototype is kept as read (the result type and the
-// parameter syntax) for the prototype compilers of the argument layer.
+// themes and completion lists. The prototype is compiled twice: into the SYNT form that
+// the interpreter walks at every call (VMakeSYNT, which also gives the name and theme)
+// and into the GRAM form for the compiler library (VMakeGRAM). The result type and the
+// parameter syntax are also kept as written, for tools.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,10 @@ class VQ7LanguageCommand : public vkit::VRefCountedObject {
   // The parameter syntax and the result type as written in the line (UTF-8).
   const std::string& GetSyntax() const { return fSyntax; }
   const std::string& GetResultType() const { return fResultType; }
+  // The compiled forms; the SYNT form is null for the shared undefined entry.
+  const uint8_t* GetPrototype() const { return fPrototype.empty() ? nullptr : fPrototype.data(); }
+  const std::vector<uint8_t>& GetPrototypeBytes() const { return fPrototype; }
+  const std::vector<uint8_t>& GetGrammar() const { return fGrammar; }
   bool IsPrivate() const { return fFlags & kCommandPrivate; }
   bool IsHidden() const { return fName.GetLength() > 0 && fName[0] == u'_'; }
 
@@ -51,6 +58,8 @@ class VQ7LanguageCommand : public vkit::VRefCountedObject {
   vkit::VString fName;
   std::string fSyntax;
   std::string fResultType;
+  std::vector<uint8_t> fPrototype;  // SYNT form
+  std::vector<uint8_t> fGrammar;    // GRAM form
   LanguageHandler fHandler;
 };
 

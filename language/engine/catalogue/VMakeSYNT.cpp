@@ -1,0 +1,96 @@
+#include "language/engine/catalogue/VMakeSYNT.h"
+
+#include <cstring>
+
+#include "language/engine/catalogue/VArgumentListCompiler.h"
+#include "language/engine/catalogue/VListSyntaxAnalyser.h"
+
+namespace q7 {
+
+namespace {
+
+void Put16(uint8_t* at, uint16_t v) { std::memcpy(at, &v, 2); }
+
+uint16_t Link(int n) { return n < 0 ? synt::kNone : uint16_t(n); }
+
+}  // namespace
+
+uint8_t VMakeSYNT::GetTypeCode(uint8_t c, uint8_t second) {
+  switch (c) {
+    case 'X': return 0;
+    case 'L': case 'l': return 1;
+    case 'R': return 2;
+    case 'a': return 3;
+    case 'A': return 4;
+    case 'B': return 6;
+    case 'T': return 7;
+    case 'o': return 8;
+    case 'U': return 9;
+    case 'e': return 10;
+    case 'E': return 11;
+    case 'j': return 12;
+    case 'p': return 13;
+    case 'V': return 14;
+    case 'C': return 15;
+    case 'Y': return 16;
+    case 'F': return 17;
+    case 'f': return 18;
+    case '$': return 19;
+    case 'W': return 20;
+    case 'y': return 21;
+    case 'v': return 22;
+    case '*': return 23;
+    case '>': return second == '=' ? 26 : second == '<' ? 33 : 24;
+    case '<': return second == '=' ? 27 : 25;
+    case 179: return 26;
+    case 178: return 27;
+    case '#': return 28;
+    case '&': return 29;
+    case '!': return 30;
+    case '=': return 31;
+    case '+': case 177: return 32;
+    case 199: return 33;
+    case 'Z': return 34;
+    case '%': case 164: return 35;
+    default: return 5;  // "D", "S" and every other character: a date
+  }
+}
+
+void VMakeSYNT::CompilePrototype(const vkit::VString& prototype, std::vector<uint8_t>& syntax, vkit::VString& name,
+                                 uint64_t* theme) {
+  VListSyntaxAnalyser reader(prototype);
+  reader.ExtractCommandName(name);
+  uint64_t number = 0;
+  const int colon = reader.Find(':', 1);
+  if (colon == 0) {
+    reader.SetPos(reader.GetLength() + 1);
+  } else {
+    reader.SetPos(colon + 1);
+    if (!reader.readint(&number)) number = 0;
+    const int second = reader.Find(':', reader.GetPos());
+    reader.SetPos(second == 0 ? reader.GetLength() + 1 : second + 1);
+    if (second != 0) {
+      if (const int third = reader.Find(':', second + 1); third != 0) reader.CutAt(third);
+    }
+  }
+  if (theme) *theme = number;
+
+  VArgumentListCompiler compiler;
+  compiler.Compile(reader);
+  const auto& nodes = compiler.GetNodes();
+  syntax.assign(size_t(synt::kHeaderSize) + nodes.size() * synt::kNodeSize, 0);
+  Put16(syntax.data(), uint16_t(nodes.size()));
+  uint8_t* at = syntax.data() + synt::kHeaderSize;
+  for (const auto& node : nodes) {
+    at[synt::kType] = GetTypeCode(node.fChar, node.fSecond);
+    Put16(at + synt::kAlternative, Link(node.fAlternative));
+    at[synt::kOptional] = node.fOptional ? 1 : 0;
+    at[synt::kRole] = node.fRole;
+    at[synt::kExpression] = node.fExpression ? 1 : 0;
+    Put16(at + synt::kNext, Link(node.fNext));
+    Put16(at + synt::kLoop, node.fLoop == VArgumentListCompiler::kNoLoop ? synt::kNoLoop : Link(node.fLoop));
+    at += synt::kNodeSize;
+  }
+}
+
+}  // namespace q7
