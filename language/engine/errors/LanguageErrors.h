@@ -75,6 +75,9 @@ class VSyntaxErrorQ7 : public VErrorQ7_formula {
       : VErrorQ7_formula(MakeErrorQ7(number), formula, position), fTable(tableNumber),
         fExpected(std::move(expectedKinds)) {}
   void GetErrorDescription(vkit::VString& out) const override;
+  sWORD GetTableNumber() const { return fTable; }
+  // The argument kinds that were expected (type codes of command prototypes), or none.
+  const std::vector<uint8_t>& GetExpectedKinds() const { return fExpected; }
 
  private:
   sWORD fTable;

@@ -1,8 +1,9 @@
-// Calls from formulas: project methods (arguments as parameter cells, $0 the result),
-// built-in commands by number and plug-in commands through the installed services.
+// Calls from formulas: project methods (arguments as parameter cells, $0 the result) and
+// plug-in commands through the installed services (built-in commands: CommandCall.cpp).
 #include <atomic>
 
 #include "language/code/tokens/TokenStrings.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
@@ -32,6 +33,14 @@ IInterpreterServices* GetInterpreterServices() {
 }
 
 IInterpreterServices* SetInterpreterServices(IInterpreterServices* services) { return gServices.exchange(services); }
+
+const uint8_t* IInterpreterServices::GetCommandPrototype(sLONG number) {
+  return VLegacyLanguage::Get()->GetCommandPrototype(number);
+}
+
+void IInterpreterServices::ArgumentKindsError(VDBLanguageContext* context, sWORD number, const uint8_t*, size_t) {
+  ErrorRaised(context, number);
+}
 
 sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
                                               champvar* params) {
@@ -81,28 +90,6 @@ sWORD calculLink::_CallProjectMethod(const uint8_t* name, champvar& result) {
   _FreeCells(args, 1);
   copy2cv(args[0], result);
   return err;
-}
-
-void calculLink::_CallCommand(sWORD number, champvar* result) {
-  if (result) {
-    result->fKind = kCV_Undefined;
-    result->fFlag = 0;
-  }
-  std::vector<champvar> args;
-  _EvaluateArguments(args);
-  if (!_Failed()) {
-    std::vector<ArgumentEntry> entries(args.size());
-    for (size_t i = 0; i < args.size(); ++i) entries[i] = reinterpret_cast<ArgumentEntry>(&args[i]);
-    runtimeq7Link call;
-    call.fResult = result;
-    call.fFrame = fFrame;
-    call.fArguments = entries.data();
-    call.fArgumentCount = sLONG(args.size());
-    call.fCommand = number;
-    call.fPosition = fPos;
-    if (!fServices->ExecuteCommand(call)) _Syntax(33);
-  }
-  _FreeCells(args, 0);
 }
 
 void calculLink::_CallPlugin(const uint8_t* name, champvar* result) {

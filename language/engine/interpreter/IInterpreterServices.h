@@ -5,6 +5,9 @@
 // overrides only what it serves.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
@@ -21,6 +24,13 @@ class IInterpreterServices {
   // Runs built-in command link.fCommand (the jump table's work); false when the number
   // names no command (the interpreter then raises 33).
   virtual bool ExecuteCommand(runtimeq7Link&) { return false; }
+  // The compiled prototype (SYNT form) that says how command number's arguments are read;
+  // null for none (nothing is read). By default the program's catalogue's.
+  virtual const uint8_t* GetCommandPrototype(sLONG number);
+  // A command's argument matched no node of its prototype: error number (59) with the
+  // type codes of the nodes tried, the kinds expected. By default the plain error.
+  virtual void ArgumentKindsError(VDBLanguageContext* context, sWORD number, const uint8_t* expectedKinds,
+                                  size_t count);
 
   // Calls a project method by name with the parameter cells (cell 0 receives the
   // result, cells 1..count are $1..$n): 0 or the error that stopped it. By default the

@@ -20,8 +20,10 @@ class VJSONValue;
 
 namespace q7 {
 
+class CommandArguments;
 class VDBLanguageContext;
 class VMethodPlan;
+struct champoper_runtime;
 class VQ7Variables;
 struct VDecodedLine;
 struct AttributedValue;
@@ -186,6 +188,21 @@ class calculLink {
   void _CallCommand(sWORD number, champvar* result);
   void _CallPlugin(const uint8_t* name, champvar* result);
   void _EvaluateArguments(std::vector<champvar>& args);
+
+  // A built-in command's arguments, read as its SYNT graph says (CommandCall.cpp).
+  struct ArgumentWalk;
+  bool _WalkArguments(sWORD command, const uint8_t* graph, int count, CommandArguments& args);
+  bool _MatchArgument(uint8_t type, bool expression, ArgumentWalk& walk, CommandArguments& args);
+  bool _MatchValue(uint8_t type, ArgumentWalk& walk, CommandArguments& args);
+  bool _MatchReference(uint8_t type, bool expression, ArgumentWalk& walk, CommandArguments& args);
+  bool _MatchFormula(ArgumentWalk& walk, CommandArguments& args);
+  // An operand that matched: read the ";" or ")" after it, or give it up when something
+  // else follows and the node needs a separator.
+  bool _EndOperand(champoper_runtime* token, bool expression, short start, ArgumentWalk& walk,
+                   CommandArguments& args);
+  // A method parameter at the read position, copied into the token.
+  bool _ParseParameter(sWORD command, champoper_runtime* token);
+  void _ArgumentKindsError(const ArgumentWalk& walk);
 
   // Assignment targets.
   struct Target {

@@ -5,6 +5,7 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/Runtimeq7.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7 {
@@ -15,10 +16,9 @@ VContextInterpreterServices* VContextInterpreterServices::Get() {
 }
 
 bool VContextInterpreterServices::ExecuteCommand(runtimeq7Link& link) {
-  VDBLanguageContext* context = link.fFrame ? link.fFrame->fContext : link.fContext;
-  if (!context) return false;
+  if (!link.fFrame && !link.fContext) return false;
   // The context raises 33 itself for a number without a command.
-  context->ExecuteCommand(&link);
+  runtimeq7(link);
   return true;
 }
 
@@ -38,6 +38,14 @@ void VContextInterpreterServices::ErrorRaised(VDBLanguageContext* context, sWORD
   // The interpreter's errors go where the commands' go: the task's error stack, which the
   // context examines (the error method reads what it copied).
   SyntaxError(context, number, 0);
+  context->CheckErrorStack(false);
+}
+
+void VContextInterpreterServices::ArgumentKindsError(VDBLanguageContext* context, sWORD number,
+                                                     const uint8_t* expectedKinds, size_t count) {
+  ThrowErrorAndRelease(context,
+                       new VSyntaxErrorQ7(number, 0, nullptr, 0, 0, std::vector<uint8_t>(expectedKinds, expectedKinds + count)),
+                       false);
   context->CheckErrorStack(false);
 }
 

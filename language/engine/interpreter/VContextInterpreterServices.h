@@ -16,6 +16,8 @@ class VContextInterpreterServices : public IInterpreterServices {
   sWORD CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
                           champvar* params) override;
   void ErrorRaised(VDBLanguageContext* context, sWORD number) override;
+  void ArgumentKindsError(VDBLanguageContext* context, sWORD number, const uint8_t* expectedKinds,
+                          size_t count) override;
   bool IsOnErrorCallbackEnabled(VDBLanguageContext* context) override;
   void ExecuteOnErrorCallback(VDBLanguageContext* context, sWORD error, sLONG line) override;
   void CheckTaskThingsToDo(VDBLanguageContext* context) override;

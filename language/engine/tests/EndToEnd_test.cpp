@@ -72,7 +72,8 @@ void ProcessNumber(runtimeq7Link* link) {
 void Declare(VLegacyLanguage* language) {
   language->DeclareCommand(1, &AbsoluteValue, kCommandThreadSafe);
   language->DeclareCommand(2, &SquareRoot, kCommandThreadSafe);
-  language->DeclareCommand(3, &TextLength, kCommandThreadSafe);
+  // The resource's line 3 takes a time ("T"): these tests give the command a text argument.
+  language->DeclarePrivateCommand(3, vkit::VString("L<==Text length:2:a"), &TextLength, kCommandThreadSafe);
   language->DeclareCommand(11, &ProcessNumber, 0);
 }
 

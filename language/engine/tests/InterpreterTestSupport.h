@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TokenLines.h"
+#include "language/engine/catalogue/VMakeSYNT.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/RuntimeLink.h"
@@ -46,6 +47,17 @@ class TestServices : public IInterpreterServices {
   std::vector<std::pair<sWORD, sLONG>> fErrorMethodCalls;
   bool fErrorMethod = false;
   int fPluginCalls = 0;
+
+  // Every command of the double takes any number of values of any kind.
+  const uint8_t* GetCommandPrototype(sLONG) override {
+    static const std::vector<uint8_t> sAnyValues = [] {
+      std::vector<uint8_t> graph;
+      vkit::VString name;
+      VMakeSYNT::CompilePrototype(vkit::VString("Any:0:X | {e}"), graph, name, nullptr);
+      return graph;
+    }();
+    return sAnyValues.data();
+  }
 
   bool ExecuteCommand(runtimeq7Link& link) override {
     auto* ctx = link.fFrame->fContext;
