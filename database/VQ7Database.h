@@ -32,6 +32,10 @@ class VQ7Database {
   virtual bool IsRemote() const { return false; }
   // The running application database that hosts this one (itself for that database).
   virtual VQ7Database* GetHostDatabase_application() { return this; }
+  // The database that hosts this one when it is a component's; itself otherwise.
+  virtual VQ7Database* GetHostDatabase() { return this; }
+  // Whether this client's server differs from it in byte order.
+  virtual bool ClientNeedsByteSwap() const { return false; }
   // The ID of the project method of that name: 0 when there is none, -1 when the
   // database has no method list.
   virtual vkit::sLONG GetMethodIDFromName(const vkit::VString& name) const {

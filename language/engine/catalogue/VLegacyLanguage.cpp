@@ -3,12 +3,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/VQ7LocalizationManager.h"
+#include "language/engine/catalogue/CoreRuntimeCommands.h"
 #include "language/engine/catalogue/LanguageOperators.h"
 #include "language/engine/catalogue/VSmartConstants.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/values/runtime/CommandNames.h"
 #include "language/values/text/LegacyText.h"
+#include "platform/application/VProcessFolders.h"
 
 namespace q7 {
 
@@ -22,6 +25,31 @@ const char* const kNoThemeName = "!! COMMANDS WITH NO THEME !!";
 // The value layer's source of command names (array kind names, the Boolean words).
 void ProgramCommandName(sLONG n, vkit::VString& out) { VLegacyLanguage::Get()->GetCommandName(n, out); }
 
+// String lists of the localization: the theme names, the localized command names and
+// the keywords.
+constexpr sLONG kThemeNamesList = 4;
+constexpr sLONG kCommandNamesList = 8;
+constexpr sLONG kKeywordsList = 34;
+
+// Items 1 to count of a string list (count 0: up to the first missing item); false when
+// there is no localization or an item of a counted list is missing.
+bool ReadStringList(const VQ7LocalizationManager* localization, sLONG list, sLONG count,
+                    std::vector<vkit::VString>& out) {
+  out.clear();
+  if (!localization) return false;
+  for (sLONG item = 1; count == 0 ? item <= sLONG(kMaxCommands) : item <= count; ++item) {
+    vkit::VString text;
+    if (!localization->LocalizeStrSharpCode(list, item, text)) return count == 0;
+    out.push_back(text);
+  }
+  return true;
+}
+
+void DeclareBuiltInCommands(VLegacyLanguage* language) {
+  DeclareCoreRuntimeCommands(language);
+  DeclareCoreRuntimePrivateCommands(language);
+}
+
 }  // namespace
 
 VLegacyLanguage::VLegacyLanguage() { BuildJumpTables(); }
@@ -32,16 +60,47 @@ VLegacyLanguage* VLegacyLanguage::Get() {
   return &sInstance;
 }
 
+bool VLegacyLanguage::Init(const VQ7LocalizationManager* localization, bool english) {
+  std::vector<vkit::VString> themes;
+  if (!ReadStringList(VQ7LocalizationManager::GetApplicationManager(), kThemeNamesList, 0, themes) || themes.empty())
+    return false;
+  vkit::VRefPtr<vkit::VFolder> folder =
+      vkit::AdoptRef(vkit::VProcessFolders::GetForCurrentProcess().RetainFolder(vkit::kFolderResources));
+  if (!folder) return false;
+  const vkit::VString resources = folder->GetPath().GetPosixPath();
+  std::vector<vkit::VString> keywords;
+  if (!ReadStringList(localization, kKeywordsList, kKeywordCount, keywords)) return false;
+  std::vector<vkit::VString> names;
+  if (!english && localization) {
+    // Entry N-1 names command N; the list may have gaps, which keep the file's names.
+    for (sLONG n = 1; n <= sLONG(kMaxCommands); ++n) {
+      vkit::VString name;
+      if (localization->LocalizeStrSharpCode(kCommandNamesList, n, name)) {
+        names.resize(size_t(n));
+        names.back() = name;
+      }
+    }
+  }
+  return Init(resources, themes, english, &DeclareBuiltInCommands, keywords, names.empty() ? nullptr : &names);
+}
+
 bool VLegacyLanguage::Init(const vkit::VString& resourcesFolder, const std::vector<vkit::VString>& themeNames,
                            bool english, void (*declare)(VLegacyLanguage*), const std::vector<vkit::VString>& keywords,
                            const std::vector<vkit::VString>* localizedNames) {
-  fEnglish = english;
-  fThemeNames = themeNames;
-  if (this == Get()) SetCommandNameSource(&ProgramCommandName);
   vkit::VString path = resourcesFolder;
   if (!path.IsEmpty() && path[path.GetLength() - 1] != u'/') path.AppendUniChar(u'/');
   path.AppendCString("gram.q7syntax");
-  if (!LoadCommandPrototypesFromFile(path, english ? nullptr : localizedNames)) return false;
+  return InitWithSyntaxFile(path, resourcesFolder, themeNames, english, declare, keywords, localizedNames);
+}
+
+bool VLegacyLanguage::InitWithSyntaxFile(const vkit::VString& syntaxFile, const vkit::VString& resourcesFolder,
+                                         const std::vector<vkit::VString>& themeNames, bool english,
+                                         void (*declare)(VLegacyLanguage*), const std::vector<vkit::VString>& keywords,
+                                         const std::vector<vkit::VString>* localizedNames) {
+  fEnglish = english;
+  fThemeNames = themeNames;
+  if (this == Get()) SetCommandNameSource(&ProgramCommandName);
+  if (!LoadCommandPrototypesFromFile(syntaxFile, english ? nullptr : localizedNames)) return false;
   if (declare) declare(this);
   if (!BuildThemas()) return false;
   BuildJumpTables();

@@ -17,6 +17,7 @@
 
 namespace q7 {
 
+class VQ7LocalizationManager;
 class VSmartConstants;
 
 class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
@@ -27,13 +28,25 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   // The program-wide catalogue (empty until initialised: every number gives error 33).
   static VLegacyLanguage* Get();
 
-  // Builds the catalogue from the resources folder (POSIX path) holding "gram.q7syntax"
-  // and "smart constants.xml", with the theme names (theme N is entry N-1) and the
-  // keywords (the English ones when empty). declare binds the handlers, between the
-  // loading of the prototypes and the building of the jump tables.
+  // Builds the catalogue of the program from its resources: the command syntax file
+  // "gram.q7syntax" and "smart constants.xml" of the resources folder, the theme names
+  // (string list 4 of the application's localization), the built-in commands' handlers
+  // and flags, and the keywords (string list 34 of the localization given). A catalogue
+  // that is not English takes the command names of string list 8. False when the theme
+  // names, the syntax file or a keyword cannot be read.
+  bool Init(const VQ7LocalizationManager* localization, bool english);
+  // The same from explicit parts: the resources folder (POSIX path) holding
+  // "gram.q7syntax" and "smart constants.xml", the theme names (theme N is entry N-1)
+  // and the keywords (the English ones when empty). declare binds the handlers, between
+  // the loading of the prototypes and the building of the jump tables.
   bool Init(const vkit::VString& resourcesFolder, const std::vector<vkit::VString>& themeNames, bool english,
             void (*declare)(VLegacyLanguage*) = nullptr, const std::vector<vkit::VString>& keywords = {},
             const std::vector<vkit::VString>* localizedNames = nullptr);
+  // The same with the syntax file given by its own path.
+  bool InitWithSyntaxFile(const vkit::VString& syntaxFile, const vkit::VString& resourcesFolder,
+                          const std::vector<vkit::VString>& themeNames, bool english,
+                          void (*declare)(VLegacyLanguage*) = nullptr, const std::vector<vkit::VString>& keywords = {},
+                          const std::vector<vkit::VString>* localizedNames = nullptr);
   bool LoadCommandPrototypesFromFile(const vkit::VString& path, const std::vector<vkit::VString>* localizedNames);
   // Binds a handler; false for a number without a line.
   bool DeclareCommand(sLONG number, LanguageHandler handler, uint32_t flags);

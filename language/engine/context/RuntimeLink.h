@@ -5,11 +5,18 @@
 
 #include "language/values/cell/ChampVar.h"
 
+namespace vkit {
+class VRefCountedObject;
+}
+
 namespace q7 {
 
 struct calcblock;  // the calling method's frame (the interpreter's)
 struct champoper_runtime;  // an operand token of the calling formula, copied for the call
 class VDBLanguageContext;
+class VDBQ7TableProxy;
+class VDBTableContext;  // a process's context of one table (the database layer's)
+class VQ7Database;
 
 // An argument entry points either at a value cell or at an operand token of the calling
 // formula; its second byte tells which.
@@ -36,9 +43,34 @@ struct runtimeq7Link {
   champoper_runtime* GetArgumentOperand(sLONG n) const {
     return GetArgumentMark(n) == kArgumentOperand ? reinterpret_cast<champoper_runtime*>(fArguments[n]) : nullptr;
   }
+
+  // What the call sees of its process and database, read-only. The language context is
+  // the frame's, else the dispatching one; everything answers none without one.
+  VDBLanguageContext* GetLanguageContext() const;
+  // The table context of that table in the frame's base context, created on first use;
+  // null without a base context or a table.
+  VDBTableContext* GetTableContext(VDBQ7TableProxy* table) const;
+  VDBTableContext* GetTableContext(sWORD tableNumber) const;
+  // The database the calling method belongs to, and the one that hosts it (itself unless
+  // it is a component's).
+  VQ7Database* GetDatabase() const;
+  VQ7Database* GetHostDatabase() const;
+  // The frame's database is opened remotely (the program is a client).
+  bool IsHostDatabaseRemote() const;
+  // The host application database's server differs in byte order; false without one.
+  bool HostDatabaseClientNeedsByteSwap() const;
+  // The hierarchical-list command set of the frame's language context.
+  vkit::VRefCountedObject* GetTreeCommands() const;
+  // The frame's host database is the built-in dialogs database.
+  bool IsDialQ7() const;
 };
 
 // A built-in command's implementation.
 using LanguageHandler = void (*)(runtimeq7Link*);
+
+// Finds (creating it when missing) the table context of a table in a process's base
+// context; installed by the database layer. Without one there are no table contexts.
+using TableContextFinder = VDBTableContext* (*)(void* baseContext, VDBQ7TableProxy* table);
+void SetTableContextFinder(TableContextFinder finder);
 
 }  // namespace q7

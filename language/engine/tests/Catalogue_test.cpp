@@ -26,7 +26,8 @@ class Catalogue : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::vector<vkit::VString> themes = {"Math", "Text", "Reserved", "Debug", "Processes"};
-    ASSERT_TRUE(VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, &Declare));
+    const vkit::VString syntax(Q7_ENGINE_TEST_DATA "/test.q7syntax"), resources(Q7_RESOURCES_DIR);
+    ASSERT_TRUE(VLegacyLanguage::Get()->InitWithSyntaxFile(syntax, resources, themes, true, &Declare));
   }
   static VLegacyLanguage* L() { return VLegacyLanguage::Get(); }
 
@@ -146,7 +147,7 @@ TEST_F(Catalogue, PreemptiveProcessesRefuseCommandsNotThreadSafe) {
 TEST_F(Catalogue, RefusesMissingAndOversizedSyntaxFilesAndBadDeclarations) {
   VLegacyLanguage local;
   EXPECT_FALSE(local.LoadCommandPrototypesFromFile("/nonexistent/gram.q7syntax", nullptr));
-  ASSERT_TRUE(local.LoadCommandPrototypesFromFile(vkit::VString(Q7_RESOURCES_DIR "/gram.q7syntax"), nullptr));
+  ASSERT_TRUE(local.LoadCommandPrototypesFromFile(vkit::VString(Q7_ENGINE_TEST_DATA "/test.q7syntax"), nullptr));
   EXPECT_FALSE(local.DeclareCommand(0, &SetsResult, 0));
   EXPECT_FALSE(local.DeclareCommand(13, &SetsResult, 0));
   EXPECT_FALSE(local.DeclarePrivateCommand(-4, vkit::VString("x:0"), &SetsResult, 0));

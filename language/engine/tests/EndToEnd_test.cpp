@@ -24,9 +24,9 @@
 namespace q7::test {
 namespace {
 
-// Commands bound for these tests (lines of gram.q7syntax): 1 Absolute value and 3 Text
-// length are thread-safe; 2 Square root raises kErrNegativeRoot for a negative number;
-// 11 Current process number is not thread-safe.
+// Commands bound for these tests (lines of the test syntax file): 1 Absolute value and
+// 3 Text length are thread-safe; 2 Square root raises kErrNegativeRoot for a negative
+// number; 11 Current process number is not thread-safe.
 constexpr sWORD kErrNegativeRoot = 53;
 
 Real ArgumentReal(runtimeq7Link* link, sLONG n) {
@@ -147,7 +147,8 @@ class EndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::vector<vkit::VString> themes = {"Math", "Text", "Reserved", "Debug", "Processes"};
-    ASSERT_TRUE(VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, &Declare));
+    const vkit::VString syntax(Q7_ENGINE_TEST_DATA "/test.q7syntax"), resources(Q7_RESOURCES_DIR);
+    ASSERT_TRUE(VLegacyLanguage::Get()->InitWithSyntaxFile(syntax, resources, themes, true, &Declare));
   }
 
   EndToEnd() : fDatabase(vkit::AdoptRef(new TokenDatabase)) {

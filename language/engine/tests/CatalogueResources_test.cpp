@@ -1,0 +1,64 @@
+// The program's catalogue built from the program's own resources: the theme names and
+// keywords of the localization, the syntax file of the resources folder, and the text of
+// the error that commands without a handler raise.
+#include <gtest/gtest.h>
+
+#include "database/VQ7XLIFFLocalizationManager.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "platform/application/VProcessFolders.h"
+
+namespace q7 {
+namespace {
+
+class CatalogueResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto folder = vkit::AdoptRef(vkit::VProcessFolders::GetForCurrentProcess().RetainFolder(vkit::kFolderResources));
+    ASSERT_TRUE(folder);
+    fLocalization = vkit::AdoptRef(VQ7XLIFFLocalizationManager::Create(vkit::DC_ENGLISH_US, *folder));
+    ASSERT_TRUE(fLocalization);
+    VQ7LocalizationManager::SetApplicationManager(fLocalization.Get());
+  }
+  void TearDown() override { VQ7LocalizationManager::SetApplicationManager(nullptr); }
+
+  vkit::VRefPtr<VQ7XLIFFLocalizationManager> fLocalization;
+};
+
+TEST_F(CatalogueResources, InitTakesThemesKeywordsAndDeclarationsFromTheResources) {
+  VLegacyLanguage language;
+  ASSERT_TRUE(language.Init(fLocalization.Get(), true));
+  vkit::VString text;
+  language.GetThemaNameByID(1, text);
+  EXPECT_EQ(text, vkit::VString("Arithmetic"));
+  language.GetThemaNameByID(59, text);
+  EXPECT_EQ(text, vkit::VString("Internal"));
+  language.GetThemaNameByID(60, text);  // the entry added for commands without theme
+  EXPECT_EQ(text, vkit::VString("!! COMMANDS WITH NO THEME !!"));
+  language.GetKeyword(18, text);
+  EXPECT_EQ(text, vkit::VString("End if"));
+  EXPECT_GE(language.GetCommandCount(), 1524);  // at least up to the last private command
+  const VQ7LanguageCommand* get = language.GetCommand(1496);
+  ASSERT_NE(get, nullptr);
+  EXPECT_NE(get->GetHandler(), nullptr);
+  EXPECT_EQ(language.FindCommandByName("_Q7_OB_GET"), 1496);
+}
+
+TEST_F(CatalogueResources, InitFailsWithoutThemeNamesOrKeywords) {
+  VLegacyLanguage language;
+  EXPECT_FALSE(language.Init(nullptr, true));  // no keywords
+  VQ7LocalizationManager::SetApplicationManager(nullptr);
+  EXPECT_FALSE(language.Init(fLocalization.Get(), true));  // no theme names
+}
+
+TEST_F(CatalogueResources, CommandsWithoutHandlerSayTheyAreNotAvailable) {
+  vkit::VString text;
+  VSyntaxErrorQ7(kErrQ7_UnknownCommand, 0).GetErrorDescription(text);
+  EXPECT_EQ(text, vkit::VString("This command is not available in this version."));
+  VErrorQ7_generic(kErrQ7_UnknownCommand).GetErrorDescription(text);
+  EXPECT_EQ(text, vkit::VString("This command is not available in this version."));
+}
+
+}  // namespace
+}  // namespace q7
