@@ -13,6 +13,7 @@ class IQ7Database;
 class IQ7MethodInfo;
 struct NamedFormats;
 class VDBLanguageContext;
+class VQ7Database;
 class VQ7Tokens;
 
 class ILanguageDatabase {
@@ -36,6 +37,9 @@ class ILanguageDatabase {
   // The database's named entry filters and formats ("|name") and its separator setting,
   // valid while the database is open; none when it has none.
   virtual const NamedFormats* GetNamedFormats() const { return nullptr; }
+
+  // The database as the legacy runtime sees it (its folder, its kind), or null.
+  virtual VQ7Database* GetQ7Database() const { return nullptr; }
 
   virtual vkit::sLONG GetComponentCount() const { return 0; }
   // The language context of component n (1-based) for a process (a reference), or null.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
+#include "database/VQ7Database.h"
 #include "language/code/tokens/TokenKinds.h"
 #include "language/engine/context/RuntimeLink.h"
 #include "language/engine/context/VDBLanguageContext.h"
@@ -172,6 +174,52 @@ class ArgumentTest : public ::testing::Test {
   VDBLanguageContext fContext;
   champvar fParams[3];
   calcblock fFrame{&fContext, 2, fParams};
+};
+
+// A database with a structure folder and the kinds the command guards ask about.
+class FolderDatabase : public FakeDatabase, public VQ7Database {
+ public:
+  vkit::VFilePath fFolder;
+  bool fComponent = false, fUnrestricted = false, fRemote = false;
+  VQ7Database* GetQ7Database() const override { return const_cast<FolderDatabase*>(this); }
+  void GetName(vkit::VString& out, bool) const override { out = "Test"; }
+  bool LocalizeStrSharpCode(vkit::sWORD, vkit::sWORD, vkit::VString&) const override { return false; }
+  void ReloadParam() override {}
+  bool GetStructureFolder(vkit::VFilePath& out) const override {
+    out = fFolder;
+    return fFolder.IsFolder();
+  }
+  bool IsComponent() const override { return fComponent; }
+  bool IsUnrestrictedAccessToHostFromCommands() const override { return fUnrestricted; }
+  bool IsRemote() const override { return fRemote; }
+};
+
+// The argument fixture over a context of that database.
+class DatabaseArgumentTest : public ::testing::Test {
+ protected:
+  DatabaseArgumentTest()
+      : fDatabase(vkit::AdoptRef(new FolderDatabase)),
+        fRoot(vkit::AdoptRef(new VDBLanguageRoot(fDatabase.Get(), nullptr, true))),
+        fContext(fRoot.Get()) {}
+  sWORD TakeError() {
+    const sWORD n = fErrors.GetLastError() ? GetErrorQ7Number(fErrors.GetLastError()) : 0;
+    fErrors.Flush();
+    fContext.SetError(0);
+    return n;
+  }
+  vkit::VErrorBase* LastError() { return fErrors.GetContext()->GetLastError(); }
+  std::string Document() {
+    uint8_t token[256];
+    VStringToTokenName(vkit::VString("Document"), token);
+    const champvar* v = fContext.GetVariableValue(kScopeProcess, token, 0);
+    return v ? TextOf(*v) : "<none>";
+  }
+
+  vkit::StErrorContextInstaller fErrors{false, true};
+  vkit::VRefPtr<FolderDatabase> fDatabase;
+  vkit::VRefPtr<VDBLanguageRoot> fRoot;
+  VDBLanguageContext fContext;
+  calcblock fFrame{&fContext, 0, nullptr};
 };
 
 }  // namespace q7::test
