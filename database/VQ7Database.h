@@ -3,6 +3,7 @@
 // The database application installs them as it opens and closes them.
 #pragma once
 
+#include "platform/bedrock/files/VFilePath.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {
@@ -49,6 +50,16 @@ class VQ7Database {
     (void)version;
     return false;
   }
+  // The folder of the database's structure file; false when it has none (a database
+  // without file, or a remote one).
+  virtual bool GetStructureFolder(vkit::VFilePath& outFolder) const {
+    outFolder.Clear();
+    return false;
+  }
+  // Whether this database is a component of another, and whether such a component may run
+  // the commands that change its host.
+  virtual bool IsComponent() const { return false; }
+  virtual bool IsUnrestrictedAccessToHostFromCommands() const { return false; }
 };
 
 // The running application database, or null when none is open.

@@ -65,6 +65,14 @@ class IQ7WindowServices {
   virtual Q7Rect GetMainScreenBounds() = 0;
   virtual vkit::sWORD GetToolbarHeight() = 0;
 
+  // Language window references: a window's reference is its number. The window of an
+  // external (plug-in) area of that reference, 0 when none.
+  virtual WindowRef FindExternalWindowArea(vkit::sLONG reference) { return 0; }
+  // The window's level (1: a document window), 0 for no window.
+  virtual vkit::sLONG GetWindowLevel(WindowRef window) { return 0; }
+  // Marks a window with a kind code ('CLIP' for the clipboard viewer).
+  virtual void SetWindowKind(WindowRef window, vkit::OsType kind) {}
+
   // The installed services, none until the window layer starts.
   static IQ7WindowServices* Get();
   static void Set(IQ7WindowServices* services);

@@ -33,6 +33,11 @@ class VQ7TaskConcrete : public VQ7Task {
   vkit::VRefPtr<IQ7RequestChannel> RetainServerConnection() const;
   void SetServerConnection(IQ7RequestChannel* connection);
 
+  // Set while a list form draws its rows or a form runs its display phase: no modal
+  // dialog may open then.
+  bool IsDrawingRecords() const { return fDrawingRecords.load(std::memory_order_relaxed); }
+  void SetDrawingRecords(bool drawing) { fDrawingRecords.store(drawing, std::memory_order_relaxed); }
+
   bool GetMessageOff() const { return fMessageOff; }
   void SetMessageOff(bool off) { fMessageOff = off; }
 
@@ -47,6 +52,7 @@ class VQ7TaskConcrete : public VQ7Task {
   vkit::VRefPtr<vkit::IRefCountable> fBaseContext;  // guarded by fLock
   vkit::VRefPtr<IQ7RequestChannel> fServerConnection;
   bool fMessageOff = false;
+  std::atomic<bool> fDrawingRecords{false};
   std::atomic<vkit::sLONG8> fFiberCPUTime{0};
   std::atomic<bool> fHasThreadClock{false};
   std::atomic<vkit::sLONG> fThreadClock{0};  // clockid_t of a preemptive process's thread

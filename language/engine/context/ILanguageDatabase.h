@@ -38,7 +38,7 @@ class ILanguageDatabase {
   // valid while the database is open; none when it has none.
   virtual const NamedFormats* GetNamedFormats() const { return nullptr; }
 
-  // The same database as the database layer sees it, or null when it has no such view.
+  // The database as the legacy runtime sees it (its folder, its kind), or null.
   virtual VQ7Database* GetQ7Database() const { return nullptr; }
 
   virtual vkit::sLONG GetComponentCount() const { return 0; }

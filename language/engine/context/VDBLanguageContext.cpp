@@ -256,7 +256,8 @@ bool VDBLanguageContext::GetOKVariable() {
 void VDBLanguageContext::SetDocumentVariable(const vkit::VString& path) {
   champvar v;
   VStringToCV(path, v);
-  SetVariable(kScopeProcess, TokenName("Document").fBytes, 0, v, 6);
+  // Copied (not handed over): the cell is freed here either way.
+  SetVariable(kScopeProcess, TokenName("Document").fBytes, 0, v, kAssignConvert);
   effcv(v);
 }
 

@@ -107,6 +107,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   void* GetSelfObject() const;
   sWORD GetDefaultTable() const { return GetOutermostOwner()->fDefaultTable; }
   void SetDefaultTable(sWORD table) { GetOutermostOwner()->fDefaultTable = table; }
+  // Formulas the database engine is applying to records through this process (on the
+  // host master): no modal dialog may open while one runs.
+  sLONG GetEngineFormulaExecutionCount() const { return GetParentOwner()->fEngineFormulas; }
+  void AddEngineFormulaExecution(sLONG delta) { GetParentOwner()->fEngineFormulas += delta; }
   sLONG GetRecordByRecordCount() const { return GetParentOwner()->fRecordByRecord; }
   void AddRecordByRecord(sLONG delta) { GetParentOwner()->fRecordByRecord += delta; }
 
@@ -267,6 +271,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   bool fAborting = false;
   bool fAbortIsFinal = false;
   sLONG fRecordByRecord = 0;
+  sLONG fEngineFormulas = 0;
   std::deque<SelfEntry> fSelf;
   sWORD fDefaultTable = 0;
   vkit::VRefPtr<vkit::VCollator> fCollator;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "language/values/arrays/RuntimeTokenKinds.h"
+
 namespace q7 {
 
 struct vardef {
@@ -26,7 +28,6 @@ struct champoper_runtime {
   uint8_t GetKind() const { return fBytes[0]; }
 };
 
-constexpr uint8_t kTokenRuntimeVariable = 9;
 constexpr uint8_t kTokenVariable = 42;  // '*'
 constexpr int kRuntimeVariableNameMax = 31;
 

@@ -4,6 +4,7 @@
 // Create... returns a new reference that the caller releases.
 #pragma once
 
+#include "language/values/arrays/RuntimeTokenKinds.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/text/VString.h"
@@ -22,7 +23,6 @@ class VDBQ7TableProxy;
 constexpr int kRuntimeTokenSize = 272;
 constexpr uint8_t kTokenPointer = '*';
 constexpr uint8_t kTokenField = 3;
-constexpr uint8_t kTokenRuntimeVariable = 9;
 
 class VQ7Pointer : public vkit::VRefCountedObject {
  public:
