@@ -180,11 +180,19 @@ class FakeStructure : public ICodeStructure {
 
 class FakeSymbols : public ICodeSymbols {
  public:
+  // Plug-in commands: global number n is fPluginCommands[n - 1] = {name, plug-in, index}.
+  struct PluginCommand {
+    std::u16string fName;
+    vkit::sWORD fPlugin;
+    vkit::sWORD fIndex;
+  };
   void GetConstantName(vkit::sWORD list, vkit::sWORD index, vkit::VString& outName) const override {
     outName = vkit::VString(list == 3 && index == 4 ? "Is longint" : "");
   }
   void GetPluginCommandName(vkit::sWORD plugin, vkit::sWORD command, vkit::VString& outName) const override {
     outName = vkit::VString(plugin == 1 && command == 2 ? "PLUG CALL" : "");
+    for (const PluginCommand& c : fPluginCommands)
+      if (c.fPlugin == plugin && c.fIndex == command) outName = vkit::VString(c.fName);
   }
   bool WithDotSyntax() const override { return fDotSyntax; }
   bool FindProjectMethod(const vkit::VString& name, MethodInfo& outInfo) const override {
@@ -195,12 +203,6 @@ class FakeSymbols : public ICodeSymbols {
       }
     return false;
   }
-  // Plug-in commands: global number n is fPluginCommands[n - 1] = {name, plug-in, index}.
-  struct PluginCommand {
-    std::u16string fName;
-    vkit::sWORD fPlugin;
-    vkit::sWORD fIndex;
-  };
   vkit::sLONG GetPluginCommandCount() const override { return vkit::sLONG(fPluginCommands.size()); }
   vkit::sLONG FindPluginCommandByName(const vkit::VString& name) const override {
     for (size_t i = 0; i < fPluginCommands.size(); ++i)
