@@ -233,11 +233,19 @@ void CTokens2Text::ChampOperToString(const VDBQ7TableProxy* defaultTable, const 
       }
       case externq7: {
         if (token.IsReferenceForm()) {
-          if (const ICodeSymbols* symbols = GetCodeSymbols()) {
-            vkit::VString name;
+          vkit::VString name;
+          if (const ICodeSymbols* symbols = GetCodeSymbols())
             symbols->GetPluginCommandName(token.Get<sWORD>(4), token.Get<sWORD>(6), name);
-            ioText.AppendString(name);
+          if (name.IsEmpty() && !qualified) {
+            // A reference that no longer resolves keeps its numbers, in the form the
+            // parser reads back.
+            name.AppendUniChar(0x2018);
+            name.AppendLong(token.Get<sWORD>(4));
+            name.AppendUniChar(u';');
+            name.AppendLong(token.Get<sWORD>(6));
+            name.AppendUniChar(0x2018);
           }
+          ioText.AppendString(name);
           if (qualified) _AppendReferenceNumbers(ioText, u":P", token);
         } else {
           _AppendTokenString(ioText, token.StringAt(2));
