@@ -1,28 +1,20 @@
-// Argument and result cells of the syntax tooling commands.
+// Argument and result of the syntax tooling commands.
 #pragma once
 
-#include "language/engine/context/RuntimeLink.h"
+#include "language/engine/arguments/ArgumentReaders.h"
+#include "language/engine/arguments/CommandResults.h"
 #include "language/engine/interpreter/Interpreter.h"
-#include "language/values/cell/ValueCell.h"
-#include "language/values/conversions/CellConversions.h"
 
 namespace q7 {
 
 // Argument 1 as text; empty when missing or not convertible.
-inline vkit::VString GetSyntaxTextArgument(const runtimeq7Link* link) {
+inline vkit::VString GetSyntaxTextArgument(runtimeq7Link* link) {
   vkit::VString text;
-  if (link->fArgumentCount > 0 && link->fArguments) CVToString(link->fArguments[0], text);
+  if (HasArgument(link, 1)) GetStringParam(link, 1, text);
   return text;
 }
 
-inline void ReturnSyntaxBool(runtimeq7Link* link, bool value) {
-  if (!link->fResult) return;
-  BuildEmptyCV(kCV_Boolean, 0, *link->fResult);
-  link->fResult->SetBool(value);
-}
-
-inline void ReturnSyntaxText(runtimeq7Link* link, const vkit::VString& text) {
-  if (link->fResult) VStringToCV(text, *link->fResult);
-}
+inline void ReturnSyntaxBool(runtimeq7Link* link, bool value) { returnBool(link, value); }
+inline void ReturnSyntaxText(runtimeq7Link* link, const vkit::VString& text) { returnString(link, text); }
 
 }  // namespace q7

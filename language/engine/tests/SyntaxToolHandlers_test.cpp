@@ -44,9 +44,10 @@ TEST(SyntaxToolHandlers, MethodCommandsWorkOnTheFrameDatabase) {
   VStringToCV(vkit::VString("empty"), argument);
   champvar result;
   BuildEmptyCV(kCV_Undefined, 0, result);
+  ArgumentEntry entry = reinterpret_cast<ArgumentEntry>(&argument);
   runtimeq7Link link;
   link.fContext = &context;
-  link.fArguments = &argument;
+  link.fArguments = &entry;
   link.fArgumentCount = 1;
   link.fResult = &result;
 
