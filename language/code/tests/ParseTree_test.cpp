@@ -209,6 +209,7 @@ TEST(ParseTree, MethodRoundTrip) {
       "t { 3 } := 1\n$c := s [[ 2 ]]\np -> := 1\n#7 ( -> a )\n$x := t { $i } { 2 } ->",
       "%1.2 := %3.4 + 1\n$x := True\n$y := False",
       "a .b .c := 1\na [ $i ] .f ( 1 ; 2 )\n$x := a .f ( )\n$y := a [ 1 ] [ 2 ] .c",
+      "$x := a . ( )\na . := 1",  // members with empty names
       "If ( a = 1 )\nb := 1\nEndIf",
       "If ( $x )\nb := 1\nElse\nIf ( True )\nb := 3\nEndIf\nEndIf",
       "While ( a < 10 )\na := a + 1\nEndWhile",
