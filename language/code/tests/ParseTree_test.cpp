@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/code/parsetree/Q7Grammar.hpp"
+#include "language/code/parsetree/VQ7ObjectSyntaxToCommandsTransform.h"
 #include "language/code/parsetree/VQ7Parser.h"
 #include "language/code/parsetree/VQ7ParserConfig.h"
 #include "language/code/tests/ParseTreeTestSupport.h"
@@ -159,6 +160,19 @@ TEST(ParseTree, ResultsAndMessages) {
   ASSERT_NE(ok.fRoot, nullptr);
   VQ7ParseTreeNode::RecursiveClean(ok.fRoot);
 
+  // The trace names the steps, the terminals and the rules by their numbers.
+  testing::internal::CaptureStderr();
+  yydebug = 1;
+  VQ7ParserConfig traced(good.Get(), nullptr, kStartMethod);
+  EXPECT_EQ(yyparse(&traced), 0);
+  yydebug = 0;
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(trace.rfind("Starting parse\nEntering state 0\n", 0), 0u) << trace;
+  for (const char* step : {"Next token is token VARIAB (", "Reducing stack by rule 78 (line", "-> $$ = nterm left_val (",
+                           "Now at end of input.", "Cleanup: popping"})
+    EXPECT_NE(trace.find(step), std::string::npos) << step;
+  VQ7ParseTreeNode::RecursiveClean(traced.fRoot);
+
   testing::internal::CaptureStderr();
   VQ7ParserConfig failed(bad.Get(), nullptr, kStartMethod);
   EXPECT_EQ(yyparse(&failed), 1);
@@ -188,6 +202,21 @@ TEST(ParseTree, DeepNestingFailsCleanly) {
   Formula back(VQ7Parser::CreateFirstCalcHandle(tree.fNode));
   Formula original(MakeLine(flat));
   EXPECT_EQ(LineBytes(back.Get()), LineBytes(original.Get()));
+
+  // The longest line a formula holds: a chain of 8000 members, a tree as deep, which
+  // converts back and rewrites without exhausting the thread's stack.
+  std::string chain = "$x := a";
+  for (int i = 0; i < 8000; ++i) chain += " .b";
+  Formula longest(MakeLine(chain));
+  ASSERT_NE(longest.Get(), nullptr);
+  Tree deep(kParser.Parse(longest.Get()));
+  ASSERT_NE(deep.fNode, nullptr);
+  vkit::VRefPtr<VQ7Tokens> backAgain = vkit::AdoptRef(VQ7Parser::CreateTokens(deep.fNode, 2));
+  ASSERT_TRUE(backAgain);
+  EXPECT_EQ(LineBytes(backAgain->GetLine(1)), LineBytes(longest.Get()));
+  VQ7ObjectSyntaxToCommandsTransform rewrite;
+  EXPECT_TRUE(rewrite(&deep.fNode));
+  EXPECT_EQ(deep.fNode->GetChild(1)->GetCommand(), kCommandObjectGet);
 
   std::string deepBlocks;
   for (int i = 0; i < 120; ++i) deepBlocks += "If ( a )\n";
