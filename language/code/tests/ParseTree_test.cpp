@@ -226,8 +226,14 @@ TEST(ParseTree, DeepNestingFailsCleanly) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Parse error: memory exhausted\n");
 }
 
-// Methods in canonical token form come back as the same token lines.
+// Methods in canonical token form come back as the same token lines and the same text.
 TEST(ParseTree, MethodRoundTrip) {
+  FakeCatalogue catalogue;
+  catalogue.fCommands = {{5, u"Abs"}, {6, u"Pi"}, {7, u"Beep"}, {948, u"Begin SQL"}, {949, u"End SQL"}};
+  catalogue.fKeywords = {{si, u"If"},         {sinon, u"Else"},       {finsi, u"End if"},   {tantque, u"While"},
+                         {fintant, u"End while"}, {pour, u"For"},     {finpour, u"End for"}, {repeter, u"Repeat"},
+                         {jusqua, u"Until"},  {caseof, u"Case of"},   {deuxpoint, u":"},    {endcase, u"End case"}};
+  StCatalogue install(&catalogue);
   const char* methods[] = {
       "a := 1",
       "$x := a + b * 2\n$y := - a\n$z := ( a + b ) * 2 - ( $x )",
@@ -257,6 +263,11 @@ TEST(ParseTree, MethodRoundTrip) {
     vkit::VRefPtr<VQ7Tokens> back = vkit::AdoptRef(VQ7Parser::CreateTokens(tree.fNode, 2));
     ASSERT_TRUE(back) << method;
     EXPECT_EQ(CodeBytes(back.Get()), CodeBytes(code.Get())) << method;
+    vkit::VString text, textBack;
+    code->GetText(nullptr, text);
+    back->GetText(nullptr, textBack);
+    EXPECT_EQ(textBack.ToUTF8(), text.ToUTF8()) << method;
+    EXPECT_FALSE(text.IsEmpty());
     // Each line also parses alone and comes back as itself.
     for (sLONG i = 1; i <= code->GetCount(); ++i) {
       Tree line(kParser.Parse(code->GetLine(i)));
