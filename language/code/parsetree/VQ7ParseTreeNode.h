@@ -43,8 +43,10 @@ class VQ7ParseTreeNode : public vkit::VObject {
   bool IsStatementEnd() const { return fStatementEnd != 0; }
   void SetStatementEnd(bool end) { fStatementEnd = end ? 1 : 0; }
 
-  // A member access node (kind tokenMember, no name) as opposed to a member leaf.
-  bool IsMemberAccess() const { return GetKind() == tokenMember && fToken.fBytes[2] == 0; }
+  // A member access node (kind tokenMember, no name, [operand, member]) as opposed to a
+  // member leaf. Told apart by the children, not by the name's length: a stored member
+  // token may have an empty name.
+  bool IsMemberAccess() const { return GetKind() == tokenMember && !fChildren.empty(); }
 
   size_t GetChildCount() const { return fChildren.size(); }
   VQ7ParseTreeNode* GetChild(size_t i) const { return fChildren[i]; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/code/parsetree/Q7Grammar.hpp"
+#include "language/code/parsetree/VQ7ObjectSyntaxToCommandsTransform.h"
 #include "language/code/parsetree/VQ7Parser.h"
 #include "language/code/parsetree/VQ7ParserConfig.h"
 #include "language/code/tests/ParseTreeTestSupport.h"
@@ -159,6 +160,19 @@ TEST(ParseTree, ResultsAndMessages) {
   ASSERT_NE(ok.fRoot, nullptr);
   VQ7ParseTreeNode::RecursiveClean(ok.fRoot);
 
+  // The trace names the steps, the terminals and the rules by their numbers.
+  testing::internal::CaptureStderr();
+  yydebug = 1;
+  VQ7ParserConfig traced(good.Get(), nullptr, kStartMethod);
+  EXPECT_EQ(yyparse(&traced), 0);
+  yydebug = 0;
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(trace.rfind("Starting parse\nEntering state 0\n", 0), 0u) << trace;
+  for (const char* step : {"Next token is token VARIAB (", "Reducing stack by rule 78 (line", "-> $$ = nterm left_val (",
+                           "Now at end of input.", "Cleanup: popping"})
+    EXPECT_NE(trace.find(step), std::string::npos) << step;
+  VQ7ParseTreeNode::RecursiveClean(traced.fRoot);
+
   testing::internal::CaptureStderr();
   VQ7ParserConfig failed(bad.Get(), nullptr, kStartMethod);
   EXPECT_EQ(yyparse(&failed), 1);
@@ -189,6 +203,21 @@ TEST(ParseTree, DeepNestingFailsCleanly) {
   Formula original(MakeLine(flat));
   EXPECT_EQ(LineBytes(back.Get()), LineBytes(original.Get()));
 
+  // The longest line a formula holds: a chain of 8000 members, a tree as deep, which
+  // converts back and rewrites without exhausting the thread's stack.
+  std::string chain = "$x := a";
+  for (int i = 0; i < 8000; ++i) chain += " .b";
+  Formula longest(MakeLine(chain));
+  ASSERT_NE(longest.Get(), nullptr);
+  Tree deep(kParser.Parse(longest.Get()));
+  ASSERT_NE(deep.fNode, nullptr);
+  vkit::VRefPtr<VQ7Tokens> backAgain = vkit::AdoptRef(VQ7Parser::CreateTokens(deep.fNode, 2));
+  ASSERT_TRUE(backAgain);
+  EXPECT_EQ(LineBytes(backAgain->GetLine(1)), LineBytes(longest.Get()));
+  VQ7ObjectSyntaxToCommandsTransform rewrite;
+  EXPECT_TRUE(rewrite(&deep.fNode));
+  EXPECT_EQ(deep.fNode->GetChild(1)->GetCommand(), kCommandObjectGet);
+
   std::string deepBlocks;
   for (int i = 0; i < 120; ++i) deepBlocks += "If ( a )\n";
   for (int i = 0; i < 120; ++i) deepBlocks += "EndIf\n";
@@ -197,8 +226,14 @@ TEST(ParseTree, DeepNestingFailsCleanly) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Parse error: memory exhausted\n");
 }
 
-// Methods in canonical token form come back as the same token lines.
+// Methods in canonical token form come back as the same token lines and the same text.
 TEST(ParseTree, MethodRoundTrip) {
+  FakeCatalogue catalogue;
+  catalogue.fCommands = {{5, u"Abs"}, {6, u"Pi"}, {7, u"Beep"}, {948, u"Begin SQL"}, {949, u"End SQL"}};
+  catalogue.fKeywords = {{si, u"If"},         {sinon, u"Else"},       {finsi, u"End if"},   {tantque, u"While"},
+                         {fintant, u"End while"}, {pour, u"For"},     {finpour, u"End for"}, {repeter, u"Repeat"},
+                         {jusqua, u"Until"},  {caseof, u"Case of"},   {deuxpoint, u":"},    {endcase, u"End case"}};
+  StCatalogue install(&catalogue);
   const char* methods[] = {
       "a := 1",
       "$x := a + b * 2\n$y := - a\n$z := ( a + b ) * 2 - ( $x )",
@@ -209,6 +244,7 @@ TEST(ParseTree, MethodRoundTrip) {
       "t { 3 } := 1\n$c := s [[ 2 ]]\np -> := 1\n#7 ( -> a )\n$x := t { $i } { 2 } ->",
       "%1.2 := %3.4 + 1\n$x := True\n$y := False",
       "a .b .c := 1\na [ $i ] .f ( 1 ; 2 )\n$x := a .f ( )\n$y := a [ 1 ] [ 2 ] .c",
+      "$x := a . ( )\na . := 1",  // members with empty names
       "If ( a = 1 )\nb := 1\nEndIf",
       "If ( $x )\nb := 1\nElse\nIf ( True )\nb := 3\nEndIf\nEndIf",
       "While ( a < 10 )\na := a + 1\nEndWhile",
@@ -227,6 +263,11 @@ TEST(ParseTree, MethodRoundTrip) {
     vkit::VRefPtr<VQ7Tokens> back = vkit::AdoptRef(VQ7Parser::CreateTokens(tree.fNode, 2));
     ASSERT_TRUE(back) << method;
     EXPECT_EQ(CodeBytes(back.Get()), CodeBytes(code.Get())) << method;
+    vkit::VString text, textBack;
+    code->GetText(nullptr, text);
+    back->GetText(nullptr, textBack);
+    EXPECT_EQ(textBack.ToUTF8(), text.ToUTF8()) << method;
+    EXPECT_FALSE(text.IsEmpty());
     // Each line also parses alone and comes back as itself.
     for (sLONG i = 1; i <= code->GetCount(); ++i) {
       Tree line(kParser.Parse(code->GetLine(i)));
