@@ -1,4 +1,5 @@
 #include "language/code/parser/MethodText.h"
+#include "language/code/parsetree/ParserTextInput.h"
 
 #include <vector>
 
@@ -13,11 +14,12 @@ namespace {
 class MethodTokenizer {
  public:
   MethodTokenizer(const ICodeSymbols* database, const ILanguageCatalogue* catalogue, bool webMethodsOnly,
-                  const VDBQ7TableProxy* table, VQ7Tokens* code)
+                  const VDBQ7TableProxy* table, VQ7Tokens* code,
+                  CLex::OverrideObjectSyntax objectSyntax = CLex::kObjectSyntaxOfDatabase)
       : fDatabase(database),
         fTable(table),
         fCode(code),
-        fParser(true, database, false, catalogue, CLex::kObjectSyntaxOfDatabase),
+        fParser(true, database, false, catalogue, objectSyntax),
         fSQLParser(true, database) {
     fParser.SetWebMethodsOnly(webMethodsOnly);
   }
@@ -121,6 +123,12 @@ VQ7Tokens* CreateTokensFromText(const ICodeSymbols* database, const ILanguageCat
   MethodTokenizer tokenizer(database, catalogue, webMethodsOnly, table, code.Get());
   if (!tokenizer.Run(text.View())) return nullptr;
   return code.Forget();
+}
+
+// The parse-tree layer's text input: the installed symbols and catalogue, object syntax on.
+bool TokenizeMethodText(const vkit::VString& text, VQ7Tokens& out) {
+  MethodTokenizer tokenizer(GetCodeSymbols(), nullptr, false, nullptr, &out, CLex::kObjectSyntaxOn);
+  return tokenizer.Run(text.View());
 }
 
 }  // namespace q7
