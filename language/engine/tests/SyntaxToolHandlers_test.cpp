@@ -65,6 +65,7 @@ TEST(SyntaxToolHandlers, MethodCommandsWorkOnTheFrameDatabase) {
   for (const auto& c : cases) {
     effcv(argument);
     VStringToCV(vkit::VString(c.name), argument);
+    argument.fFlag = kArgumentValue;  // an evaluated argument, as the interpreter hands it
     c.handler(&link);
     ASSERT_EQ(result.GetKind(), kCV_Boolean);
     EXPECT_EQ(result.GetBool(), c.expected) << c.name;
