@@ -3,6 +3,7 @@
 #include "language/code/commands/DataSourceCommands.h"
 #include "language/code/commands/TokenCommands.h"
 #include "language/engine/commands/ObjectMemberAccess.h"
+#include "language/engine/commands/SyntaxToolCommands.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
 
@@ -91,6 +92,11 @@ std::span<const NamedCommandHandler> GetEngineCommandHandlers() {
       {"do_DataSourceGetStamp", static_cast<LanguageHandler>(&do_DataSourceGetStamp)},
       {"do_ObGet", static_cast<LanguageHandler>(&do_ObGet)},
       {"do_ObSet", static_cast<LanguageHandler>(&do_ObSet)},
+      {"do_ParseString", &do_ParseString},
+      {"do_TransformString", &do_TransformString},
+      {"do_SyntaxParseAll", &do_SyntaxParseAll},
+      {"do_SyntaxParseMethod", &do_SyntaxParseMethod},
+      {"do_SyntaxTransformMethod", &do_SyntaxTransformMethod},
   };
   return kHandlers;
 }

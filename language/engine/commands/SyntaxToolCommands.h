@@ -8,7 +8,6 @@
 
 namespace q7 {
 
-class VLegacyLanguage;
 class VQ7Database;
 
 // The method code database behind the context's root database, or null.
@@ -19,8 +18,5 @@ void do_TransformString(runtimeq7Link* link);        // a <== _Q7_SYNTAX_PREPROC
 void do_SyntaxParseAll(runtimeq7Link* link);         // B <== _Q7_SYNTAX_PARSE_ALL : 0
 void do_SyntaxParseMethod(runtimeq7Link* link);      // B <== _Q7_SYNTAX_PARSE_METHOD : 0 : a
 void do_SyntaxTransformMethod(runtimeq7Link* link);  // B <== _Q7_SYNTAX_PREPROCESS_METHOD : 0 : a
-
-// Declares the five commands in the catalogue as private commands.
-void DeclareSyntaxToolCommands(VLegacyLanguage* language);
 
 }  // namespace q7
