@@ -271,6 +271,7 @@ TEST_F(CommandCalls, ReferencesArePassedAsOperandTokens) {
       {{"#13($1)"}, 0, "13:param1"},
       {{"#13(§1.2§)"}, 59, "", {22}},
       {{"x:=1", "p:=->x", "#5(p->)"}, 0, "5:var1:x"},  // the variable a pointer names
+      {{"#28(a;$b;<>c;d;e)"}, 0, "28:var1:a|var0:b|var2:c|var1:d|var1:e"},
   });
 }
 
