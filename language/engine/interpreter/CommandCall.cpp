@@ -206,7 +206,10 @@ bool calculLink::_WalkArguments(sWORD command, const uint8_t* graph, int count, 
   bool failed = false;
   bool lastEndedOnSeparator = false;
   sWORD n = 1;
-  while (n >= 1 && n <= count) {
+  // Every argument takes at most one pass over the graph; a graph that loops without
+  // reading anything (a repeated "X") is left when that is spent.
+  long visits = long(CommandArguments::kMaxEntries + 2) * 2 * (count + 1);
+  while (n >= 1 && n <= count && visits-- > 0) {
     const SyntNode node(graph, n);
     const uint8_t type = node.Type();
     if (walk.fTriedCount < ArgumentWalk::kMaxTried) walk.fTried[walk.fTriedCount++] = type;

@@ -235,6 +235,7 @@ TEST_F(CommandCalls, AlternativesOptionsAndRepetitions) {
       {{"#16(\"a\";\"b\";\"c\")"}, 0, "16:a/33|b/33|c/33"},
       {{"#16(1)"}, 59, "", {3}},
       {{"#23(1;\"b\";2)"}, 0, "23:1/9|b/33|2/9"},
+      {{"#29(1)"}, 0, "29:1/9"},  // a repetition that reads nothing ends
       // Error 59 lists at most 21 of the kinds tried.
       {{"#24(1)"}, 59, "", std::vector<uint8_t>(21, 6)},
   });
