@@ -19,7 +19,10 @@ class VDBTableContext;  // a process's context of one table (the database layer'
 class VQ7Database;
 
 // An argument entry points either at a value cell or at an operand token of the calling
-// formula; its second byte tells which.
+// formula; its second byte tells which. A formula argument (passed unevaluated) takes
+// three entries instead: the calling formula's token list (FormulaHandle), the read
+// position of the formula's first token held in the entry itself (uint16_t of the
+// pointer's value), and a null entry.
 using ArgumentEntry = uint8_t*;
 constexpr uint8_t kArgumentValue = 0;     // an evaluated cell, to be read only
 constexpr uint8_t kArgumentOperand = 1;   // an operand the command resolves itself

@@ -76,22 +76,20 @@ bool CommandArguments::AddValue(champvar& value) {
 
 champoper_runtime* CommandArguments::NewOperand() {
   if (!_Reserve(1)) return nullptr;
-  champoper_runtime* token =
-      fTokensInUse < kInlineTokens ? &fTokens[fTokensInUse++] : new champoper_runtime;
-  std::memset(token->fBytes, 0, sizeof token->fBytes);
-  return token;
+  if (fTokensInUse < kInlineTokens) return new (&fTokens[fTokensInUse++].fToken) champoper_runtime();
+  return new champoper_runtime();
 }
 
 void CommandArguments::AddOperand(champoper_runtime* token) {
   token->fBytes[1] = kArgumentOperand;
-  const bool inPlace = token >= fTokens && token < fTokens + kInlineTokens;
+  const bool inPlace = _InPlace(token);
   _Add(token->fBytes, inPlace ? kTokenInPlace : kTokenHeap);
 }
 
 void CommandArguments::DropOperand(champoper_runtime* token) {
   if (!token) return;
-  if (token >= fTokens && token < fTokens + kInlineTokens) {
-    if (token == &fTokens[fTokensInUse - 1]) --fTokensInUse;
+  if (_InPlace(token)) {
+    if (token == &fTokens[fTokensInUse - 1].fToken) --fTokensInUse;
   } else {
     delete token;
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "language/code/tokens/TokenFormula.h"
 #include "language/engine/context/RuntimeLink.h"
@@ -54,6 +55,11 @@ class CommandArguments {
   bool _Reserve(int more);
   void _Add(uint8_t* entry, Origin origin);
   champvar* _NewCell(Origin* origin);
+  bool _InPlace(const champoper_runtime* token) const {
+    for (const TokenSlot& slot : fTokens)
+      if (token == &slot.fToken) return true;
+    return false;
+  }
 
   VDBLanguageContext_interpreted* fPool;
   int fCount = 0;
@@ -67,7 +73,12 @@ class CommandArguments {
   ArgumentEntry fInlineEntries[kInlineEntries];
   Origin fInlineOrigins[kInlineEntries];
   champvar fCells[kInlineCells];
-  champoper_runtime fTokens[kInlineTokens];
+  // Tokens are cleared when taken, not when the object is made.
+  union TokenSlot {
+    TokenSlot() {}
+    champoper_runtime fToken;
+  };
+  TokenSlot fTokens[kInlineTokens];
 };
 
 }  // namespace q7

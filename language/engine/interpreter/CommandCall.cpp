@@ -206,7 +206,10 @@ bool calculLink::_WalkArguments(sWORD command, const uint8_t* graph, int count, 
   bool failed = false;
   bool lastEndedOnSeparator = false;
   sWORD n = 1;
-  while (n >= 1 && n <= count) {
+  // Every argument takes at most one pass over the graph; a graph that loops without
+  // reading anything (a repeated "X") is left when that is spent.
+  long visits = long(CommandArguments::kMaxEntries + 2) * 2 * (count + 1);
+  while (n >= 1 && n <= count && visits-- > 0) {
     const SyntNode node(graph, n);
     const uint8_t type = node.Type();
     if (walk.fTriedCount < ArgumentWalk::kMaxTried) walk.fTried[walk.fTriedCount++] = type;
@@ -241,7 +244,9 @@ bool calculLink::_WalkArguments(sWORD command, const uint8_t* graph, int count, 
       next = node.Alternative();
     } else if (node.Optional()) {
       next = role == 2 ? node.Loop() : role == 3 ? sWORD(n + 1) : node.Next();
-      if (next == kNoNode && !walk.fParenthesis && !walk.fClosed) {
+      // The list is still open: an argument is there that no node takes (an optional
+      // last argument of a wrong kind is an error, not an argument left out).
+      if (next == kNoNode && !walk.fClosed) {
         _ArgumentKindsError(walk);
         failed = true;
         break;
@@ -263,7 +268,9 @@ bool calculLink::_WalkArguments(sWORD command, const uint8_t* graph, int count, 
       failed = true;
       break;
     }
-    if (walk.fParenthesis) walk.fClosed = true;
+    // A matched argument that ended on ")" closes the list (a failed one may be read again
+    // by the next alternative).
+    if (matched && walk.fParenthesis) walk.fClosed = true;
     if (_Failed()) {
       failed = true;
       break;
@@ -271,9 +278,11 @@ bool calculLink::_WalkArguments(sWORD command, const uint8_t* graph, int count, 
     n = next;
   }
   walk.Release();
-  // The graph ended while the list goes on: more arguments than the command takes.
+  // The graph ended while the list goes on: an argument that no node took (59 with the
+  // kinds tried for it), or more arguments than the command takes.
   if (!failed && !walk.fClosed && lastEndedOnSeparator) {
-    _Syntax(kErrLastSeparatorExpected);
+    if (walk.fTriedCount > 0 && !args.IsFull()) _ArgumentKindsError(walk);
+    else _Syntax(kErrLastSeparatorExpected);
     failed = true;
   }
   return !failed && !_Failed();
