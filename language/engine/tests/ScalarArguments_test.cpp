@@ -6,6 +6,7 @@
 #include "ArgumentsTestSupport.h"
 #include "data/TableProxies.h"
 #include "language/engine/arguments/ArgumentReaders.h"
+#include "language/engine/arguments/ArrayArguments.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/arguments/CommandResults.h"
 #include "language/engine/interpreter/IInterpreterServices.h"
@@ -324,6 +325,30 @@ TEST_F(ScalarArguments, BlobsAndPointersTravelThroughTheirArguments) {
   EXPECT_EQ(target->GetValueKind(), kCV_Blob);
   EXPECT_EQ(GetLongParam(call.Get(), 1), 0);
   EXPECT_EQ(TakeError(), 7);
+}
+
+TEST_F(ScalarArguments, ArrayAndBlobArgumentsChangeInPlace) {
+  SetProcessVariable("note", Text("x"));
+  Call call(&fFrame);
+  call.Operand(VariableToken(kScopeProcess, "names")).Operand(VariableToken(kScopeProcess, "note")).Value(Long(1));
+  champvar* names = GetArrayArgumentStorage(call.Get(), 1);
+  ASSERT_NE(names, nullptr);  // created for the command
+  EXPECT_TRUE(ResizeArrayForKindAndReport(*names, call.Get(), 4, kCV_Text, 0, true));
+  EXPECT_EQ(ProcessVariable("names")->GetKind(), kCV_ArrayUnicode);
+  EXPECT_EQ(ProcessVariable("names")->GetCount(), 4);
+  EXPECT_FALSE(ResizeArrayForKindAndReport(*names, call.Get(), -1, kCV_Text, 0, true));
+  EXPECT_EQ(TakeError(), 59);
+  EXPECT_TRUE(CompatibleKindAndReport(call.Get(), *names, kCV_Unicode));
+  EXPECT_FALSE(CompatibleKindAndReport(call.Get(), *names, kCV_Long));
+  EXPECT_EQ(TakeError(), 73);
+  EXPECT_EQ(GetArrayArgumentStorage(call.Get(), 3), nullptr);
+  // A text variable is no BLOB; cleared, it becomes an empty one.
+  EXPECT_FALSE(IsValidBlobAndReport(call.Get(), 2, false));
+  EXPECT_EQ(TakeError(), 54);
+  EXPECT_TRUE(IsValidBlobAndReport(call.Get(), 2, true));
+  EXPECT_EQ(ProcessVariable("note")->GetKind(), kCV_Blob);
+  EXPECT_FALSE(IsValidBlobAndReport(call.Get(), 3, true));
+  EXPECT_EQ(TakeError(), 45);
 }
 
 }  // namespace
