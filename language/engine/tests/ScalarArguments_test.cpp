@@ -327,6 +327,34 @@ TEST_F(ScalarArguments, BlobsAndPointersTravelThroughTheirArguments) {
   EXPECT_EQ(TakeError(), 7);
 }
 
+TEST_F(ScalarArguments, VariablesResolveInTheContextAsked) {
+  VDBLanguageContext other(fRoot.Get());
+  uint8_t name[32];
+  VStringToTokenName("shared", name);
+  champvar mine = Long(1), theirs = Long(2);
+  fContext.SetVariable(kScopeProcess, name, 0, mine, kAssignHandOver);
+  other.SetVariable(kScopeProcess, name, 0, theirs, kAssignHandOver);
+  champoper_runtime owned = VariableToken(kScopeProcess, "shared");
+  StorePacked<uint32_t>(owned.fBytes + 40, fContext.GetContextID());
+  champoper_runtime unknown = owned;
+  StorePacked<uint32_t>(unknown.fBytes + 40, 0x7FFFFFF0);
+  Call call(&fFrame);
+  call.Operand(VariableToken(kScopeProcess, "shared")).Operand(owned).Operand(unknown).Value(Long(3));
+  sLONG v = 0;
+  // Without owner: the variable of the context asked.
+  vkit::VRefPtr<VDataSource> s1 = vkit::AdoptRef(CreateVariableDataSource(call.Get(), 1, &other));
+  ASSERT_TRUE(s1);
+  EXPECT_EQ(s1->GetLong(v), 0);
+  EXPECT_EQ(v, 2);
+  // With the owner's identifier: the owner's variable, reached from the other context.
+  vkit::VRefPtr<VDataSource> s2 = vkit::AdoptRef(CreateVariableDataSource(call.Get(), 2, &other));
+  ASSERT_TRUE(s2);
+  EXPECT_EQ(s2->GetLong(v), 0);
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(CreateVariableDataSource(call.Get(), 3, &other), nullptr);  // no such owner
+  EXPECT_EQ(CreateVariableDataSource(call.Get(), 4, &other), nullptr);  // no variable token
+}
+
 TEST_F(ScalarArguments, ArrayAndBlobArgumentsChangeInPlace) {
   SetProcessVariable("note", Text("x"));
   Call call(&fFrame);
