@@ -176,6 +176,10 @@ TEST_F(ScalarArguments, WritersAssignWhatOperandsDesignate) {
   EXPECT_EQ(TakeError(), 53);
   EXPECT_FALSE(SetBoolParam(call.Get(), 3, true));  // a Boolean into an integer element
   EXPECT_EQ(TakeError(), 55);
+  EXPECT_FALSE(SetLongParam(call.Get(), 8, 1));  // past the arguments
+  EXPECT_EQ(TakeError(), 45);
+  EXPECT_FALSE(SetLongParam(call.Get(), 0, 1));
+  EXPECT_EQ(TakeError(), 45);
 }
 
 TEST_F(ScalarArguments, ArrayWriterResizesAndFills) {
