@@ -4,6 +4,7 @@
 #include "data/TableProxies.h"
 #include "data/VSortLines.h"
 #include "language/code/tokens/VQ7FormulaBuilder.h"
+#include "language/engine/arguments/FormObjectArguments.h"
 #include "language/engine/arguments/TableArguments.h"
 #include "language/values/pointers/VQ7Pointer.h"
 
@@ -213,6 +214,38 @@ TEST_F(TableArguments, ActionTargetsAndVariables) {
   EXPECT_EQ(field, 1);
   EXPECT_EQ(ParseTableByRefParam(call.Get(), 4, &table), 5);
   EXPECT_EQ(table, fOrders.Get());
+}
+
+TEST_F(TableArguments, FormObjectReferencesByNameOrByWhatTheyShow) {
+  const vkit::VCollator& collator = *fContext.GetCollator();
+  sLONG next = 0;
+  {
+    Call call(&fFrame);
+    EXPECT_EQ(ParseFirstFormObjectRefParam(call.Get(), &next), nullptr);
+  }
+  Call byName(&fFrame);
+  byName.Operand(SymbolToken(kSymbolStar)).Value(Text("btn@"));
+  vkit::VRefPtr<VFormObjectRef> ref = vkit::AdoptRef(ParseFirstFormObjectRefParam(byName.Get(), &next));
+  EXPECT_EQ(next, 3);
+  EXPECT_TRUE(ref->MatchName(collator, "Btn1"));
+  EXPECT_FALSE(ref->MatchName(collator, "field1"));
+  Call byVariable(&fFrame);
+  byVariable.Operand(VariableToken(kScopeProcess, "total"));
+  ref = vkit::AdoptRef(ParseFirstFormObjectRefParam(byVariable.Get(), &next));
+  EXPECT_EQ(next, 2);
+  uint8_t name[32];
+  VStringToTokenName("Total", name);
+  EXPECT_TRUE(ref->MatchVariable(collator, kScopeProcess, name));
+  EXPECT_FALSE(ref->MatchVariable(collator, kScopeLocal, name));
+  Call byField(&fFrame);
+  byField.Operand(FieldToken(0, 2));
+  ref = vkit::AdoptRef(ParseFirstFormObjectRefParam(byField.Get(), &next));
+  EXPECT_TRUE(ref->MatchField(1, 2));
+  // The frame runs for no form: nothing to find.
+  sLONG index = 0;
+  void* object = &index;
+  EXPECT_EQ(RetainFindFirstFormObjectRef(byField.Get(), &object, &index), nullptr);
+  EXPECT_EQ(object, nullptr);
 }
 
 }  // namespace
