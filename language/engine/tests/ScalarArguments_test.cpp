@@ -331,6 +331,34 @@ TEST_F(ScalarArguments, BlobsAndPointersTravelThroughTheirArguments) {
   EXPECT_EQ(TakeError(), 7);
 }
 
+TEST_F(ScalarArguments, JSONValuesOfCellsAndVariables) {
+  champvar object;
+  object.fKind = kCV_Object;
+  object.fFlag = 0;
+  object.SetObject(new vkit::VJSONObject);
+  SetProcessVariable("o", object);
+  champvar date;
+  BuildEmptyCV(kCV_Date, 0, date);
+  date.SetDate(datum{2, 3, 2021});
+  Call call(&fFrame);
+  call.Value(Text("t")).Operand(VariableToken(kScopeProcess, "o")).Value(date);
+  vkit::VJSONValue json;
+  GetParamJSONValue(call.Get(), 1, json);
+  EXPECT_TRUE(json.IsString());
+  GetParamJSONValue(call.Get(), 2, json);
+  EXPECT_TRUE(json.IsObject());
+  EXPECT_EQ(json.GetObject(), ProcessVariable("o")->GetObject());  // shared, not copied
+  GetParamJSONValue(call.Get(), 3, json);
+  EXPECT_TRUE(json.IsString());
+  EXPECT_EQ(TakeError(), 0);
+  // A JSON text into a text result; a number into an integer result converts.
+  Call result(&fFrame);
+  result.Result() = Long(0);
+  returnJSONValue(result.Get(), vkit::VJSONValue(Real(4)), kCV_Long);
+  EXPECT_EQ(result.Result().GetKind(), kCV_Long);
+  EXPECT_EQ(result.Result().GetLong(), 4);
+}
+
 TEST_F(ScalarArguments, VariablesResolveInTheContextAsked) {
   VDBLanguageContext other(fRoot.Get());
   uint8_t name[32];
