@@ -59,6 +59,25 @@ class VQ7Database {
   // Whether this database is a component of another, and whether such a component may run
   // the commands that change its host.
   virtual bool IsComponent() const { return false; }
+
+  // Forms: the ID of the form of that name of the table (0: a project form), 0 for none;
+  // whether the current user may use it; whether a form of that name is described in
+  // JSON in the database's folder.
+  virtual vkit::sLONG GetFormIDFromName(vkit::sWORD table, const vkit::VString& name) const {
+    (void)table;
+    (void)name;
+    return 0;
+  }
+  virtual bool IsFormAllowed(vkit::sWORD table, vkit::sLONG formID) const {
+    (void)table;
+    (void)formID;
+    return true;
+  }
+  virtual bool HasJSONForm(vkit::sWORD table, const vkit::VString& name) const {
+    (void)table;
+    (void)name;
+    return false;
+  }
   virtual bool IsUnrestrictedAccessToHostFromCommands() const { return false; }
 };
 

@@ -29,7 +29,7 @@ void _Forbidden(runtimeq7Link* link, sWORD number, bool inFrame) {
 }  // namespace
 
 bool IsModalDialogOK(runtimeq7Link* link) {
-  VQ7TaskConcrete* process = GetCurrentQ7Task();
+  VQ7TaskConcrete* process = VQ7TaskManager::GetCurrentTask();
   if (!process) return true;
   if (link->fFrame && link->fFrame->fOrigin == kOriginDragOver) {
     if (IQ7DragContext* drag = IQ7DragContext::GetCurrent(); drag && !drag->GetCanOpenWindowOnDragOver()) return false;

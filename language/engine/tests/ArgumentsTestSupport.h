@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,17 @@ class FolderDatabase : public FakeDatabase, public VQ7Database {
   bool IsComponent() const override { return fComponent; }
   bool IsUnrestrictedAccessToHostFromCommands() const override { return fUnrestricted; }
   bool IsRemote() const override { return fRemote; }
+
+  // Forms by table and name; refused IDs; names described in JSON.
+  std::map<std::pair<vkit::sWORD, std::string>, vkit::sLONG> fForms;
+  std::set<vkit::sLONG> fRefused;
+  std::set<std::string> fJSONForms;
+  vkit::sLONG GetFormIDFromName(vkit::sWORD table, const vkit::VString& name) const override {
+    auto it = fForms.find({table, name.ToUTF8()});
+    return it == fForms.end() ? 0 : it->second;
+  }
+  bool IsFormAllowed(vkit::sWORD, vkit::sLONG id) const override { return !fRefused.count(id); }
+  bool HasJSONForm(vkit::sWORD, const vkit::VString& name) const override { return fJSONForms.count(name.ToUTF8()); }
 };
 
 // The argument fixture over a context of that database.

@@ -6,6 +6,7 @@
 #include "ArgumentsTestSupport.h"
 #include "data/TableProxies.h"
 #include "language/engine/arguments/ArgumentReaders.h"
+#include "language/engine/arguments/ArrayArguments.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/arguments/CommandResults.h"
 #include "language/engine/interpreter/IInterpreterServices.h"
@@ -175,6 +176,10 @@ TEST_F(ScalarArguments, WritersAssignWhatOperandsDesignate) {
   EXPECT_EQ(TakeError(), 53);
   EXPECT_FALSE(SetBoolParam(call.Get(), 3, true));  // a Boolean into an integer element
   EXPECT_EQ(TakeError(), 55);
+  EXPECT_FALSE(SetLongParam(call.Get(), 8, 1));  // past the arguments
+  EXPECT_EQ(TakeError(), 45);
+  EXPECT_FALSE(SetLongParam(call.Get(), 0, 1));
+  EXPECT_EQ(TakeError(), 45);
 }
 
 TEST_F(ScalarArguments, ArrayWriterResizesAndFills) {
@@ -324,6 +329,86 @@ TEST_F(ScalarArguments, BlobsAndPointersTravelThroughTheirArguments) {
   EXPECT_EQ(target->GetValueKind(), kCV_Blob);
   EXPECT_EQ(GetLongParam(call.Get(), 1), 0);
   EXPECT_EQ(TakeError(), 7);
+}
+
+TEST_F(ScalarArguments, JSONValuesOfCellsAndVariables) {
+  champvar object;
+  object.fKind = kCV_Object;
+  object.fFlag = 0;
+  object.SetObject(new vkit::VJSONObject);
+  SetProcessVariable("o", object);
+  champvar date;
+  BuildEmptyCV(kCV_Date, 0, date);
+  date.SetDate(datum{2, 3, 2021});
+  Call call(&fFrame);
+  call.Value(Text("t")).Operand(VariableToken(kScopeProcess, "o")).Value(date);
+  vkit::VJSONValue json;
+  GetParamJSONValue(call.Get(), 1, json);
+  EXPECT_TRUE(json.IsString());
+  GetParamJSONValue(call.Get(), 2, json);
+  EXPECT_TRUE(json.IsObject());
+  EXPECT_EQ(json.GetObject(), ProcessVariable("o")->GetObject());  // shared, not copied
+  GetParamJSONValue(call.Get(), 3, json);
+  EXPECT_TRUE(json.IsString());
+  EXPECT_EQ(TakeError(), 0);
+  // A JSON text into a text result; a number into an integer result converts.
+  Call result(&fFrame);
+  result.Result() = Long(0);
+  returnJSONValue(result.Get(), vkit::VJSONValue(Real(4)), kCV_Long);
+  EXPECT_EQ(result.Result().GetKind(), kCV_Long);
+  EXPECT_EQ(result.Result().GetLong(), 4);
+}
+
+TEST_F(ScalarArguments, VariablesResolveInTheContextAsked) {
+  VDBLanguageContext other(fRoot.Get());
+  uint8_t name[32];
+  VStringToTokenName("shared", name);
+  champvar mine = Long(1), theirs = Long(2);
+  fContext.SetVariable(kScopeProcess, name, 0, mine, kAssignHandOver);
+  other.SetVariable(kScopeProcess, name, 0, theirs, kAssignHandOver);
+  champoper_runtime owned = VariableToken(kScopeProcess, "shared");
+  StorePacked<uint32_t>(owned.fBytes + 40, fContext.GetContextID());
+  champoper_runtime unknown = owned;
+  StorePacked<uint32_t>(unknown.fBytes + 40, 0x7FFFFFF0);
+  Call call(&fFrame);
+  call.Operand(VariableToken(kScopeProcess, "shared")).Operand(owned).Operand(unknown).Value(Long(3));
+  sLONG v = 0;
+  // Without owner: the variable of the context asked.
+  vkit::VRefPtr<VDataSource> s1 = vkit::AdoptRef(CreateVariableDataSource(call.Get(), 1, &other));
+  ASSERT_TRUE(s1);
+  EXPECT_EQ(s1->GetLong(v), 0);
+  EXPECT_EQ(v, 2);
+  // With the owner's identifier: the owner's variable, reached from the other context.
+  vkit::VRefPtr<VDataSource> s2 = vkit::AdoptRef(CreateVariableDataSource(call.Get(), 2, &other));
+  ASSERT_TRUE(s2);
+  EXPECT_EQ(s2->GetLong(v), 0);
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(CreateVariableDataSource(call.Get(), 3, &other), nullptr);  // no such owner
+  EXPECT_EQ(CreateVariableDataSource(call.Get(), 4, &other), nullptr);  // no variable token
+}
+
+TEST_F(ScalarArguments, ArrayAndBlobArgumentsChangeInPlace) {
+  SetProcessVariable("note", Text("x"));
+  Call call(&fFrame);
+  call.Operand(VariableToken(kScopeProcess, "names")).Operand(VariableToken(kScopeProcess, "note")).Value(Long(1));
+  champvar* names = GetArrayArgumentStorage(call.Get(), 1);
+  ASSERT_NE(names, nullptr);  // created for the command
+  EXPECT_TRUE(ResizeArrayForKindAndReport(*names, call.Get(), 4, kCV_Text, 0, true));
+  EXPECT_EQ(ProcessVariable("names")->GetKind(), kCV_ArrayUnicode);
+  EXPECT_EQ(ProcessVariable("names")->GetCount(), 4);
+  EXPECT_FALSE(ResizeArrayForKindAndReport(*names, call.Get(), -1, kCV_Text, 0, true));
+  EXPECT_EQ(TakeError(), 59);
+  EXPECT_TRUE(CompatibleKindAndReport(call.Get(), *names, kCV_Unicode));
+  EXPECT_FALSE(CompatibleKindAndReport(call.Get(), *names, kCV_Long));
+  EXPECT_EQ(TakeError(), 73);
+  EXPECT_EQ(GetArrayArgumentStorage(call.Get(), 3), nullptr);
+  // A text variable is no BLOB; cleared, it becomes an empty one.
+  EXPECT_FALSE(IsValidBlobAndReport(call.Get(), 2, false));
+  EXPECT_EQ(TakeError(), 54);
+  EXPECT_TRUE(IsValidBlobAndReport(call.Get(), 2, true));
+  EXPECT_EQ(ProcessVariable("note")->GetKind(), kCV_Blob);
+  EXPECT_FALSE(IsValidBlobAndReport(call.Get(), 3, true));
+  EXPECT_EQ(TakeError(), 45);
 }
 
 }  // namespace
