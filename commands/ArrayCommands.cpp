@@ -172,7 +172,12 @@ void _Sort(runtimeq7Link* link, ArrayList& arrays, const std::vector<SortArrayKe
   for (const SortArrayKey& key : keys) listed.push_back(SortArrayKey{position[size_t(key.fArray)], key.fAscending});
 
   VDBLanguageContext* context = GetLinkContext(link);
-  bool done = cells.size() == 1 && listed.size() == 1 && SortNumberArrayInPlace(cells[0], listed[0].fAscending != 0);
+  bool done = false;
+  if (listed.size() == 1) {
+    const bool ascending = listed[0].fAscending != 0;
+    done = cells.size() == 1 ? SortNumberArrayInPlace(cells[0], ascending)
+                             : SortArraysByNumberKey(cells, size_t(listed[0].fArray), ascending);
+  }
   if (!done) {
     char** records = nouvhandle(int(cells.size() * kArrayRecordSize), 0);
     if (!records) {
@@ -260,8 +265,15 @@ void do_genarray(runtimeq7Link* link) {
   sWORD length = 0;
   sLONG at = 1;  // the array's argument
   if (link->fCommand == 218) {
-    const sWORD declared = GetShortParam(link, 1);
-    if (kind == kCV_ArrayStrFix) length = declared;
+    // The string length of a fixed-length string array (a Unicode text array has none).
+    const sLONG declared = GetLongParam(link, 1);
+    if (kind == kCV_ArrayStrFix) {
+      if (declared < 1 || declared > 255) {
+        ReportDataSourceError(link, kDS_InvalidArgument, kCV_Undefined, kMessageArrays);
+        return;
+      }
+      length = sWORD(declared);
+    }
     at = 2;
   }
   const sLONG size = GetLongParam(link, at + 1);

@@ -18,6 +18,8 @@
 #include "language/engine/tests/InterpreterTestSupport.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/runtime/MacHandles.h"
+#include "language/values/text/VConverterData.h"
 #include "app/processes/IQ7Database.h"
 #include "app/processes/IQ7MethodInfo.h"
 
@@ -86,6 +88,8 @@ class CommandsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     static const bool sReady = [] {
       RegisterCommandsLibrary();
+      const std::string support = Q7_LANGUAGE_SUPPORT_DIR;  // the code-page tables of legacy texts
+      VConverterData::SetResourcesFolder(support.substr(0, support.rfind('/')));
       std::vector<vkit::VString> themes;
       for (int i = 1; i <= 80; ++i) themes.push_back(vkit::VString(("Theme " + std::to_string(i)).c_str()));
       return VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, [](VLegacyLanguage* language) {
