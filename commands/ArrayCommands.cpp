@@ -414,12 +414,14 @@ void do_AppendToArray(runtimeq7Link* link) {
     if (err == kDS_OK) err = stored;
   } else if (!array.IsReachable()) {
     err = kDS_ReadOnly;
+  } else if (array.GetReadError() != kDS_OK) {
+    err = array.GetReadError();  // a value is there but could not be read: left alone
   } else {
     // An undefined variable becomes an array of the kind that best holds the value.
     sWORD length = 0;
     uint8_t kind = GetCVKind(value, &length);
     if (IsArrayKind(kind) || !GuessBestArrayKind(kind, length)) {
-      err = array.GetReadError() != kDS_OK ? array.GetReadError() : int(kDS_WrongKind);
+      err = kDS_WrongKind;
     } else {
       champvar fresh;
       err = NewArray(fresh, kind, kind == kCV_ArrayStrFix ? length : 0, 0);
