@@ -299,6 +299,20 @@ TEST_F(ArrayCommands, ArraysBehindPointers) {
   ASSERT_EQ(Run({"#221(a;2)", "p:=->a", "#911(p->;5)", "n:=#274(p->)", "#229(p->;<)", "#221(p->;4)"}), 0);
   EXPECT_EQ(Text("n"), "3");
   EXPECT_EQ(Elements("a"), "5,0,0,0");
+  // A method working on its caller's array through a pointer parameter.
+  fDatabase->Add("Fill", {"#911($1->;7)", "#229($1->;<)", "$0:=#274($1->)"});
+  ASSERT_EQ(Run({"k:=@Fill(->a)"}), 0);
+  EXPECT_EQ(Text("k"), "5");
+  EXPECT_EQ(Elements("a"), "7,5,0,0,0");
+}
+
+TEST_F(ArrayCommands, LocalArrays) {
+  ASSERT_EQ(Run({"#221($a;2)", "$a{1}:=5", "#911($a;9)", "#227($a;1)", "#229($a;<)", "n:=#274($a)", "x:=$a{1}",
+                 "i:=#230($a;5)"}),
+            0);
+  EXPECT_EQ(Text("n"), "4");
+  EXPECT_EQ(Text("x"), "9");
+  EXPECT_EQ(Text("i"), "2");
 }
 
 }  // namespace
