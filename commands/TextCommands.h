@@ -1,0 +1,10 @@
+// The text commands.
+#pragma once
+
+#include "language/engine/context/RuntimeLink.h"
+
+namespace q7 {
+
+void do_longueur(runtimeq7Link* link);
+
+}  // namespace q7

@@ -1,0 +1,170 @@
+// Running commands through the real path: the program's catalogue built from the
+// resources' command syntax file with this library's handlers registered, a database
+// whose project methods are token lines, and its language root and process context.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands/CommandsLibrary.h"
+#include "language/engine/catalogue/CoreRuntimeCommands.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/engine/context/ILanguageDatabase.h"
+#include "language/engine/context/VDBLanguageContext_modeinterp.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "language/engine/tests/InterpreterTestSupport.h"
+#include "language/values/arrays/Arrays.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/runtime/MacHandles.h"
+#include "language/values/text/VConverterData.h"
+#include "app/processes/IQ7Database.h"
+#include "app/processes/IQ7MethodInfo.h"
+
+namespace q7::test {
+
+class LineDatabase;
+
+class LineMethod : public IQ7MethodInfo {
+ public:
+  LineMethod(LineDatabase* db, sLONG id) : fDatabase(db), fID(id) {}
+  IQ7Database* GetDatabase() const override;
+  sLONG GetMethodID() const override { return fID; }
+  uBYTE GetExecutionAttribute() const override { return 0; }
+
+ private:
+  LineDatabase* fDatabase;
+  sLONG fID;
+};
+
+// A database whose project methods are token lines (TokenLines.h).
+class LineDatabase : public IQ7Database, public ILanguageDatabase {
+ public:
+  explicit LineDatabase(bool unicode) : fUnicode(unicode) {}
+  void Add(const std::string& name, const std::vector<std::string>& lines) {
+    const sLONG id = sLONG(fCode.size()) + 1;
+    fIDs[name] = id;
+    fCode[id] = MakeMethod(lines);
+  }
+
+  bool WithUnicodeLanguage() const override { return fUnicode; }
+  bool IsHostDatabaseRemote() const override { return false; }
+  bool HasCompiledRoot() const override { return false; }
+  bool IsCompiledMethodThreadSafe(sLONG) const override { return false; }
+  bool IsDatabaseMethodDefined(sWORD) const override { return false; }
+  void ExecuteDatabaseMethod(IQ7LanguageContext*, sWORD, IQ7ParameterList*) override {}
+  void ExecuteDatabaseMethodWithLongs(IQ7LanguageContext*, sWORD, const std::vector<sLONG>&) override {}
+  void ExecuteOnErrorCallback(IQ7LanguageContext*, sWORD) override {}
+
+  vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override {
+    auto it = fCode.find(id);
+    if (it == fCode.end()) {
+      *outError = kErrQ7_MethodNotFound;
+      return nullptr;
+    }
+    *outTokens = it->second.Get();
+    it->second->Retain();
+    return it->second.Get();
+  }
+  IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override {
+    auto it = fIDs.find(name.ToUTF8());
+    return it == fIDs.end() ? nullptr : new LineMethod(this, it->second);
+  }
+
+ private:
+  bool fUnicode;
+  std::map<std::string, sLONG> fIDs;
+  std::map<sLONG, vkit::VRefPtr<VQ7Tokens>> fCode;
+};
+
+inline IQ7Database* LineMethod::GetDatabase() const { return fDatabase; }
+
+// A process of a database (Unicode language mode unless said otherwise) running methods
+// through the program's catalogue. Commands are written "#N(...)" in the lines.
+class CommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static const bool sReady = [] {
+      RegisterCommandsLibrary();
+      const std::string support = Q7_LANGUAGE_SUPPORT_DIR;  // the code-page tables of legacy texts
+      VConverterData::SetResourcesFolder(support.substr(0, support.rfind('/')));
+      std::vector<vkit::VString> themes;
+      for (int i = 1; i <= 80; ++i) themes.push_back(vkit::VString(("Theme " + std::to_string(i)).c_str()));
+      return VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, [](VLegacyLanguage* language) {
+        DeclareCoreRuntimeCommands(language);
+        DeclareCoreRuntimePrivateCommands(language);
+      });
+    }();
+    ASSERT_TRUE(sReady);
+  }
+
+  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef(new LineDatabase(unicode))) {
+    fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, unicode, false));
+    fContext = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
+  }
+
+  // Runs the lines as a project method of the process; the error that stopped it, or 0.
+  sWORD Run(const std::vector<std::string>& lines) {
+    const std::string name = "M" + std::to_string(++fMethods);
+    fDatabase->Add(name, lines);
+    champvar result[1];
+    BuildEmptyCV(kCV_Undefined, 0, result[0]);
+    fContext->SetError(0);
+    const sWORD err = fContext->ExecuteRunnableProjectMethod(vkit::VString(name.c_str()), 0, result);
+    effcv(result[0]);
+    fContext->SetError(0);
+    return err;
+  }
+
+  const champvar* Variable(const char* name) {
+    uint8_t token[256];
+    VStringToTokenString(vkit::VString(name), token, 256);
+    return fContext->GetVariableValue(kScopeProcess, token, 0);
+  }
+  // A process variable as text ("<undefined>" when none).
+  std::string Text(const char* name) {
+    const champvar* v = Variable(name);
+    return v ? Format(*v) : "<undefined>";
+  }
+  uint8_t Kind(const char* name) {
+    const champvar* v = Variable(name);
+    return v ? v->GetKind() : uint8_t(kCV_Undefined);
+  }
+  // The elements 1 to n of an array variable, separated by commas; rows of a
+  // two-dimensional array in brackets.
+  std::string Elements(const char* name) {
+    const champvar* v = Variable(name);
+    return v ? ElementsOf(*v) : "<undefined>";
+  }
+  static std::string ElementsOf(const champvar& array) {
+    if (!IsArrayKind(array.GetKind())) return "<not an array>";
+    std::string out;
+    for (sLONG i = 1; i <= array.GetCount(); ++i) {
+      champvar e;
+      bool owned = false;
+      if (i > 1) out += ",";
+      if (GetArrayCVElem(array, i, -1, e, owned) != 0) {
+        out += "?";
+        continue;
+      }
+      out += array.GetKind() == kCV_Array2D ? "[" + ElementsOf(e) + "]" : Format(e);
+      if (owned) effcv(e);
+    }
+    return out;
+  }
+
+  vkit::VRefPtr<LineDatabase> fDatabase;
+  vkit::VRefPtr<VDBLanguageRoot> fRoot;
+  vkit::VRefPtr<VDBLanguageContext> fContext;
+  int fMethods = 0;
+};
+
+// The same in a database of the legacy language mode.
+class LegacyCommandsTest : public CommandsTest {
+ protected:
+  LegacyCommandsTest() : CommandsTest(false) {}
+};
+
+}  // namespace q7::test
