@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "language/code/tokens/TokenStrings.h"
-#include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/context/VDBLanguageRoot.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
+#include "tools/methodrun/MethodCatalogue.h"
 #include "tools/methodrun/MethodFile.h"
 #include "tools/methodrun/MethodText.h"
 #include "tools/methodrun/VTextMethodsDatabase.h"
@@ -97,7 +97,7 @@ int Run(int argc, char** argv) {
       return Fail(paths[i] + ": a second method named " + files[i].fName.ToUTF8());
   }
 
-  if (!VLegacyLanguage::Get()->Init(vkit::VString(resources.c_str()), {}, true))
+  if (!LoadCatalogue(resources))
     return Fail("cannot read the command catalogue in " + resources);
 
   auto database = vkit::AdoptRef(new VTextMethodsDatabase);
