@@ -2,7 +2,7 @@
 // byte chooses the reading: UTF-8 text, or raw UTF-16 units (which reach the embedded
 // markers and every control character); and object syntax on or off. Tokenizing must
 // never crash, loop or read past the end; every line must be a well-formed token area;
-// the text written back must tokenize to code that writes the same text again; and the
+// code written back and read again must settle (when the mode asks); and the
 // services on a parsed line must hold their spans within the normalised text.
 #include <cstring>
 #include <map>
@@ -14,6 +14,7 @@
 #include "language/code/tokens/ICodeSymbols.h"
 #include "language/code/tokens/ILanguageCatalogue.h"
 #include "language/values/text/VConverterData.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 
 using namespace q7;
 
@@ -113,14 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sSymbols.fDots = (mode & 2) != 0;
 
   vkit::VRefPtr<VQ7Tokens> code = vkit::AdoptRef(CreateTokensFromText(&sSymbols, nullptr, false, nullptr, text));
-  _Check(code);
+  _Check(code.Get() != nullptr);
   _CheckLines(*code);
+  // Written back and read again, code settles: the second writing is read back to code
+  // that writes the same text. (The first writing may still change: names typed side by
+  // side, markers and the like are not kept by writing.)
   const std::u16string written = _TextOf(*code);
   vkit::VRefPtr<VQ7Tokens> again =
       vkit::AdoptRef(CreateTokensFromText(&sSymbols, nullptr, false, nullptr, vkit::VString(written)));
-  _Check(again);
+  _Check(again.Get() != nullptr);
   _CheckLines(*again);
-  if (mode & 4) _Check(_TextOf(*again) == written);
+  if (mode & 4) {
+    const std::u16string settled = _TextOf(*again);
+    vkit::VRefPtr<VQ7Tokens> third =
+        vkit::AdoptRef(CreateTokensFromText(&sSymbols, nullptr, false, nullptr, vkit::VString(settled)));
+    _Check(third.Get() != nullptr);
+    _Check(_TextOf(*third) == settled);
+  }
 
   // The services over one parsed line.
   CParser parser(false, &sSymbols, false, nullptr, (mode & 8) ? CLex::kObjectSyntaxOn : CLex::kObjectSyntaxOff);

@@ -13,6 +13,12 @@ constexpr vkit::UniChar kCharTime = 0x2020;
 constexpr vkit::VIndex kMaxTimeLength = 12;
 
 bool _IsDigit(vkit::UniChar c) { return c >= u'0' && c <= u'9'; }
+int _HexValue(vkit::UniChar c) {
+  if (_IsDigit(c)) return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
 // Digits of date and time constants: the script's zero digit ("0") and the next digit
 // origin, which is 0 when not configured, so U+0000 to U+0009 count as well.
 bool _IsLiteralDigit(vkit::UniChar c) { return _IsDigit(c) || c <= 9; }
@@ -71,6 +77,15 @@ void CParser::_StoreStringConstant() {
       if (escaped) {
         fLex->Forward(1);
         c = escaped;
+      } else if (next == u'x' || next == u'X') {
+        // The other control characters, as tokens-to-text writes them ("\x1f").
+        vkit::UniChar high, low;
+        const int highValue = fLex->GetChar(high, 1) ? _HexValue(high) : -1;
+        const int lowValue = fLex->GetChar(low, 2) ? _HexValue(low) : -1;
+        if (highValue >= 0 && lowValue >= 0 && highValue * 16 + lowValue < 0x20) {
+          fLex->Forward(3);
+          c = vkit::UniChar(highValue * 16 + lowValue);
+        }
       }
     }
     fText.AppendUniChar(c);

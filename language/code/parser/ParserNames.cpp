@@ -202,11 +202,17 @@ void CParser::_StoreIdentifier(vkit::UniChar c) {
           digits = false;
           break;
         }
-        number = (number * 10 + uint32_t(d - u'0')) & 0xFFFF;
+        if (number <= 32767) number = number * 10 + uint32_t(d - u'0');
       }
-      if (digits || fName.IsEmpty()) {
+      if (digits && number > 32767) {
+        // A parameter number must fit its signed 16-bit field: a larger one would read
+        // back as another parameter.
+        vkit::VString text(u"$");
+        text.AppendString(fName);
+        _SetErrorToken(token, text, 255);
+      } else if (digits || fName.IsEmpty()) {
         _KindToken(token, parametre);
-        token.Set<sWORD>(2, digits ? sWORD(uint16_t(number)) : (stopper == u'{' ? -1 : 0));
+        token.Set<sWORD>(2, digits ? sWORD(number) : (stopper == u'{' ? -1 : 0));
       } else {
         _StringToken(token, localvar, _VariableName(fName), 255);
       }

@@ -76,6 +76,9 @@ TEST_F(MethodText, OtherSpellingsGiveTheSameCode) {
       u"a:=1 `old comment\r// //nested",
       u"a:=!2024-13-01!+?99?+\u201812000;5\u2018",
       u"x:P12000:5+Abs:C15(1)",
+      u"a:=b/ /c+d* +e+f< >g+h- >i",  // operators that would join when written side by side
+      u"a:=b\\ \r$c:=1",                 // a line ending with the integer division
+      u"$a->f  x",                           // a member and a name side by side
   };
   for (const std::u16string& text : texts) {
     vkit::VRefPtr<VQ7Tokens> first = Code(text);

@@ -101,6 +101,11 @@ TEST_F(LineParser, Parameters) {
   t = First(u"$");
   EXPECT_EQ(t.GetKind(), parametre);
   EXPECT_EQ(t.Get<sWORD>(2), 0);
+  t = First(u"$32767");
+  EXPECT_EQ(t.Get<sWORD>(2), 32767);
+  t = First(u"$32768");
+  EXPECT_EQ(t.GetKind(), errchar);
+  EXPECT_EQ(StringAt(t, 4), "$32768");
   t = First(u"$abc");
   EXPECT_EQ(t.GetKind(), localvar);
   EXPECT_EQ(StringAt(t, 2), "abc");
