@@ -132,6 +132,7 @@ class CParser : public vkit::VObject {
   void _StoreStringConstant();
   void _StoreDateConstant();
   void _StoreTimeConstant();
+  vkit::VString _SourceSlice() const;
   void _GuessIdentifier(const vkit::VString& name, champoper& token);
   bool _GetFieldReference(const vkit::VString& name, sLONG* outTable, sWORD* outField);
   bool _GuessSubtablePath(const vkit::VString& name, champoper& token);

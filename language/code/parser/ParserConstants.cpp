@@ -57,6 +57,22 @@ int64_t _NextTimePart(std::u16string_view text, size_t* i) {
 
 }  // namespace
 
+vkit::VString CParser::_SourceSlice() const {
+  // The text as typed (markers left out), so that an error token keeps every character.
+  vkit::VString text;
+  const sLONG end = fLex->GetPosition();
+  for (sLONG i = fTokenStart; i < end;) {
+    const vkit::UniChar u = fSource[size_t(i)];
+    if (u <= 4) {
+      i += u + 2;
+      continue;
+    }
+    text.AppendUniChar(u == 0x2020 ? u'?' : u);
+    ++i;
+  }
+  return text;
+}
+
 void CParser::_StoreStringConstant() {
   fText.Clear();
   vkit::UniChar c;
@@ -107,7 +123,7 @@ void CParser::_StoreDateConstant() {
   }
   champoper token;
   if (malformed) {
-    _SetErrorToken(token, vkit::VString(u"!") + fText, 255);
+    _SetErrorToken(token, _SourceSlice(), 255);
     _StoreChampOper(token);
     return;
   }
@@ -116,10 +132,7 @@ void CParser::_StoreDateConstant() {
   if (fInternational && _ReadISODate(fText.View(), &year, &month, &day)) {
     const bool empty = year == 0 && month == 0 && day == 0;
     if (!empty && (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767)) {
-      vkit::VString text(u"!");
-      text.AppendString(fText);
-      text.AppendUniChar(u'!');
-      _SetErrorToken(token, text, 255);
+      _SetErrorToken(token, _SourceSlice(), 255);
       _StoreChampOper(token);
       return;
     }
@@ -153,7 +166,7 @@ void CParser::_StoreTimeConstant() {
   }
   champoper token;
   if (malformed) {
-    _SetErrorToken(token, vkit::VString(u"?") + fText, 255);
+    _SetErrorToken(token, _SourceSlice(), 255);
     _StoreChampOper(token);
     return;
   }
