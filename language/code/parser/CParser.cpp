@@ -55,6 +55,13 @@ void _ToUTF8(std::u16string_view text, std::string& out) {
   }
 }
 
+// White space besides the space, the no-break space and the tab (the toolbox's trimming
+// set).
+bool _IsOtherWhiteSpace(vkit::UniChar c) {
+  return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 }  // namespace
 
 CParser::CParser(bool includeInvisibleMethods, const ICodeSymbols* database, bool virtualStructure,
@@ -159,7 +166,11 @@ sLONG CParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, ACo
       case kCharNoBreakSpace: fNormalized.AppendUniChar(c); break;
       case u'\t': fNormalized.AppendUniChar(u' '); break;
       default:
-        if (fLex->GetLatestKind() == pointeur && fLex->AcceptTableOrSbscript() == 2 && _TryParseEcmaId(c)) {
+        if (_IsOtherWhiteSpace(c)) {
+          // White space that a name would lose when trimmed: skipped here too, so that
+          // the character after it starts what it starts (a date after a line feed).
+          fNormalized.AppendUniChar(c);
+        } else if (fLex->GetLatestKind() == pointeur && fLex->AcceptTableOrSbscript() == 2 && _TryParseEcmaId(c)) {
           fLex->StepBack(1);
           _StoreObjectMember();
         } else {

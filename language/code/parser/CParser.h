@@ -26,6 +26,7 @@
 namespace q7 {
 
 class ACommandEnabler;
+class CTipInfoArray;
 class ICodeStructure;
 class ICodeSymbols;
 class ILanguageCatalogue;
@@ -97,6 +98,25 @@ class CParser : public vkit::VObject {
   // The prototype help of a command, with "(number) " before it on request.
   void GetCommandProto(sLONG command, vkit::VString& out, bool withNumber) const;
 
+  // --- code tips
+  // The tips for the word being typed after `lineBefore`: the smart constants the
+  // command expects there, else the names matching the word (tables and fields, commands,
+  // project methods, plug-in commands, keywords, constants). A new array (one reference
+  // for the caller) or null. *outExpectConstant (may be null) tells whether a constant
+  // is expected.
+  static CTipInfoArray* FindAllTips(const ILanguageCatalogue* catalogue, const ICodeSymbols* database,
+                                    const vkit::VString& word, const vkit::VString& lineBefore,
+                                    const VDBQ7TableProxy* table, bool* outExpectConstant, bool inSQLBlock,
+                                    bool all);
+  // The names matching a pattern (ending with the wildcard), family by family; without
+  // `all` each family stops after three names and the search once two tips are found.
+  CTipInfoArray* FindAllIdentifiers(const vkit::VString& word, const VDBQ7TableProxy* table, bool inSQLBlock,
+                                    bool all);
+  // The smart constants expected at the end of a line (items each followed by "|").
+  static void FindSmartConstants(const ILanguageCatalogue* catalogue, const ICodeSymbols* database,
+                                 const vkit::VString& line, const VDBQ7TableProxy* table, vkit::VString& outList,
+                                 bool* outExpectConstant);
+
   // Whether a text is a number literal, with `separator` as decimal separator.
   static bool ValidStringNumber(std::u16string_view text, bool allowHex, vkit::UniChar separator);
   // A token of the SQL block keywords (beginSQL, endSQL) when the text starts with one of
@@ -164,6 +184,10 @@ class CParser : public vkit::VObject {
   bool fWebMethodsOnly = false;
   bool fInternational = true;
 };
+
+// Trims a typed word: trailing spaces, no-break spaces and carriage returns; leading
+// characters below "!" and no-break spaces.
+void TrimSpace(vkit::VString& text);
 
 // The decimal number written by [begin, end): digits only, at most 65536, else 0; the
 // value as a signed 16-bit number (65536 gives 0, 32768 to 65535 negative).

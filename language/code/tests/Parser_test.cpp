@@ -63,6 +63,7 @@ TEST_F(LineParser, StatementForms) {
       {u"$o.s[[1]]:=\"x\"", kOn, "localvar tokenMember leftstring constante rightstring assigne constante "},
       {u"$o.name", kOff, "localvar "},
       {u"x:=1.5e+3", kOff, "variab assigne constante "},
+      {u"x:=\v!2024-01-05!", kOff, "variab assigne constante "},  // white space before a literal
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kinds(c.line, c.mode), c.kinds) << std::string(c.line.begin(), c.line.end());
