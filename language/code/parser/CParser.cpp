@@ -74,7 +74,7 @@ CParser::CParser(bool includeInvisibleMethods, const ICodeSymbols* database, boo
   fObjectSyntax = mode == CLex::kObjectSyntaxOn || (mode == CLex::kObjectSyntaxOfDatabase && databaseDots);
 }
 
-CParser::~CParser() { delete fLex; }
+CParser::~CParser() = default;
 
 void CParser::_BeginParse(const VDBQ7TableProxy* table, std::u16string_view text, ACommandEnabler* enabler) {
   fEnabler = enabler;
@@ -82,8 +82,8 @@ void CParser::_BeginParse(const VDBQ7TableProxy* table, std::u16string_view text
   fStructure = GetCodeStructure();
   fTokens.clear();
   fSource.assign(text);
-  delete fLex;
-  fLex = new CLex(fSource, fDatabase && fDatabase->WithDotSyntax(), CLex::kObjectSyntaxOfDatabase);
+  fLexer.Reset(fSource, fDatabase && fDatabase->WithDotSyntax(), CLex::kObjectSyntaxOfDatabase);
+  fLex = &fLexer;
   fBuilder.Clear();
   fStatus = kParseOK;
   fNormalized.Clear();
@@ -96,10 +96,7 @@ void CParser::_BeginParse(const VDBQ7TableProxy* table, std::u16string_view text
   fDecimalSeparator = fInternational ? u'.' : fSystemSeparator;
 }
 
-void CParser::_EndParse() {
-  delete fLex;
-  fLex = nullptr;
-}
+void CParser::_EndParse() { fLex = nullptr; }
 
 bool CParser::_IsInternational() const { return !fCatalogue || fCatalogue->IsInternational(); }
 

@@ -46,6 +46,8 @@ class CParser : public vkit::VObject {
   CParser(bool includeInvisibleMethods, const ICodeSymbols* database, bool virtualStructure,
           const ILanguageCatalogue* catalogue, CLex::OverrideObjectSyntax mode);
   ~CParser() override;
+  CParser(const CParser&) = delete;
+  CParser& operator=(const CParser&) = delete;
 
   // Parses one line; `table` resolves unqualified field names (may be null), `enabler`
   // filters the commands and methods (null: no filter). Returns the parse status.
@@ -132,7 +134,8 @@ class CParser : public vkit::VObject {
   void _StoreRestOfLine(uint8_t kind);
 
   std::u16string fSource;
-  CLex* fLex = nullptr;
+  CLex* fLex = nullptr;  // the lexer of the parse under way, null between parses
+  CLex fLexer{std::u16string_view(), false, CLex::kObjectSyntaxOff};
   VQ7FormulaBuilder fBuilder;
   std::vector<CToken> fTokens;
   vkit::VString fNormalized;

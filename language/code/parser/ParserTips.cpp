@@ -15,7 +15,6 @@ namespace q7 {
 
 namespace {
 
-constexpr vkit::sLONG kEndSQLCommand = 949;
 // Prototype parameter types that a table or an asterisk may stand for.
 constexpr vkit::sLONG kPrototypeTable = 17;
 constexpr vkit::sLONG kPrototypeAsterisk = 23;
