@@ -90,6 +90,7 @@ void CParser::_BeginParse(const VDBQ7TableProxy* table, std::u16string_view text
   fTokenStart = 0;
   fOverflow = false;
   fReserveUsed = false;
+  fErrorPending = false;
   fInternational = _IsInternational();
   const vkit::VString& system = vkit::VIntlMgr::GetDefaultMgr()->GetDecimalSeparator();
   fSystemSeparator = system.IsEmpty() ? u'.' : system[0];
@@ -183,7 +184,7 @@ sLONG CParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, ACo
       const std::u16string_view rest = std::u16string_view(fSource).substr(size_t(dispatchStart));
       fLex->Forward(fLex->GetLength());
       fReserveUsed = true;
-      _StoreError(rest, 255);
+      _StoreOverflowError(rest);
       break;
     }
   }
@@ -192,6 +193,12 @@ sLONG CParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, ACo
 }
 
 void CParser::_StoreChampOper(const champoper& token) {
+  if (fErrorPending && token.GetKind() == errchar) {
+    // Text that cannot be read is kept whole, in as many error tokens as it needs.
+    fErrorPending = false;
+    _StoreChampOperVString(errchar, fErrorText.View());
+    return;
+  }
   const int size = GetTokenSize(&token);
   if (!fReserveUsed && int(fBuilder.GetByteCount()) + size > kMaxTokenAreaLength - kOverflowReserve) {
     fOverflow = true;
@@ -241,15 +248,18 @@ void CParser::_StoreOperator(uint8_t op) {
   _StoreChampOper(t);
 }
 
-void CParser::_SetErrorToken(champoper& token, const vkit::VString& text, size_t maxBytes) const {
-  std::memset(token.fBytes, 0, sizeof token.fBytes);
+void CParser::_SetErrorToken(champoper& token, const vkit::VString& text) {
+  std::memset(token.fBytes, 0, 8);
   token.SetKind(errchar);
-  VStringToTokenString(text, token.StringAt(4), maxBytes + 1);
+  fErrorText = text;
+  fErrorPending = true;
 }
 
-void CParser::_StoreError(std::u16string_view text, size_t maxBytes) {
+void CParser::_StoreOverflowError(std::u16string_view text) {
   champoper t;
-  _SetErrorToken(t, vkit::VString(text), maxBytes);
+  std::memset(t.fBytes, 0, sizeof t.fBytes);
+  t.SetKind(errchar);
+  VStringToTokenString(vkit::VString(text), t.StringAt(4), 256);
   _StoreChampOper(t);
 }
 

@@ -147,7 +147,8 @@ class CParser : public vkit::VObject {
  private:
   void _StoreSimple(uint8_t kind);
   void _StoreOperator(uint8_t op);
-  void _StoreError(std::u16string_view text, size_t maxBytes);
+  // The error token that ends a line too long for one formula (one token, cut).
+  void _StoreOverflowError(std::u16string_view text);
   void _StoreIdentifier(vkit::UniChar c);
   void _StoreObjectMember();
   bool _TryParseEcmaId(vkit::UniChar c) const;
@@ -164,7 +165,8 @@ class CParser : public vkit::VObject {
   sLONG _FindTableNo(const vkit::VString& name) const;
   sWORD _FindFieldNo(sLONG table, const vkit::VString& name) const;
   const VDBQ7TableProxy* _Table(sLONG table) const;
-  void _SetErrorToken(champoper& token, const vkit::VString& text, size_t maxBytes) const;
+  // Makes the token an error token for the text; storing it stores the whole text.
+  void _SetErrorToken(champoper& token, const vkit::VString& text);
   bool _IsInternational() const;
   void _LoadSQLKeywords() const;
 
@@ -176,6 +178,8 @@ class CParser : public vkit::VObject {
   vkit::VString fName;     // the name being read, reused
   std::string fUTF8;       // conversions of stored texts, reused
   vkit::VString fText;     // constants being read, reused
+  vkit::VString fErrorText;  // the text of the error token about to be stored
+  bool fErrorPending = false;
   mutable vkit::VString fSQLBegin, fSQLEnd;
   mutable bool fSQLKeywordsLoaded = false;
   vkit::UniChar fDecimalSeparator = u'.';

@@ -123,7 +123,7 @@ void CParser::_StoreDateConstant() {
   }
   champoper token;
   if (malformed) {
-    _SetErrorToken(token, _SourceSlice(), 255);
+    _SetErrorToken(token, _SourceSlice());
     _StoreChampOper(token);
     return;
   }
@@ -132,7 +132,7 @@ void CParser::_StoreDateConstant() {
   if (fInternational && _ReadISODate(fText.View(), &year, &month, &day)) {
     const bool empty = year == 0 && month == 0 && day == 0;
     if (!empty && (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767)) {
-      _SetErrorToken(token, _SourceSlice(), 255);
+      _SetErrorToken(token, _SourceSlice());
       _StoreChampOper(token);
       return;
     }
@@ -166,7 +166,7 @@ void CParser::_StoreTimeConstant() {
   }
   champoper token;
   if (malformed) {
-    _SetErrorToken(token, _SourceSlice(), 255);
+    _SetErrorToken(token, _SourceSlice());
     _StoreChampOper(token);
     return;
   }

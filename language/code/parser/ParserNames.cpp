@@ -209,7 +209,7 @@ void CParser::_StoreIdentifier(vkit::UniChar c) {
         // back as another parameter.
         vkit::VString text(u"$");
         text.AppendString(fName);
-        _SetErrorToken(token, text, 255);
+        _SetErrorToken(token, text);
       } else if (digits || fName.IsEmpty()) {
         _KindToken(token, parametre);
         token.Set<sWORD>(2, digits ? sWORD(number) : (stopper == u'{' ? -1 : 0));
@@ -235,14 +235,14 @@ void CParser::_StoreIdentifier(vkit::UniChar c) {
 void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   const std::u16string_view view = name.View();
   if (view.find(u'\'') != std::u16string_view::npos) {
-    if (!_GuessSubtablePath(name, token)) _SetErrorToken(token, name, 255);
+    if (!_GuessSubtablePath(name, token)) _SetErrorToken(token, name);
     return;
   }
   if (view.find(u'[') != std::u16string_view::npos) {
     sLONG table = 0;
     sWORD field = 0;
     if (!_GetFieldReference(name, &table, &field)) {
-      _SetErrorToken(token, name, 255);
+      _SetErrorToken(token, name);
       return;
     }
     _KindToken(token, xcritere);
@@ -270,7 +270,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   if (_ParseTokenInIdentifier(name, token)) return;
   // 4. too long for any name
   if (name.GetLength() > 255) {
-    _SetErrorToken(token, name, 255);
+    _SetErrorToken(token, name);
     fStatus = kParseNameRejected;
     return;
   }
@@ -278,7 +278,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   if (fCatalogue) {
     if (const sLONG command = fCatalogue->FindCommandByName(name)) {
       if (fEnabler && !fEnabler->IsCmdEnabled(command)) {
-        _SetErrorToken(token, name, 80);
+        _SetErrorToken(token, name);
       } else {
         _KindToken(token, fonction);
         token.Set<sWORD>(2, sWORD(command));
@@ -292,7 +292,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   if (fDatabase) {
     if (const sLONG command = fDatabase->FindPluginCommandByName(name)) {
       if (fEnabler) {
-        _SetErrorToken(token, name, 80);
+        _SetErrorToken(token, name);
       } else {
         _KindToken(token, externq7);
         calcexterntoken(fDatabase, token.fBytes + 2, command);
@@ -327,7 +327,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   }
   // 11. too long for a variable
   if (name.GetLength() >= 32) {
-    _SetErrorToken(token, name, 80);
+    _SetErrorToken(token, name);
     fStatus = kParseNameRejected;
     return;
   }
@@ -342,7 +342,7 @@ bool CParser::_FindProjectMethod(const vkit::VString& name, champoper& token) {
   if (!info.fVisible && !fIncludeInvisibleMethods) return false;
   if (fWebMethodsOnly && !info.fPublishedWeb) return false;
   if (name.GetLength() > kMaxVariableName || (fEnabler && !fEnabler->IsMethodEnabled(name))) {
-    _SetErrorToken(token, name, 255);
+    _SetErrorToken(token, name);
     fStatus = kParseNameRejected;
     return true;
   }
@@ -446,7 +446,7 @@ bool CParser::_ParseTokenInIdentifier(const vkit::VString& name, champoper& toke
     }
     if (command == 0 || !fCatalogue || command > fCatalogue->GetCommandCount()) return false;
     if (fEnabler && !fEnabler->IsCmdEnabled(command)) {
-      _SetErrorToken(token, name, 80);
+      _SetErrorToken(token, name);
     } else {
       _KindToken(token, fonction);
       token.Set<sWORD>(2, sWORD(command));
@@ -483,7 +483,7 @@ void CParser::_StoreObjectMember() {
     vkit::VString text(u".");
     text.AppendString(fName);
     champoper token;
-    _SetErrorToken(token, text, 255);
+    _SetErrorToken(token, text);
     _StoreChampOper(token);
     return;
   }

@@ -126,14 +126,12 @@ TEST_F(LineParser, NameLengthLimits) {
   t = First(std::u16string(33, u'v'));
   EXPECT_EQ(t.GetKind(), errchar);
   EXPECT_EQ(fStatus, kParseNameRejected);
-  t = First(std::u16string(300, u'v'));
-  EXPECT_EQ(t.GetKind(), errchar);
-  EXPECT_EQ(StringAt(t, 4).size(), 255u);
+  // Text that cannot be read is kept whole, in pieces cut on character boundaries.
+  EXPECT_EQ(Kinds(std::u16string(300, u'v')), "errchar errchar ");
   EXPECT_EQ(fStatus, kParseNameRejected);
-  // Error texts are cut on character boundaries.
-  t = First(std::u16string(100, u'\u00E9'));
+  t = First(std::u16string(300, u'\u00E9'));
   EXPECT_EQ(t.GetKind(), errchar);
-  EXPECT_EQ(StringAt(t, 4).size(), 80u);
+  EXPECT_EQ(StringAt(t, 4).size(), 250u);
 }
 
 TEST_F(LineParser, FieldReferences) {
