@@ -124,3 +124,16 @@ VQ7Tokens* CreateTokensFromText(const ICodeSymbols* database, const ILanguageCat
 }
 
 }  // namespace q7
+
+namespace q7 {
+
+VQ7Tokens* VQ7Tokens::CreateTokens(const VDBQ7TableProxy* table, const vkit::VString& text) {
+  return CreateTokensFromText(GetCodeSymbols(), nullptr, false, table, text);
+}
+
+VQ7Tokens* VQ7Tokens::CreateTokens(const ICodeSymbols* database, const ILanguageCatalogue* catalogue,
+                                   bool webMethodsOnly, const VDBQ7TableProxy* table, const vkit::VString& text) {
+  return CreateTokensFromText(database, catalogue, webMethodsOnly, table, text);
+}
+
+}  // namespace q7

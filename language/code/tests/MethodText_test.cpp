@@ -123,6 +123,15 @@ TEST_F(MethodText, EmbeddedSQLStatementsAreFlagged) {
   EXPECT_EQ(StringAt(sql.GetToken(), 4), "SELECT Name");
 }
 
+TEST_F(MethodText, CodeFromTextWithTheInstalledSymbols) {
+  vkit::VRefPtr<VQ7Tokens> code = vkit::AdoptRef(VQ7Tokens::CreateTokens(nullptr, vkit::VString(u"MyMethod\rAbs(1)")));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->GetVersion(), 13);
+  vkit::VString text;
+  code->GetText(nullptr, text);
+  EXPECT_EQ(text.Std(), u"MyMethod \rAbs(1)");
+}
+
 TEST_F(MethodText, ManyLinesAreAllKept) {
   std::u16string text;
   for (int i = 0; i < 33000; ++i) text += u"a:=1\r";
