@@ -122,8 +122,10 @@ class CParser : public vkit::VObject {
   // Whether a text is a number literal, with `separator` as decimal separator.
   static bool ValidStringNumber(std::u16string_view text, bool allowHex, vkit::UniChar separator);
   // A token of the SQL block keywords (beginSQL, endSQL) when the text starts with one of
-  // them after white space; its length in `outLength`.
-  bool IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength) const;
+  // them after white space (case ignored); its length in `outLength`; *outAlone (may be
+  // null) tells whether only white space follows it. A keyword is read as such only alone,
+  // so that no text after it is lost.
+  bool IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength, bool* outAlone = nullptr) const;
 
  protected:
   void _BeginParse(const VDBQ7TableProxy* table, std::u16string_view text, ACommandEnabler* enabler);

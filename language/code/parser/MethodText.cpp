@@ -46,9 +46,13 @@ class MethodTokenizer {
 
       CParser* parser = inSQL ? static_cast<CParser*>(&fSQLParser) : &fParser;
       parser->Parse(fTable, std::u16string_view(fStatement));
-      const uint8_t first = parser->FirstOperKind();
-      if (inSQL && first == endSQL) inSQL = false;
-      else if (!inSQL && first == beginSQL) inSQL = true;
+      // The block starts or ends with a whole statement: a continued line is parsed again
+      // with the next one, in the same mode.
+      if (!continued || lastLine) {
+        const uint8_t first = parser->FirstOperKind();
+        if (inSQL && first == endSQL) inSQL = false;
+        else if (!inSQL && first == beginSQL) inSQL = true;
+      }
 
       if (continued && !lastLine) {
         if (parser->CountTokens() > 0) {

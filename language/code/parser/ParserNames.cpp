@@ -99,22 +99,28 @@ void CParser::_LoadSQLKeywords() const {
   fCatalogue->GetCommandName(kEndSQLCommand, fSQLEnd);
 }
 
-bool CParser::IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength) const {
+bool CParser::IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength, bool* outAlone) const {
   _LoadSQLKeywords();
   size_t start = 0;
   while (start < text.size() && _IsWhite(text[start])) ++start;
   text.remove_prefix(start);
+  const vkit::VString* keyword = nullptr;
   if (_StartsWithNoCase(text, fSQLBegin)) {
     *outKind = beginSQL;
-    *outLength = int(fSQLBegin.GetLength());
-    return true;
-  }
-  if (_StartsWithNoCase(text, fSQLEnd)) {
+    keyword = &fSQLBegin;
+  } else if (_StartsWithNoCase(text, fSQLEnd)) {
     *outKind = endSQL;
-    *outLength = int(fSQLEnd.GetLength());
-    return true;
+    keyword = &fSQLEnd;
+  } else {
+    return false;
   }
-  return false;
+  *outLength = int(keyword->GetLength());
+  if (outAlone) {
+    *outAlone = true;
+    for (vkit::UniChar c : text.substr(size_t(keyword->GetLength())))
+      if (!_IsWhite(c)) *outAlone = false;
+  }
+  return true;
 }
 
 const VDBQ7TableProxy* CParser::_Table(sLONG table) const {
@@ -262,7 +268,8 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   // 2. the keywords of an embedded SQL block
   uint8_t kind;
   int length;
-  if (IsSQLIdentifier(view, &kind, &length)) {
+  bool alone = false;
+  if (IsSQLIdentifier(view, &kind, &length, &alone) && alone) {
     _KindToken(token, kind);
     return;
   }

@@ -56,6 +56,7 @@ TEST_F(LineParser, StatementForms) {
       {u"\u00A7", kOff, "spec1 "},
       {u"Begin SQL", kOff, "beginSQL "},
       {u"  end sql", kOff, "endSQL "},
+      {u"Begin SQLx", kOff, "variab "},  // a keyword is read only alone
       {u"$o.name[1]:=2", kOn, "localvar tokenMember tokenLeftSubscript constante tokenRightSubscript assigne constante "},
       {u"$o.f().g:=$p->h", kOn, "localvar tokenMember pareng parend tokenMember assigne localvar pointeur tokenMember "},
       {u"$c[2][3]:=1", kOn, "localvar tokenLeftSubscript constante tokenRightSubscript tokenLeftSubscript constante "
@@ -279,8 +280,10 @@ TEST_F(LineParser, LongTextConstantsAreSplit) {
 
 TEST_F(LineParser, SQLBlockLines) {
   CSQLParser sql(false, &fSymbols);
-  sql.Parse(nullptr, vkit::VString(u"  End SQL"));
+  sql.Parse(nullptr, vkit::VString(u"  End SQL "));
   EXPECT_EQ(KindsOf(sql), "endSQL ");
+  sql.Parse(nullptr, vkit::VString(u"End SQL; x"));  // nothing after the keyword is dropped
+  EXPECT_EQ(KindsOf(sql), "codeSQL ");
   sql.Parse(nullptr, vkit::VString(u"Begin SQL"));
   EXPECT_EQ(KindsOf(sql), "codeSQL ");
   sql.Parse(nullptr, vkit::VString(u"SELECT * FROM People WHERE Name = 'x'; // a"));
