@@ -2,6 +2,7 @@
 // generated code-page tables, and fakes of the catalogue and the structure.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -98,6 +99,57 @@ class FakeCatalogue : public ILanguageCatalogue {
     auto found = fKeywords.find(kind);
     outText = found == fKeywords.end() ? vkit::VString() : vkit::VString(found->second);
   }
+  vkit::sLONG GetCommandCount() const override { return fCommands.empty() ? 0 : fCommands.rbegin()->first; }
+  vkit::sLONG FindCommandByName(const vkit::VString& name) const override {
+    for (auto& [number, text] : fCommands)
+      if (vkit::VString(text).EqualToString(name)) return number;
+    return 0;
+  }
+  bool FindKeyword(const vkit::VString& text, uint8_t* outToken) const override {
+    for (auto& [kind, keyword] : fKeywords)
+      if (vkit::VString(keyword).EqualToString(text)) {
+        *outToken = kind;
+        return true;
+      }
+    return false;
+  }
+  void GetCommandPrototypeHelp(vkit::sLONG command, vkit::VString& outText) const override {
+    auto found = fCommands.find(command);
+    outText.Clear();
+    if (found != fCommands.end()) outText = vkit::VString(found->second + u"(proto)");
+  }
+  void FindAllCommand(const vkit::VString& pattern, bool only949, std::vector<vkit::VString>& out,
+                      bool all) const override {
+    for (auto& [number, text] : fCommands) {
+      if (only949 && number != 949) continue;
+      if (vkit::VString(text).EqualToString_Like(pattern)) out.push_back(vkit::VString(text));
+      if (!all && out.size() > 2) return;
+    }
+  }
+  void FindAllKeywords(const vkit::VString& pattern, std::vector<vkit::VString>& out, bool all) const override {
+    for (auto& [kind, text] : fKeywords) {
+      if (vkit::VString(text).EqualToString_Like(pattern)) out.push_back(vkit::VString(text));
+      if (!all && out.size() > 2) return;
+    }
+  }
+  // Smart constants by (command, parameter); "prev" entries answer after a constant.
+  void GetCommandConstants(vkit::sLONG command, vkit::sLONG parameter, vkit::sLONG previousTheme,
+                           vkit::sLONG previousConstant, vkit::VString& outList) const override {
+    auto found = fConstants.find({command, parameter});
+    outList = found == fConstants.end() ? vkit::VString() : vkit::VString(found->second);
+    if (previousTheme) outList.AppendCString("prev|");
+  }
+  bool GetCommandPrototypeStart(vkit::sLONG command, vkit::sLONG* outCount, vkit::sLONG* outFirstType,
+                                vkit::sLONG* outFirstValue) const override {
+    auto found = fPrototypes.find(command);
+    if (found == fPrototypes.end()) return false;
+    *outCount = found->second[0];
+    *outFirstType = found->second[1];
+    *outFirstValue = found->second[2];
+    return true;
+  }
+  std::map<std::pair<vkit::sLONG, vkit::sLONG>, std::u16string> fConstants;
+  std::map<vkit::sLONG, std::array<vkit::sLONG, 3>> fPrototypes;
   bool fInternational = true;
   std::map<vkit::sLONG, std::u16string> fCommands;
   std::map<uint8_t, std::u16string> fKeywords;
@@ -133,6 +185,27 @@ class FakeStructure : public ICodeStructure {
     outName = vkit::VString(std::u16string(u"[") + (virtualNames ? u"V_" : u"") + table->fName + u"]");
   }
   bool HasDataClass(const vkit::VString& name) const override { return name.Std() == table3Name; }
+  sLONG FindTableNoByName(const vkit::VString& name, bool) const override {
+    for (auto& [number, table] : fTables)
+      if (vkit::VString(table.fName).EqualToString(name)) return number;
+    return 0;
+  }
+  sWORD FindFieldNoByName(const VDBQ7TableProxy* table, const vkit::VString& name, bool) const override {
+    for (size_t i = 0; i < table->fFields.size(); ++i)
+      if (!table->fFields[i].empty() && vkit::VString(table->fFields[i]).EqualToString(name)) return sWORD(i + 1);
+    return 0;
+  }
+  sLONG GetTableNo(const VDBQ7TableProxy* table) const override {
+    for (auto& [number, t] : fTables)
+      if (&t == table) return number;
+    return 0;
+  }
+  const VDBQ7TableProxy* GetSubtable(const VDBQ7TableProxy* table, sWORD field) const override {
+    auto found = fSubtables.find({GetTableNo(table), field});
+    return found == fSubtables.end() ? nullptr : GetCritHandle(found->second);
+  }
+  // (table, field) -> the subtable's table number.
+  std::map<std::pair<sLONG, sWORD>, sLONG> fSubtables;
 
   std::map<sLONG, VDBQ7TableProxy> fTables;
   std::u16string table3Name = u"Invoices";
@@ -140,12 +213,64 @@ class FakeStructure : public ICodeStructure {
 
 class FakeSymbols : public ICodeSymbols {
  public:
+  // Plug-in commands: global number n is fPluginCommands[n - 1] = {name, plug-in, index}.
+  struct PluginCommand {
+    std::u16string fName;
+    vkit::sWORD fPlugin;
+    vkit::sWORD fIndex;
+  };
   void GetConstantName(vkit::sWORD list, vkit::sWORD index, vkit::VString& outName) const override {
     outName = vkit::VString(list == 3 && index == 4 ? "Is longint" : "");
   }
   void GetPluginCommandName(vkit::sWORD plugin, vkit::sWORD command, vkit::VString& outName) const override {
     outName = vkit::VString(plugin == 1 && command == 2 ? "PLUG CALL" : "");
+    for (const PluginCommand& c : fPluginCommands)
+      if (c.fPlugin == plugin && c.fIndex == command) outName = vkit::VString(c.fName);
   }
+  bool WithDotSyntax() const override { return fDotSyntax; }
+  void GetProjectMethodNames(bool visibleOnly, std::vector<vkit::VString>& outNames) const override {
+    for (const MethodInfo& m : fMethods)
+      if (m.fVisible || !visibleOnly) outNames.push_back(m.fName);
+  }
+  bool FindProjectMethod(const vkit::VString& name, MethodInfo& outInfo) const override {
+    for (const MethodInfo& m : fMethods)
+      if (m.fName.EqualToString(name)) {
+        outInfo = m;
+        return true;
+      }
+    return false;
+  }
+  vkit::sLONG GetPluginCommandCount() const override { return vkit::sLONG(fPluginCommands.size()); }
+  vkit::sLONG FindPluginCommandByName(const vkit::VString& name) const override {
+    for (size_t i = 0; i < fPluginCommands.size(); ++i)
+      if (vkit::VString(fPluginCommands[i].fName).EqualToString(name)) return vkit::sLONG(i + 1);
+    return 0;
+  }
+  void GetPluginCommandNameByNumber(vkit::sLONG command, vkit::VString& outName) const override {
+    outName.Clear();
+    if (command >= 1 && size_t(command) <= fPluginCommands.size())
+      outName = vkit::VString(fPluginCommands[size_t(command) - 1].fName);
+  }
+  bool GetPluginCommandReference(vkit::sLONG command, vkit::sWORD* outPlugin, vkit::sWORD* outIndex) const override {
+    if (command < 1 || size_t(command) > fPluginCommands.size()) return false;
+    *outPlugin = fPluginCommands[size_t(command) - 1].fPlugin;
+    *outIndex = fPluginCommands[size_t(command) - 1].fIndex;
+    return true;
+  }
+  vkit::sLONG GetPluginCommandNumber(vkit::sWORD plugin, vkit::sWORD index) const override {
+    for (size_t i = 0; i < fPluginCommands.size(); ++i)
+      if (fPluginCommands[i].fPlugin == plugin && fPluginCommands[i].fIndex == index) return vkit::sLONG(i + 1);
+    return 0;
+  }
+  // A stand-in of the SQL server's answer: a statement is complete once it ends with ";".
+  bool IsCompleteSQLStatement(const vkit::VString& text) const override {
+    vkit::VString trimmed = text;
+    trimmed.TrimeTrailingSpaces();
+    return !trimmed.IsEmpty() && trimmed[trimmed.GetLength() - 1] == u';';
+  }
+  bool fDotSyntax = false;
+  std::vector<MethodInfo> fMethods;
+  std::vector<PluginCommand> fPluginCommands;
 };
 
 // Installs a name source for one scope.

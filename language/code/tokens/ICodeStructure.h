@@ -34,6 +34,20 @@ class ICodeStructure {
                                      vkit::VString& outName) const = 0;
   // Whether the database engine knows a data class of that name.
   virtual bool HasDataClass(const vkit::VString& name) const = 0;
+
+  // What the line parser asks to resolve names (0 or null when the name is unknown).
+  // With `virtualNames` the virtual structure's names are accepted besides the own ones.
+  virtual sLONG FindTableNoByName(const vkit::VString& name, bool virtualNames) const { return 0; }
+  virtual sWORD FindFieldNoByName(const VDBQ7TableProxy* table, const vkit::VString& name,
+                                  bool virtualNames) const {
+    return 0;
+  }
+  // The table number of a proxy, 0 when unknown.
+  virtual sLONG GetTableNo(const VDBQ7TableProxy* table) const { return 0; }
+  // The subtable of a subtable field; null for any other field.
+  virtual const VDBQ7TableProxy* GetSubtable(const VDBQ7TableProxy* table, sWORD field) const { return nullptr; }
+  // Tables in the trash are not offered by code tips.
+  virtual bool IsTableInTrash(const VDBQ7TableProxy* table) const { return false; }
 };
 
 // The application database's structure (borrowed; null when none is installed).

@@ -44,22 +44,22 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   void LoadSmartConstants(const vkit::VString& resourcesFolder);
 
   void GetJumpTable(bool preemptive, LanguageHandler** outTable, unsigned long* outCount) const;
-  sLONG GetCommandCount() const { return sLONG(fCommands.size()); }
+  sLONG GetCommandCount() const override { return sLONG(fCommands.size()); }
   const VQ7LanguageCommand* GetCommand(sLONG n) const;
   void GetCommandName(sLONG n, vkit::VString& out) const override;
   // The name as a Pascal string in the Mac code page, at most size - 1 characters.
   void GetCommandName(sLONG n, uint8_t* buffer, unsigned long size) const;
   uint64_t GetCommandThemaID(sLONG n) const;
-  sLONG FindCommandByName(const vkit::VString& name) const;
-  void FindAllCommand(const vkit::VString& pattern, bool only949, std::vector<vkit::VString>& out, bool all) const;
+  sLONG FindCommandByName(const vkit::VString& name) const override;
+  void FindAllCommand(const vkit::VString& pattern, bool only949, std::vector<vkit::VString>& out, bool all) const override;
   void GetNthThemaCommands(sLONG n, std::vector<sLONG>& out) const;
   void GetNthThemaName(sLONG n, vkit::VString& out) const;
   void GetThemaNameByID(sLONG id, vkit::VString& out) const;
   sLONG GetThemaCount() const { return sLONG(fThemes.size()); }
 
   void GetKeyword(uint8_t token, vkit::VString& out) const override;
-  bool FindKeyword(const vkit::VString& text, uint8_t* outToken) const;
-  void FindAllKeywords(const vkit::VString& pattern, std::vector<vkit::VString>& out, bool all) const;
+  bool FindKeyword(const vkit::VString& text, uint8_t* outToken) const override;
+  void FindAllKeywords(const vkit::VString& pattern, std::vector<vkit::VString>& out, bool all) const override;
   bool IsInternational() const override { return fEnglish; }
 
   // The smart constants of a parameter; codes from 65536 up name plug-in commands
@@ -68,6 +68,11 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   using PluginConstantsFinder = const VSmartConstants* (*)(sLONG pluginID);
   void GetConstants(sLONG code, sLONG parameter, sLONG previousTheme, sLONG previousConstant, vkit::VString& out,
                     PluginConstantsFinder plugins = nullptr) const;
+  void GetCommandConstants(sLONG code, sLONG parameter, sLONG previousTheme, sLONG previousConstant,
+                           vkit::VString& out) const override {
+    out.Clear();
+    GetConstants(code, parameter, previousTheme, previousConstant, out);
+  }
   const VSmartConstants* GetSmartConstants() const { return fSmartConstants.get(); }
 
   static void KitchenSink(runtimeq7Link* link);
