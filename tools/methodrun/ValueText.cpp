@@ -41,8 +41,11 @@ void AppendEscaped(const vkit::VString& text, size_t count, std::string& out) {
 
 std::string QuotedText(const vkit::VString& text) {
   const size_t length = size_t(text.GetLength());
+  size_t shown = length > kMaxShownCharacters ? kMaxShownCharacters : length;
+  // A cut never splits a surrogate pair.
+  if (shown < length && shown > 0 && (text.View()[shown - 1] & 0xFC00) == 0xD800) --shown;
   std::string out = "\"";
-  AppendEscaped(text, length > kMaxShownCharacters ? kMaxShownCharacters : length, out);
+  AppendEscaped(text, shown, out);
   out += '"';
   if (length > kMaxShownCharacters) out += "... (" + std::to_string(length) + " characters)";
   return out;
