@@ -136,6 +136,10 @@ std::string FormatValue(const champvar& value) {
     case kCV_Long: return std::to_string(value.GetLong());
     case kCV_Long8: return std::to_string(value.GetLong8());
     case kCV_Real: return RealText(double(value.GetReal()));
+    case kCV_Real35: {
+      Real r = 0;
+      return CVToReal(value, &r, false) ? RealText(double(r)) : "<real>";
+    }
     case kCV_Boolean: return value.GetBool() ? "True" : "False";
     case kCV_Date: return DateText(value.GetDate());
     case kCV_Time: return TimeText(value.GetLong());
