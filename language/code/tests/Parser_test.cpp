@@ -309,3 +309,19 @@ TEST_F(LineParser, LongLinesAreBounded) {
   Formula g(parser.CreateFormula());
   EXPECT_NE(g.Get(), nullptr);
 }
+
+TEST_F(LineParser, ErrorsKeepTheirPositions) {
+  CParser parser(false, &fSymbols, false, &fCatalogue, kOff);
+  EXPECT_EQ(parser.Parse(nullptr, vkit::VString(u"a:=!2024-13-01!+[Nope]X+" + std::u16string(40, u'y'))),
+            kParseNameRejected);
+  EXPECT_EQ(KindsOf(parser), "variab assigne errchar operation errchar operation errchar ");
+  const std::u16string& text = parser.GetNormalizedText().Std();
+  auto slice = [&](int i) {
+    const CToken* t = parser.GetTokenByID(i);
+    return text.substr(size_t(t->fStart), size_t(t->fEnd - t->fStart));
+  };
+  EXPECT_EQ(slice(2), u"!2024-13-01!");
+  EXPECT_EQ(slice(4), u"[Nope]X");
+  EXPECT_EQ(slice(6), std::u16string(40, u'y'));
+  EXPECT_EQ(parser.GetTokenByPos(5, true), 2);
+}
