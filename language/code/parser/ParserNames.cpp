@@ -491,7 +491,9 @@ void CParser::_StoreObjectMember() {
       fLex->Forward(1);
     } while (fLex->GetChar(ch, 0) != 0 && IsECMAIdContinue(ch));
   }
-  if (fName.IsEmpty()) {
+  _ToUTF8(fName.View(), fUTF8);
+  if (fName.IsEmpty() || fUTF8.size() > 255) {
+    // No name, or one too long for a token: kept as text.
     vkit::VString text(u".");
     text.AppendString(fName);
     champoper token;

@@ -63,6 +63,7 @@ TEST_F(LineParser, StatementForms) {
                             "tokenRightSubscript assigne constante "},
       {u"$o.s[[1]]:=\"x\"", kOn, "localvar tokenMember leftstring constante rightstring assigne constante "},
       {u"$o.name", kOff, "localvar "},
+      {u"$o." + std::u16string(300, u'm') + u":=1", kOn, "localvar errchar errchar assigne constante "},
       {u"x:=1.5e+3", kOff, "variab assigne constante "},
       {u"x:=\v!2024-01-05!", kOff, "variab assigne constante "},  // white space before a literal
   };
