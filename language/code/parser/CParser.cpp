@@ -26,6 +26,8 @@ constexpr vkit::UniChar kCharTime = 0x2020;
 constexpr vkit::UniChar kCharLeftString = 0x2264;
 constexpr vkit::UniChar kCharRightString = 0x2265;
 
+}  // namespace
+
 // UTF-16 to UTF-8 into a reused buffer; a lone surrogate becomes U+FFFD.
 void _ToUTF8(std::u16string_view text, std::string& out) {
   out.clear();
@@ -54,6 +56,8 @@ void _ToUTF8(std::u16string_view text, std::string& out) {
     }
   }
 }
+
+namespace {
 
 // White space besides the space, the no-break space and the tab (the toolbox's trimming
 // set).
@@ -277,6 +281,7 @@ void CParser::_StoreChampOperVString(uint8_t kind, std::u16string_view text) {
     t.SetKind(kind);
     t.fBytes[4] = uint8_t(n);
     std::memcpy(t.fBytes + 5, all.data() + done, n);
+    t.fBytes[5 + n] = 0;  // the padding byte of an odd-sized string
     _StoreChampOper(t);
     if (fOverflow) return;
     done += n;

@@ -169,6 +169,8 @@ class CParser : public vkit::VObject {
   const VDBQ7TableProxy* _Table(sLONG table) const;
   // Makes the token an error token for the text; storing it stores the whole text.
   void _SetErrorToken(champoper& token, const vkit::VString& text);
+  // A token of the kind with the text as its token string at offset 2 (at most 255 bytes).
+  void _StringToken(champoper& token, uint8_t kind, std::u16string_view text);
   bool _IsInternational() const;
   void _LoadSQLKeywords() const;
 
@@ -197,6 +199,9 @@ class CParser : public vkit::VObject {
 // Trims a typed word: trailing spaces, no-break spaces and carriage returns; leading
 // characters below "!" and no-break spaces.
 void TrimSpace(vkit::VString& text);
+
+// UTF-16 to UTF-8 into a reused buffer; a lone surrogate becomes U+FFFD.
+void _ToUTF8(std::u16string_view text, std::string& out);
 
 // The decimal number written by [begin, end): digits only, at most 65536, else 0; the
 // value as a signed 16-bit number (65536 gives 0, 32768 to 65535 negative).

@@ -50,20 +50,14 @@ int _NumberAfterLastColon(std::u16string_view text, bool* outFound = nullptr) {
 }
 
 // A name cut to the longest variable name, on a character boundary.
-vkit::VString _VariableName(const vkit::VString& name) {
-  vkit::VIndex length = name.GetLength();
-  if (length > kMaxVariableName) {
-    length = kMaxVariableName;
-    const vkit::UniChar last = name[length - 1];
+std::u16string_view _VariableName(const vkit::VString& name) {
+  size_t length = size_t(name.GetLength());
+  if (length > size_t(kMaxVariableName)) {
+    length = size_t(kMaxVariableName);
+    const vkit::UniChar last = name[vkit::VIndex(length) - 1];
     if (last >= 0xD800 && last <= 0xDBFF) --length;
   }
-  return vkit::VString(name.View().substr(0, size_t(length)));
-}
-
-void _StringToken(champoper& token, uint8_t kind, const vkit::VString& text, size_t maxBytes) {
-  std::memset(token.fBytes, 0, sizeof token.fBytes);
-  token.SetKind(kind);
-  VStringToTokenString(text, token.StringAt(2), maxBytes + 1);
+  return name.View().substr(0, length);
 }
 
 void _KindToken(champoper& token, uint8_t kind) {
@@ -79,6 +73,17 @@ bool _StartsWithNoCase(std::u16string_view text, const vkit::VString& word) {
 }
 
 }  // namespace
+
+void CParser::_StringToken(champoper& token, uint8_t kind, std::u16string_view text) {
+  // Through the parser's reused buffer: names cost no allocation.
+  _ToUTF8(text, fUTF8);
+  const size_t n = UTF8CutLength(fUTF8, 255);
+  std::memset(token.fBytes, 0, 4);
+  token.SetKind(kind);
+  token.fBytes[2] = uint8_t(n);
+  std::memcpy(token.fBytes + 3, fUTF8.data(), n);
+  token.fBytes[3 + n] = 0;  // the padding byte of an odd-sized string
+}
 
 sWORD ParsePositiveInteger(const vkit::UniChar* begin, const vkit::UniChar* end) {
   if (!begin || begin >= end) return 0;
@@ -220,11 +225,11 @@ void CParser::_StoreIdentifier(vkit::UniChar c) {
         _KindToken(token, parametre);
         token.Set<sWORD>(2, digits ? sWORD(number) : (stopper == u'{' ? -1 : 0));
       } else {
-        _StringToken(token, localvar, _VariableName(fName), 255);
+        _StringToken(token, localvar, _VariableName(fName));
       }
       break;
     }
-    case kInterprocess: _StringToken(token, globglobvar, _VariableName(fName), 255); break;
+    case kInterprocess: _StringToken(token, globglobvar, _VariableName(fName)); break;
     case kPlain: {
       if (fName.IsEmpty()) return;
       _GuessIdentifier(fName, token);
@@ -339,7 +344,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
     return;
   }
   // 12. a process variable
-  _StringToken(token, variab, name, 255);
+  _StringToken(token, variab, name.View());
 }
 
 bool CParser::_FindProjectMethod(const vkit::VString& name, champoper& token) {
@@ -353,7 +358,7 @@ bool CParser::_FindProjectMethod(const vkit::VString& name, champoper& token) {
     fStatus = kParseNameRejected;
     return true;
   }
-  _StringToken(token, xproc, info.fName, 255);
+  _StringToken(token, xproc, info.fName.View());
   return true;
 }
 
@@ -486,7 +491,9 @@ void CParser::_StoreObjectMember() {
       fLex->Forward(1);
     } while (fLex->GetChar(ch, 0) != 0 && IsECMAIdContinue(ch));
   }
-  if (fName.IsEmpty()) {
+  _ToUTF8(fName.View(), fUTF8);
+  if (fName.IsEmpty() || fUTF8.size() > 255) {
+    // No name, or one too long for a token: kept as text.
     vkit::VString text(u".");
     text.AppendString(fName);
     champoper token;
@@ -495,7 +502,7 @@ void CParser::_StoreObjectMember() {
     return;
   }
   champoper token;
-  _StringToken(token, tokenMember, fName, 255);
+  _StringToken(token, tokenMember, fName.View());
   _StoreChampOper(token);
   if (fLex->GetChar(ch, 0) != 0 && ch == u'[') {
     fLex->Forward(1);

@@ -67,6 +67,25 @@ TEST_F(MethodText, CorpusRoundTrips) {
   for (const std::u16string& text : corpus) EXPECT_EQ(Narrow(RoundTrip(text)), Narrow(text));
 }
 
+// The same with object notation on in the database.
+TEST_F(MethodText, ObjectNotationRoundTrips) {
+  fSymbols.fDotSyntax = true;
+  const std::u16string corpus[] = {
+      u"a.b.c:=1",
+      u"$o.name[1]:=$p.f($q.g[2];\"x\").h",
+      u"$c[1][2]:=<>ip.list[$i+1]",
+      u"$s:=$o.text[[3]]",
+      u"$p->member:=1",
+      u"[People]Name:=$o.name",
+      u"$o.a:=$o.b+\\\r$o.c",
+  };
+  for (const std::u16string& text : corpus) EXPECT_EQ(Narrow(RoundTrip(text)), Narrow(text));
+  vkit::VRefPtr<VQ7Tokens> code = Code(u"a.b.c:=1");
+  std::string kinds;
+  for (VQ7TokenIterator it(code->GetLine(1)); it.IsValid(); ++it) (kinds += tokenTypeName(it.GetToken().GetKind())) += ' ';
+  EXPECT_EQ(kinds, "variab tokenMember tokenMember assigne constante ");
+}
+
 // Texts written otherwise read back to the same code.
 TEST_F(MethodText, OtherSpellingsGiveTheSameCode) {
   const std::u16string texts[] = {

@@ -63,6 +63,7 @@ TEST_F(LineParser, StatementForms) {
                             "tokenRightSubscript assigne constante "},
       {u"$o.s[[1]]:=\"x\"", kOn, "localvar tokenMember leftstring constante rightstring assigne constante "},
       {u"$o.name", kOff, "localvar "},
+      {u"$o." + std::u16string(300, u'm') + u":=1", kOn, "localvar errchar errchar assigne constante "},
       {u"x:=1.5e+3", kOff, "variab assigne constante "},
       {u"x:=\v!2024-01-05!", kOff, "variab assigne constante "},  // white space before a literal
   };
@@ -308,4 +309,20 @@ TEST_F(LineParser, LongLinesAreBounded) {
   EXPECT_EQ(parser.CountTokens(), 10003);
   Formula g(parser.CreateFormula());
   EXPECT_NE(g.Get(), nullptr);
+}
+
+TEST_F(LineParser, ErrorsKeepTheirPositions) {
+  CParser parser(false, &fSymbols, false, &fCatalogue, kOff);
+  EXPECT_EQ(parser.Parse(nullptr, vkit::VString(u"a:=!2024-13-01!+[Nope]X+" + std::u16string(40, u'y'))),
+            kParseNameRejected);
+  EXPECT_EQ(KindsOf(parser), "variab assigne errchar operation errchar operation errchar ");
+  const std::u16string& text = parser.GetNormalizedText().Std();
+  auto slice = [&](int i) {
+    const CToken* t = parser.GetTokenByID(i);
+    return text.substr(size_t(t->fStart), size_t(t->fEnd - t->fStart));
+  };
+  EXPECT_EQ(slice(2), u"!2024-13-01!");
+  EXPECT_EQ(slice(4), u"[Nope]X");
+  EXPECT_EQ(slice(6), std::u16string(40, u'y'));
+  EXPECT_EQ(parser.GetTokenByPos(5, true), 2);
 }
