@@ -75,8 +75,14 @@ std::string PointerText(const champvar& value) {
   const VQ7Pointer* p = VQ7Pointer::FromCell(value);
   if (!p) return "->?";
   if (!p->IsVariable()) {
-    return p->GetFieldNo() ? "->[table " + std::to_string(p->GetTableNo()) + "] field " + std::to_string(p->GetFieldNo())
-                           : "->[table " + std::to_string(p->GetTableNo()) + "]";
+    std::string out("->[table ");
+    out += std::to_string(p->GetTableNo());
+    out += ']';
+    if (p->GetFieldNo()) {
+      out += " field ";
+      out += std::to_string(p->GetFieldNo());
+    }
+    return out;
   }
   vkit::VString name;
   TokenStringToVString(p->GetTokenName(), name);
@@ -85,8 +91,12 @@ std::string PointerText(const champvar& value) {
   else if (p->GetScope() == kScopeInterprocess) out += "<>";
   out += name.ToUTF8();
   // Element pointers show their index (-1: the whole variable).
-  if (p->GetIndex1() != -1) out += "{" + std::to_string(p->GetIndex1()) + "}";
-  if (p->GetIndex2() != -1) out += "{" + std::to_string(p->GetIndex2()) + "}";
+  for (sLONG index : {p->GetIndex1(), p->GetIndex2()}) {
+    if (index == -1) continue;
+    out += '{';
+    out += std::to_string(index);
+    out += '}';
+  }
   return out;
 }
 
