@@ -1,6 +1,8 @@
 #include "language/code/commands/TokenCommands.h"
 
 #include "database/VQ7Database.h"
+#include "language/code/parser/CParser.h"
+#include "language/code/tokens/ICodeSymbols.h"
 #include "language/code/tokens/TokenKinds.h"
 #include "language/code/tokens/VQ7TokenIterator.h"
 #include "language/code/tokens/VQ7Tokens.h"
@@ -21,6 +23,16 @@ void do_GetMethodTokens(const VQ7Database* database, const vkit::VString& method
       outResult += vkit::VString(tokenTypeName(it.GetToken().GetKind()));
       outResult += space;
     }
+  }
+}
+
+void do_TokeniseLine(const vkit::VString& line, bool objectSyntax, vkit::VString& outResult) {
+  outResult.Clear();
+  CParser parser(false, GetCodeSymbols(), false, nullptr, objectSyntax ? CLex::kObjectSyntaxOn : CLex::kObjectSyntaxOff);
+  parser.Parse(nullptr, line);
+  for (const CToken& token : parser.GetTokenArray()) {
+    outResult.AppendCString(tokenTypeName(token.fToken.GetKind()));
+    outResult.AppendUniChar(u' ');
   }
 }
 

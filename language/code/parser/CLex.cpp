@@ -33,8 +33,16 @@ bool _EndsOperand(uint8_t kind) {
 
 }  // namespace
 
-CLex::CLex(std::u16string_view text, bool databaseDotSyntax, OverrideObjectSyntax mode)
-    : fText(text), fLastKinds{plusrien, plusrien} {
+CLex::CLex(std::u16string_view text, bool databaseDotSyntax, OverrideObjectSyntax mode) {
+  Reset(text, databaseDotSyntax, mode);
+}
+
+void CLex::Reset(std::u16string_view text, bool databaseDotSyntax, OverrideObjectSyntax mode) {
+  fText = text;
+  fPosition = 0;
+  fContexts.clear();
+  fLastSlot = 0;
+  fLastKinds[0] = fLastKinds[1] = plusrien;
   fObjectSyntax = mode == kObjectSyntaxOn || (mode == kObjectSyntaxOfDatabase && databaseDotSyntax);
 }
 

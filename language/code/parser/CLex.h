@@ -24,6 +24,8 @@ class CLex {
 
   // `databaseDotSyntax` is the database's setting, used by mode 0.
   CLex(std::u16string_view text, bool databaseDotSyntax, OverrideObjectSyntax mode);
+  // Starts over on another line, keeping the buffers.
+  void Reset(std::u16string_view text, bool databaseDotSyntax, OverrideObjectSyntax mode);
 
   // The character n places after the position (markers skipped), without moving: the
   // number of code units up to and including it, 0 (and the character 0) at the end.

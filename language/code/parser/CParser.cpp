@@ -26,6 +26,8 @@ constexpr vkit::UniChar kCharTime = 0x2020;
 constexpr vkit::UniChar kCharLeftString = 0x2264;
 constexpr vkit::UniChar kCharRightString = 0x2265;
 
+}  // namespace
+
 // UTF-16 to UTF-8 into a reused buffer; a lone surrogate becomes U+FFFD.
 void _ToUTF8(std::u16string_view text, std::string& out) {
   out.clear();
@@ -55,6 +57,15 @@ void _ToUTF8(std::u16string_view text, std::string& out) {
   }
 }
 
+namespace {
+
+// White space besides the space, the no-break space and the tab (the toolbox's trimming
+// set).
+bool _IsOtherWhiteSpace(vkit::UniChar c) {
+  return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 }  // namespace
 
 CParser::CParser(bool includeInvisibleMethods, const ICodeSymbols* database, bool virtualStructure,
@@ -67,7 +78,7 @@ CParser::CParser(bool includeInvisibleMethods, const ICodeSymbols* database, boo
   fObjectSyntax = mode == CLex::kObjectSyntaxOn || (mode == CLex::kObjectSyntaxOfDatabase && databaseDots);
 }
 
-CParser::~CParser() { delete fLex; }
+CParser::~CParser() = default;
 
 void CParser::_BeginParse(const VDBQ7TableProxy* table, std::u16string_view text, ACommandEnabler* enabler) {
   fEnabler = enabler;
@@ -75,24 +86,22 @@ void CParser::_BeginParse(const VDBQ7TableProxy* table, std::u16string_view text
   fStructure = GetCodeStructure();
   fTokens.clear();
   fSource.assign(text);
-  delete fLex;
-  fLex = new CLex(fSource, fDatabase && fDatabase->WithDotSyntax(), CLex::kObjectSyntaxOfDatabase);
+  fLexer.Reset(fSource, fDatabase && fDatabase->WithDotSyntax(), CLex::kObjectSyntaxOfDatabase);
+  fLex = &fLexer;
   fBuilder.Clear();
   fStatus = kParseOK;
   fNormalized.Clear();
   fTokenStart = 0;
   fOverflow = false;
   fReserveUsed = false;
+  fErrorPending = false;
   fInternational = _IsInternational();
   const vkit::VString& system = vkit::VIntlMgr::GetDefaultMgr()->GetDecimalSeparator();
   fSystemSeparator = system.IsEmpty() ? u'.' : system[0];
   fDecimalSeparator = fInternational ? u'.' : fSystemSeparator;
 }
 
-void CParser::_EndParse() {
-  delete fLex;
-  fLex = nullptr;
-}
+void CParser::_EndParse() { fLex = nullptr; }
 
 bool CParser::_IsInternational() const { return !fCatalogue || fCatalogue->IsInternational(); }
 
@@ -159,7 +168,11 @@ sLONG CParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, ACo
       case kCharNoBreakSpace: fNormalized.AppendUniChar(c); break;
       case u'\t': fNormalized.AppendUniChar(u' '); break;
       default:
-        if (fLex->GetLatestKind() == pointeur && fLex->AcceptTableOrSbscript() == 2 && _TryParseEcmaId(c)) {
+        if (_IsOtherWhiteSpace(c)) {
+          // White space that a name would lose when trimmed: skipped here too, so that
+          // the character after it starts what it starts (a date after a line feed).
+          fNormalized.AppendUniChar(c);
+        } else if (fLex->GetLatestKind() == pointeur && fLex->AcceptTableOrSbscript() == 2 && _TryParseEcmaId(c)) {
           fLex->StepBack(1);
           _StoreObjectMember();
         } else {
@@ -175,7 +188,7 @@ sLONG CParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, ACo
       const std::u16string_view rest = std::u16string_view(fSource).substr(size_t(dispatchStart));
       fLex->Forward(fLex->GetLength());
       fReserveUsed = true;
-      _StoreError(rest, 255);
+      _StoreOverflowError(rest);
       break;
     }
   }
@@ -184,6 +197,12 @@ sLONG CParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, ACo
 }
 
 void CParser::_StoreChampOper(const champoper& token) {
+  if (fErrorPending && token.GetKind() == errchar) {
+    // Text that cannot be read is kept whole, in as many error tokens as it needs.
+    fErrorPending = false;
+    _StoreChampOperVString(errchar, fErrorText.View());
+    return;
+  }
   const int size = GetTokenSize(&token);
   if (!fReserveUsed && int(fBuilder.GetByteCount()) + size > kMaxTokenAreaLength - kOverflowReserve) {
     fOverflow = true;
@@ -233,15 +252,18 @@ void CParser::_StoreOperator(uint8_t op) {
   _StoreChampOper(t);
 }
 
-void CParser::_SetErrorToken(champoper& token, const vkit::VString& text, size_t maxBytes) const {
-  std::memset(token.fBytes, 0, sizeof token.fBytes);
+void CParser::_SetErrorToken(champoper& token, const vkit::VString& text) {
+  std::memset(token.fBytes, 0, 8);
   token.SetKind(errchar);
-  VStringToTokenString(text, token.StringAt(4), maxBytes + 1);
+  fErrorText = text;
+  fErrorPending = true;
 }
 
-void CParser::_StoreError(std::u16string_view text, size_t maxBytes) {
+void CParser::_StoreOverflowError(std::u16string_view text) {
   champoper t;
-  _SetErrorToken(t, vkit::VString(text), maxBytes);
+  std::memset(t.fBytes, 0, sizeof t.fBytes);
+  t.SetKind(errchar);
+  VStringToTokenString(vkit::VString(text), t.StringAt(4), 256);
   _StoreChampOper(t);
 }
 
@@ -259,6 +281,7 @@ void CParser::_StoreChampOperVString(uint8_t kind, std::u16string_view text) {
     t.SetKind(kind);
     t.fBytes[4] = uint8_t(n);
     std::memcpy(t.fBytes + 5, all.data() + done, n);
+    t.fBytes[5 + n] = 0;  // the padding byte of an odd-sized string
     _StoreChampOper(t);
     if (fOverflow) return;
     done += n;

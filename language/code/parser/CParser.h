@@ -26,6 +26,7 @@
 namespace q7 {
 
 class ACommandEnabler;
+class CTipInfoArray;
 class ICodeStructure;
 class ICodeSymbols;
 class ILanguageCatalogue;
@@ -45,6 +46,8 @@ class CParser : public vkit::VObject {
   CParser(bool includeInvisibleMethods, const ICodeSymbols* database, bool virtualStructure,
           const ILanguageCatalogue* catalogue, CLex::OverrideObjectSyntax mode);
   ~CParser() override;
+  CParser(const CParser&) = delete;
+  CParser& operator=(const CParser&) = delete;
 
   // Parses one line; `table` resolves unqualified field names (may be null), `enabler`
   // filters the commands and methods (null: no filter). Returns the parse status.
@@ -97,11 +100,32 @@ class CParser : public vkit::VObject {
   // The prototype help of a command, with "(number) " before it on request.
   void GetCommandProto(sLONG command, vkit::VString& out, bool withNumber) const;
 
+  // --- code tips
+  // The tips for the word being typed after `lineBefore`: the smart constants the
+  // command expects there, else the names matching the word (tables and fields, commands,
+  // project methods, plug-in commands, keywords, constants). A new array (one reference
+  // for the caller) or null. *outExpectConstant (may be null) tells whether a constant
+  // is expected.
+  static CTipInfoArray* FindAllTips(const ILanguageCatalogue* catalogue, const ICodeSymbols* database,
+                                    const vkit::VString& word, const vkit::VString& lineBefore,
+                                    const VDBQ7TableProxy* table, bool* outExpectConstant, bool inSQLBlock,
+                                    bool all);
+  // The names matching a pattern (ending with the wildcard), family by family; without
+  // `all` each family stops after three names and the search once two tips are found.
+  CTipInfoArray* FindAllIdentifiers(const vkit::VString& word, const VDBQ7TableProxy* table, bool inSQLBlock,
+                                    bool all);
+  // The smart constants expected at the end of a line (items each followed by "|").
+  static void FindSmartConstants(const ILanguageCatalogue* catalogue, const ICodeSymbols* database,
+                                 const vkit::VString& line, const VDBQ7TableProxy* table, vkit::VString& outList,
+                                 bool* outExpectConstant);
+
   // Whether a text is a number literal, with `separator` as decimal separator.
   static bool ValidStringNumber(std::u16string_view text, bool allowHex, vkit::UniChar separator);
   // A token of the SQL block keywords (beginSQL, endSQL) when the text starts with one of
-  // them after white space; its length in `outLength`.
-  bool IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength) const;
+  // them after white space (case ignored); its length in `outLength`; *outAlone (may be
+  // null) tells whether only white space follows it. A keyword is read as such only alone,
+  // so that no text after it is lost.
+  bool IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength, bool* outAlone = nullptr) const;
 
  protected:
   void _BeginParse(const VDBQ7TableProxy* table, std::u16string_view text, ACommandEnabler* enabler);
@@ -112,7 +136,8 @@ class CParser : public vkit::VObject {
   void _StoreRestOfLine(uint8_t kind);
 
   std::u16string fSource;
-  CLex* fLex = nullptr;
+  CLex* fLex = nullptr;  // the lexer of the parse under way, null between parses
+  CLex fLexer{std::u16string_view(), false, CLex::kObjectSyntaxOff};
   VQ7FormulaBuilder fBuilder;
   std::vector<CToken> fTokens;
   vkit::VString fNormalized;
@@ -124,7 +149,8 @@ class CParser : public vkit::VObject {
  private:
   void _StoreSimple(uint8_t kind);
   void _StoreOperator(uint8_t op);
-  void _StoreError(std::u16string_view text, size_t maxBytes);
+  // The error token that ends a line too long for one formula (one token, cut).
+  void _StoreOverflowError(std::u16string_view text);
   void _StoreIdentifier(vkit::UniChar c);
   void _StoreObjectMember();
   bool _TryParseEcmaId(vkit::UniChar c) const;
@@ -132,6 +158,7 @@ class CParser : public vkit::VObject {
   void _StoreStringConstant();
   void _StoreDateConstant();
   void _StoreTimeConstant();
+  vkit::VString _SourceSlice() const;
   void _GuessIdentifier(const vkit::VString& name, champoper& token);
   bool _GetFieldReference(const vkit::VString& name, sLONG* outTable, sWORD* outField);
   bool _GuessSubtablePath(const vkit::VString& name, champoper& token);
@@ -140,7 +167,10 @@ class CParser : public vkit::VObject {
   sLONG _FindTableNo(const vkit::VString& name) const;
   sWORD _FindFieldNo(sLONG table, const vkit::VString& name) const;
   const VDBQ7TableProxy* _Table(sLONG table) const;
-  void _SetErrorToken(champoper& token, const vkit::VString& text, size_t maxBytes) const;
+  // Makes the token an error token for the text; storing it stores the whole text.
+  void _SetErrorToken(champoper& token, const vkit::VString& text);
+  // A token of the kind with the text as its token string at offset 2 (at most 255 bytes).
+  void _StringToken(champoper& token, uint8_t kind, std::u16string_view text);
   bool _IsInternational() const;
   void _LoadSQLKeywords() const;
 
@@ -152,6 +182,8 @@ class CParser : public vkit::VObject {
   vkit::VString fName;     // the name being read, reused
   std::string fUTF8;       // conversions of stored texts, reused
   vkit::VString fText;     // constants being read, reused
+  vkit::VString fErrorText;  // the text of the error token about to be stored
+  bool fErrorPending = false;
   mutable vkit::VString fSQLBegin, fSQLEnd;
   mutable bool fSQLKeywordsLoaded = false;
   vkit::UniChar fDecimalSeparator = u'.';
@@ -163,6 +195,13 @@ class CParser : public vkit::VObject {
   bool fWebMethodsOnly = false;
   bool fInternational = true;
 };
+
+// Trims a typed word: trailing spaces, no-break spaces and carriage returns; leading
+// characters below "!" and no-break spaces.
+void TrimSpace(vkit::VString& text);
+
+// UTF-16 to UTF-8 into a reused buffer; a lone surrogate becomes U+FFFD.
+void _ToUTF8(std::u16string_view text, std::string& out);
 
 // The decimal number written by [begin, end): digits only, at most 65536, else 0; the
 // value as a signed 16-bit number (65536 gives 0, 32768 to 65535 negative).

@@ -9,8 +9,9 @@ sLONG CSQLParser::Parse(const VDBQ7TableProxy* table, std::u16string_view text, 
   _BeginParse(table, text, enabler);
   uint8_t kind;
   int length;
-  if (IsSQLIdentifier(text, &kind, &length) && kind == endSQL) {
-    fLex->Forward(length);
+  bool alone = false;
+  if (IsSQLIdentifier(text, &kind, &length, &alone) && kind == endSQL && alone) {
+    fLex->Forward(fLex->GetLength());
     champoper token{};
     token.SetKind(endSQL);
     _StoreChampOper(token);

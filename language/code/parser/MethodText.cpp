@@ -48,9 +48,13 @@ class MethodTokenizer {
 
       CParser* parser = inSQL ? static_cast<CParser*>(&fSQLParser) : &fParser;
       parser->Parse(fTable, std::u16string_view(fStatement));
-      const uint8_t first = parser->FirstOperKind();
-      if (inSQL && first == endSQL) inSQL = false;
-      else if (!inSQL && first == beginSQL) inSQL = true;
+      // The block starts or ends with a whole statement: a continued line is parsed again
+      // with the next one, in the same mode.
+      if (!continued || lastLine) {
+        const uint8_t first = parser->FirstOperKind();
+        if (inSQL && first == endSQL) inSQL = false;
+        else if (!inSQL && first == beginSQL) inSQL = true;
+      }
 
       if (continued && !lastLine) {
         if (parser->CountTokens() > 0) {
@@ -129,6 +133,19 @@ VQ7Tokens* CreateTokensFromText(const ICodeSymbols* database, const ILanguageCat
 bool TokenizeMethodText(const vkit::VString& text, VQ7Tokens& out) {
   MethodTokenizer tokenizer(GetCodeSymbols(), nullptr, false, nullptr, &out, CLex::kObjectSyntaxOn);
   return tokenizer.Run(text.View());
+}
+
+}  // namespace q7
+
+namespace q7 {
+
+VQ7Tokens* VQ7Tokens::CreateTokens(const VDBQ7TableProxy* table, const vkit::VString& text) {
+  return CreateTokensFromText(GetCodeSymbols(), nullptr, false, table, text);
+}
+
+VQ7Tokens* VQ7Tokens::CreateTokens(const ICodeSymbols* database, const ILanguageCatalogue* catalogue,
+                                   bool webMethodsOnly, const VDBQ7TableProxy* table, const vkit::VString& text) {
+  return CreateTokensFromText(database, catalogue, webMethodsOnly, table, text);
 }
 
 }  // namespace q7

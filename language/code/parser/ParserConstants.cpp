@@ -13,6 +13,12 @@ constexpr vkit::UniChar kCharTime = 0x2020;
 constexpr vkit::VIndex kMaxTimeLength = 12;
 
 bool _IsDigit(vkit::UniChar c) { return c >= u'0' && c <= u'9'; }
+int _HexValue(vkit::UniChar c) {
+  if (_IsDigit(c)) return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
 // Digits of date and time constants: the script's zero digit ("0") and the next digit
 // origin, which is 0 when not configured, so U+0000 to U+0009 count as well.
 bool _IsLiteralDigit(vkit::UniChar c) { return _IsDigit(c) || c <= 9; }
@@ -51,6 +57,22 @@ int64_t _NextTimePart(std::u16string_view text, size_t* i) {
 
 }  // namespace
 
+vkit::VString CParser::_SourceSlice() const {
+  // The text as typed (markers left out), so that an error token keeps every character.
+  vkit::VString text;
+  const sLONG end = fLex->GetPosition();
+  for (sLONG i = fTokenStart; i < end;) {
+    const vkit::UniChar u = fSource[size_t(i)];
+    if (u <= 4) {
+      i += u + 2;
+      continue;
+    }
+    text.AppendUniChar(u == 0x2020 ? u'?' : u);
+    ++i;
+  }
+  return text;
+}
+
 void CParser::_StoreStringConstant() {
   fText.Clear();
   vkit::UniChar c;
@@ -71,6 +93,15 @@ void CParser::_StoreStringConstant() {
       if (escaped) {
         fLex->Forward(1);
         c = escaped;
+      } else if (next == u'x' || next == u'X') {
+        // The other control characters, as tokens-to-text writes them ("\x1f").
+        vkit::UniChar high, low;
+        const int highValue = fLex->GetChar(high, 1) ? _HexValue(high) : -1;
+        const int lowValue = fLex->GetChar(low, 2) ? _HexValue(low) : -1;
+        if (highValue >= 0 && lowValue >= 0 && highValue * 16 + lowValue < 0x20) {
+          fLex->Forward(3);
+          c = vkit::UniChar(highValue * 16 + lowValue);
+        }
       }
     }
     fText.AppendUniChar(c);
@@ -92,7 +123,7 @@ void CParser::_StoreDateConstant() {
   }
   champoper token;
   if (malformed) {
-    _SetErrorToken(token, vkit::VString(u"!") + fText, 255);
+    _SetErrorToken(token, _SourceSlice());
     _StoreChampOper(token);
     return;
   }
@@ -101,10 +132,7 @@ void CParser::_StoreDateConstant() {
   if (fInternational && _ReadISODate(fText.View(), &year, &month, &day)) {
     const bool empty = year == 0 && month == 0 && day == 0;
     if (!empty && (month < 1 || month > 12 || day < 1 || day > 31 || year > 32767)) {
-      vkit::VString text(u"!");
-      text.AppendString(fText);
-      text.AppendUniChar(u'!');
-      _SetErrorToken(token, text, 255);
+      _SetErrorToken(token, _SourceSlice());
       _StoreChampOper(token);
       return;
     }
@@ -138,7 +166,7 @@ void CParser::_StoreTimeConstant() {
   }
   champoper token;
   if (malformed) {
-    _SetErrorToken(token, vkit::VString(u"?") + fText, 255);
+    _SetErrorToken(token, _SourceSlice());
     _StoreChampOper(token);
     return;
   }

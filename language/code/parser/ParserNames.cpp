@@ -50,20 +50,14 @@ int _NumberAfterLastColon(std::u16string_view text, bool* outFound = nullptr) {
 }
 
 // A name cut to the longest variable name, on a character boundary.
-vkit::VString _VariableName(const vkit::VString& name) {
-  vkit::VIndex length = name.GetLength();
-  if (length > kMaxVariableName) {
-    length = kMaxVariableName;
-    const vkit::UniChar last = name[length - 1];
+std::u16string_view _VariableName(const vkit::VString& name) {
+  size_t length = size_t(name.GetLength());
+  if (length > size_t(kMaxVariableName)) {
+    length = size_t(kMaxVariableName);
+    const vkit::UniChar last = name[vkit::VIndex(length) - 1];
     if (last >= 0xD800 && last <= 0xDBFF) --length;
   }
-  return vkit::VString(name.View().substr(0, size_t(length)));
-}
-
-void _StringToken(champoper& token, uint8_t kind, const vkit::VString& text, size_t maxBytes) {
-  std::memset(token.fBytes, 0, sizeof token.fBytes);
-  token.SetKind(kind);
-  VStringToTokenString(text, token.StringAt(2), maxBytes + 1);
+  return name.View().substr(0, length);
 }
 
 void _KindToken(champoper& token, uint8_t kind) {
@@ -79,6 +73,17 @@ bool _StartsWithNoCase(std::u16string_view text, const vkit::VString& word) {
 }
 
 }  // namespace
+
+void CParser::_StringToken(champoper& token, uint8_t kind, std::u16string_view text) {
+  // Through the parser's reused buffer: names cost no allocation.
+  _ToUTF8(text, fUTF8);
+  const size_t n = UTF8CutLength(fUTF8, 255);
+  std::memset(token.fBytes, 0, 4);
+  token.SetKind(kind);
+  token.fBytes[2] = uint8_t(n);
+  std::memcpy(token.fBytes + 3, fUTF8.data(), n);
+  token.fBytes[3 + n] = 0;  // the padding byte of an odd-sized string
+}
 
 sWORD ParsePositiveInteger(const vkit::UniChar* begin, const vkit::UniChar* end) {
   if (!begin || begin >= end) return 0;
@@ -99,22 +104,28 @@ void CParser::_LoadSQLKeywords() const {
   fCatalogue->GetCommandName(kEndSQLCommand, fSQLEnd);
 }
 
-bool CParser::IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength) const {
+bool CParser::IsSQLIdentifier(std::u16string_view text, uint8_t* outKind, int* outLength, bool* outAlone) const {
   _LoadSQLKeywords();
   size_t start = 0;
   while (start < text.size() && _IsWhite(text[start])) ++start;
   text.remove_prefix(start);
+  const vkit::VString* keyword = nullptr;
   if (_StartsWithNoCase(text, fSQLBegin)) {
     *outKind = beginSQL;
-    *outLength = int(fSQLBegin.GetLength());
-    return true;
-  }
-  if (_StartsWithNoCase(text, fSQLEnd)) {
+    keyword = &fSQLBegin;
+  } else if (_StartsWithNoCase(text, fSQLEnd)) {
     *outKind = endSQL;
-    *outLength = int(fSQLEnd.GetLength());
-    return true;
+    keyword = &fSQLEnd;
+  } else {
+    return false;
   }
-  return false;
+  *outLength = int(keyword->GetLength());
+  if (outAlone) {
+    *outAlone = true;
+    for (vkit::UniChar c : text.substr(size_t(keyword->GetLength())))
+      if (!_IsWhite(c)) *outAlone = false;
+  }
+  return true;
 }
 
 const VDBQ7TableProxy* CParser::_Table(sLONG table) const {
@@ -202,17 +213,23 @@ void CParser::_StoreIdentifier(vkit::UniChar c) {
           digits = false;
           break;
         }
-        number = (number * 10 + uint32_t(d - u'0')) & 0xFFFF;
+        if (number <= 32767) number = number * 10 + uint32_t(d - u'0');
       }
-      if (digits || fName.IsEmpty()) {
+      if (digits && number > 32767) {
+        // A parameter number must fit its signed 16-bit field: a larger one would read
+        // back as another parameter.
+        vkit::VString text(u"$");
+        text.AppendString(fName);
+        _SetErrorToken(token, text);
+      } else if (digits || fName.IsEmpty()) {
         _KindToken(token, parametre);
-        token.Set<sWORD>(2, digits ? sWORD(uint16_t(number)) : (stopper == u'{' ? -1 : 0));
+        token.Set<sWORD>(2, digits ? sWORD(number) : (stopper == u'{' ? -1 : 0));
       } else {
-        _StringToken(token, localvar, _VariableName(fName), 255);
+        _StringToken(token, localvar, _VariableName(fName));
       }
       break;
     }
-    case kInterprocess: _StringToken(token, globglobvar, _VariableName(fName), 255); break;
+    case kInterprocess: _StringToken(token, globglobvar, _VariableName(fName)); break;
     case kPlain: {
       if (fName.IsEmpty()) return;
       _GuessIdentifier(fName, token);
@@ -229,14 +246,14 @@ void CParser::_StoreIdentifier(vkit::UniChar c) {
 void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   const std::u16string_view view = name.View();
   if (view.find(u'\'') != std::u16string_view::npos) {
-    if (!_GuessSubtablePath(name, token)) _SetErrorToken(token, name, 255);
+    if (!_GuessSubtablePath(name, token)) _SetErrorToken(token, name);
     return;
   }
   if (view.find(u'[') != std::u16string_view::npos) {
     sLONG table = 0;
     sWORD field = 0;
     if (!_GetFieldReference(name, &table, &field)) {
-      _SetErrorToken(token, name, 255);
+      _SetErrorToken(token, name);
       return;
     }
     _KindToken(token, xcritere);
@@ -256,7 +273,8 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   // 2. the keywords of an embedded SQL block
   uint8_t kind;
   int length;
-  if (IsSQLIdentifier(view, &kind, &length)) {
+  bool alone = false;
+  if (IsSQLIdentifier(view, &kind, &length, &alone) && alone) {
     _KindToken(token, kind);
     return;
   }
@@ -264,7 +282,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   if (_ParseTokenInIdentifier(name, token)) return;
   // 4. too long for any name
   if (name.GetLength() > 255) {
-    _SetErrorToken(token, name, 255);
+    _SetErrorToken(token, name);
     fStatus = kParseNameRejected;
     return;
   }
@@ -272,7 +290,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   if (fCatalogue) {
     if (const sLONG command = fCatalogue->FindCommandByName(name)) {
       if (fEnabler && !fEnabler->IsCmdEnabled(command)) {
-        _SetErrorToken(token, name, 80);
+        _SetErrorToken(token, name);
       } else {
         _KindToken(token, fonction);
         token.Set<sWORD>(2, sWORD(command));
@@ -286,7 +304,7 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   if (fDatabase) {
     if (const sLONG command = fDatabase->FindPluginCommandByName(name)) {
       if (fEnabler) {
-        _SetErrorToken(token, name, 80);
+        _SetErrorToken(token, name);
       } else {
         _KindToken(token, externq7);
         calcexterntoken(fDatabase, token.fBytes + 2, command);
@@ -321,12 +339,12 @@ void CParser::_GuessIdentifier(const vkit::VString& name, champoper& token) {
   }
   // 11. too long for a variable
   if (name.GetLength() >= 32) {
-    _SetErrorToken(token, name, 80);
+    _SetErrorToken(token, name);
     fStatus = kParseNameRejected;
     return;
   }
   // 12. a process variable
-  _StringToken(token, variab, name, 255);
+  _StringToken(token, variab, name.View());
 }
 
 bool CParser::_FindProjectMethod(const vkit::VString& name, champoper& token) {
@@ -336,11 +354,11 @@ bool CParser::_FindProjectMethod(const vkit::VString& name, champoper& token) {
   if (!info.fVisible && !fIncludeInvisibleMethods) return false;
   if (fWebMethodsOnly && !info.fPublishedWeb) return false;
   if (name.GetLength() > kMaxVariableName || (fEnabler && !fEnabler->IsMethodEnabled(name))) {
-    _SetErrorToken(token, name, 255);
+    _SetErrorToken(token, name);
     fStatus = kParseNameRejected;
     return true;
   }
-  _StringToken(token, xproc, info.fName, 255);
+  _StringToken(token, xproc, info.fName.View());
   return true;
 }
 
@@ -440,7 +458,7 @@ bool CParser::_ParseTokenInIdentifier(const vkit::VString& name, champoper& toke
     }
     if (command == 0 || !fCatalogue || command > fCatalogue->GetCommandCount()) return false;
     if (fEnabler && !fEnabler->IsCmdEnabled(command)) {
-      _SetErrorToken(token, name, 80);
+      _SetErrorToken(token, name);
     } else {
       _KindToken(token, fonction);
       token.Set<sWORD>(2, sWORD(command));
@@ -473,16 +491,18 @@ void CParser::_StoreObjectMember() {
       fLex->Forward(1);
     } while (fLex->GetChar(ch, 0) != 0 && IsECMAIdContinue(ch));
   }
-  if (fName.IsEmpty()) {
+  _ToUTF8(fName.View(), fUTF8);
+  if (fName.IsEmpty() || fUTF8.size() > 255) {
+    // No name, or one too long for a token: kept as text.
     vkit::VString text(u".");
     text.AppendString(fName);
     champoper token;
-    _SetErrorToken(token, text, 255);
+    _SetErrorToken(token, text);
     _StoreChampOper(token);
     return;
   }
   champoper token;
-  _StringToken(token, tokenMember, fName, 255);
+  _StringToken(token, tokenMember, fName.View());
   _StoreChampOper(token);
   if (fLex->GetChar(ch, 0) != 0 && ch == u'[') {
     fLex->Forward(1);

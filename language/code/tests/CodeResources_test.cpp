@@ -6,6 +6,7 @@
 #include "database/CPseudoResContainer.h"
 #include "database/VQ7Database.h"
 #include "language/code/commands/TokenCommands.h"
+#include "language/code/parser/SyntaxCheck.h"
 #include "language/code/tokens/VQ7Tokens.h"
 
 using namespace q7;
@@ -223,3 +224,31 @@ TEST_F(CodeResources, DisablingTokensEditsTheHostApplicationUnlessRemote) {
 }
 
 }  // namespace
+
+TEST_F(CodeResources, CheckOfAMethodReportsItsFirstError) {
+  // Line 1 correct, line 2 an operator code out of range, line 3 a command out of range.
+  TokensPtr code(VQ7Tokens::Create());
+  VQ7FormulaBuilder line;
+  line.Put(StringToken(variab, "a.b"));
+  line.PutKeyword(assigne);
+  line.PutConstant(1.0);
+  ASSERT_TRUE(code->AddLine(line.Create()));
+  line.Clear();
+  line.Put(StringToken(localvar, "o.x"));
+  line.PutOperation(30);
+  ASSERT_TRUE(code->AddLine(line.Create()));
+  line.Clear();
+  line.PutCommand(30000);
+  line.Put(StringToken(variab, "a.b"));
+  ASSERT_TRUE(code->AddLine(line.Create()));
+  ASSERT_EQ(code->WriteResource(&fDatabase, 7), 0);
+
+  VariableLineMap names;
+  EXPECT_EQ(checkonemethod(&fDatabase, nullptr, 7, &names), kCheckBadOperator);
+  EXPECT_EQ(names, (VariableLineMap{{vkit::VString("a.b"), 1}, {vkit::VString("$o.x"), 2}}));
+  EXPECT_EQ(checkonemethod(&fDatabase, nullptr, 8, nullptr), kCheckMissingCode);
+  FakeDatabase noContainer;
+  EXPECT_EQ(checkonemethod(&noContainer, nullptr, 7, nullptr), kCheckMissingCode);
+  fContainer.fRes[{kCodeResourceType, 9}] = Bytes{1, 2, 3};
+  EXPECT_EQ(checkonemethod(&fDatabase, nullptr, 9, nullptr), kCheckMissingCode);
+}

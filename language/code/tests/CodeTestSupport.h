@@ -2,6 +2,7 @@
 // generated code-page tables, and fakes of the catalogue and the structure.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -117,6 +118,38 @@ class FakeCatalogue : public ILanguageCatalogue {
     outText.Clear();
     if (found != fCommands.end()) outText = vkit::VString(found->second + u"(proto)");
   }
+  void FindAllCommand(const vkit::VString& pattern, bool only949, std::vector<vkit::VString>& out,
+                      bool all) const override {
+    for (auto& [number, text] : fCommands) {
+      if (only949 && number != 949) continue;
+      if (vkit::VString(text).EqualToString_Like(pattern)) out.push_back(vkit::VString(text));
+      if (!all && out.size() > 2) return;
+    }
+  }
+  void FindAllKeywords(const vkit::VString& pattern, std::vector<vkit::VString>& out, bool all) const override {
+    for (auto& [kind, text] : fKeywords) {
+      if (vkit::VString(text).EqualToString_Like(pattern)) out.push_back(vkit::VString(text));
+      if (!all && out.size() > 2) return;
+    }
+  }
+  // Smart constants by (command, parameter); "prev" entries answer after a constant.
+  void GetCommandConstants(vkit::sLONG command, vkit::sLONG parameter, vkit::sLONG previousTheme,
+                           vkit::sLONG previousConstant, vkit::VString& outList) const override {
+    auto found = fConstants.find({command, parameter});
+    outList = found == fConstants.end() ? vkit::VString() : vkit::VString(found->second);
+    if (previousTheme) outList.AppendCString("prev|");
+  }
+  bool GetCommandPrototypeStart(vkit::sLONG command, vkit::sLONG* outCount, vkit::sLONG* outFirstType,
+                                vkit::sLONG* outFirstValue) const override {
+    auto found = fPrototypes.find(command);
+    if (found == fPrototypes.end()) return false;
+    *outCount = found->second[0];
+    *outFirstType = found->second[1];
+    *outFirstValue = found->second[2];
+    return true;
+  }
+  std::map<std::pair<vkit::sLONG, vkit::sLONG>, std::u16string> fConstants;
+  std::map<vkit::sLONG, std::array<vkit::sLONG, 3>> fPrototypes;
   bool fInternational = true;
   std::map<vkit::sLONG, std::u16string> fCommands;
   std::map<uint8_t, std::u16string> fKeywords;
@@ -195,6 +228,10 @@ class FakeSymbols : public ICodeSymbols {
       if (c.fPlugin == plugin && c.fIndex == command) outName = vkit::VString(c.fName);
   }
   bool WithDotSyntax() const override { return fDotSyntax; }
+  void GetProjectMethodNames(bool visibleOnly, std::vector<vkit::VString>& outNames) const override {
+    for (const MethodInfo& m : fMethods)
+      if (m.fVisible || !visibleOnly) outNames.push_back(m.fName);
+  }
   bool FindProjectMethod(const vkit::VString& name, MethodInfo& outInfo) const override {
     for (const MethodInfo& m : fMethods)
       if (m.fName.EqualToString(name)) {

@@ -76,7 +76,7 @@ TEST(Lexer, RightStringNeedsAnOpenCharacterReferenceWithObjectSyntax) {
 TEST(Lexer, TwoCharacterOperators) {
   // "<" followed by "<>" is "<" then the interprocess sign; "\\" is the shift.
   EXPECT_EQ(Read(u"a<<>b", false, true), u"a<\u25CAb");
-  EXPECT_EQ(Read(u":=*+*/<=>=^|>><<\\\\?+?-??//", false, true), u"@b@c@d@f@g@h@i@l@l@m@o@p@r");
+  EXPECT_EQ(Read(u":=*+*/<=>=^|>><<\\\\?+?-??" u"//", false, true), u"@b@c@d@f@g@h@i@l@l@m@o@p@r");
   EXPECT_EQ(Read(u"\\", false, true), u"@q");
   EXPECT_EQ(Read(u"\\a", false, true), u"@qa");
   EXPECT_EQ(Read(u"::+", false, true), u"::+");

@@ -67,6 +67,25 @@ TEST_F(MethodText, CorpusRoundTrips) {
   for (const std::u16string& text : corpus) EXPECT_EQ(Narrow(RoundTrip(text)), Narrow(text));
 }
 
+// The same with object notation on in the database.
+TEST_F(MethodText, ObjectNotationRoundTrips) {
+  fSymbols.fDotSyntax = true;
+  const std::u16string corpus[] = {
+      u"a.b.c:=1",
+      u"$o.name[1]:=$p.f($q.g[2];\"x\").h",
+      u"$c[1][2]:=<>ip.list[$i+1]",
+      u"$s:=$o.text[[3]]",
+      u"$p->member:=1",
+      u"[People]Name:=$o.name",
+      u"$o.a:=$o.b+\\\r$o.c",
+  };
+  for (const std::u16string& text : corpus) EXPECT_EQ(Narrow(RoundTrip(text)), Narrow(text));
+  vkit::VRefPtr<VQ7Tokens> code = Code(u"a.b.c:=1");
+  std::string kinds;
+  for (VQ7TokenIterator it(code->GetLine(1)); it.IsValid(); ++it) (kinds += tokenTypeName(it.GetToken().GetKind())) += ' ';
+  EXPECT_EQ(kinds, "variab tokenMember tokenMember assigne constante ");
+}
+
 // Texts written otherwise read back to the same code.
 TEST_F(MethodText, OtherSpellingsGiveTheSameCode) {
   const std::u16string texts[] = {
@@ -76,6 +95,9 @@ TEST_F(MethodText, OtherSpellingsGiveTheSameCode) {
       u"a:=1 `old comment\r// //nested",
       u"a:=!2024-13-01!+?99?+\u201812000;5\u2018",
       u"x:P12000:5+Abs:C15(1)",
+      u"a:=b/ /c+d* +e+f< >g+h- >i",  // operators that would join when written side by side
+      u"a:=b\\ \r$c:=1",                 // a line ending with the integer division
+      u"$a->f  x",                           // a member and a name side by side
   };
   for (const std::u16string& text : texts) {
     vkit::VRefPtr<VQ7Tokens> first = Code(text);
@@ -118,6 +140,15 @@ TEST_F(MethodText, EmbeddedSQLStatementsAreFlagged) {
   // Leading white space of SQL lines is dropped.
   VQ7TokenIterator sql(code->GetLine(2));
   EXPECT_EQ(StringAt(sql.GetToken(), 4), "SELECT Name");
+}
+
+TEST_F(MethodText, CodeFromTextWithTheInstalledSymbols) {
+  vkit::VRefPtr<VQ7Tokens> code = vkit::AdoptRef(VQ7Tokens::CreateTokens(nullptr, vkit::VString(u"MyMethod\rAbs(1)")));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->GetVersion(), 13);
+  vkit::VString text;
+  code->GetText(nullptr, text);
+  EXPECT_EQ(text.Std(), u"MyMethod \rAbs(1)");
 }
 
 TEST_F(MethodText, ManyLinesAreAllKept) {

@@ -19,6 +19,8 @@ TEST_F(SourceConstants, TextEscapes) {
       {u"\"a\\\"b\"", "a\"b"},   {u"\"\\q\"", "\\q"},     {u"\"\\t\\T\"", "\t\t"}, {u"\"\\\\\"", "\\"},
       {u"\"\\n\\r\"", "\n\r"},   {u"\"\\'\\?\"", "'?"},   {u"\"open", "open"},     {u"\"end\\", "end\\"},
       {u"\"\u00E9t\u00E9\"", "\xC3\xA9t\xC3\xA9"},
+      {u"\"\\x01\\x1F\"", "\x01\x1F"},  // control characters as tokens-to-text writes them
+      {u"\"\\x41\\x2\"", "\\x41\\x2"},  // anything else stays as typed
   };
   for (const Case& c : cases) {
     champoper t = First(c.literal);

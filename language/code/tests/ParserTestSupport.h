@@ -9,6 +9,7 @@
 #include "language/code/parser/CParser.h"
 #include "language/code/parser/MethodText.h"
 #include "language/code/tokens/TokenKinds.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 
 namespace q7test {
 

@@ -56,13 +56,16 @@ TEST_F(LineParser, StatementForms) {
       {u"\u00A7", kOff, "spec1 "},
       {u"Begin SQL", kOff, "beginSQL "},
       {u"  end sql", kOff, "endSQL "},
+      {u"Begin SQLx", kOff, "variab "},  // a keyword is read only alone
       {u"$o.name[1]:=2", kOn, "localvar tokenMember tokenLeftSubscript constante tokenRightSubscript assigne constante "},
       {u"$o.f().g:=$p->h", kOn, "localvar tokenMember pareng parend tokenMember assigne localvar pointeur tokenMember "},
       {u"$c[2][3]:=1", kOn, "localvar tokenLeftSubscript constante tokenRightSubscript tokenLeftSubscript constante "
                             "tokenRightSubscript assigne constante "},
       {u"$o.s[[1]]:=\"x\"", kOn, "localvar tokenMember leftstring constante rightstring assigne constante "},
       {u"$o.name", kOff, "localvar "},
+      {u"$o." + std::u16string(300, u'm') + u":=1", kOn, "localvar errchar errchar assigne constante "},
       {u"x:=1.5e+3", kOff, "variab assigne constante "},
+      {u"x:=\v!2024-01-05!", kOff, "variab assigne constante "},  // white space before a literal
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kinds(c.line, c.mode), c.kinds) << std::string(c.line.begin(), c.line.end());
@@ -101,6 +104,11 @@ TEST_F(LineParser, Parameters) {
   t = First(u"$");
   EXPECT_EQ(t.GetKind(), parametre);
   EXPECT_EQ(t.Get<sWORD>(2), 0);
+  t = First(u"$32767");
+  EXPECT_EQ(t.Get<sWORD>(2), 32767);
+  t = First(u"$32768");
+  EXPECT_EQ(t.GetKind(), errchar);
+  EXPECT_EQ(StringAt(t, 4), "$32768");
   t = First(u"$abc");
   EXPECT_EQ(t.GetKind(), localvar);
   EXPECT_EQ(StringAt(t, 2), "abc");
@@ -120,14 +128,12 @@ TEST_F(LineParser, NameLengthLimits) {
   t = First(std::u16string(33, u'v'));
   EXPECT_EQ(t.GetKind(), errchar);
   EXPECT_EQ(fStatus, kParseNameRejected);
-  t = First(std::u16string(300, u'v'));
-  EXPECT_EQ(t.GetKind(), errchar);
-  EXPECT_EQ(StringAt(t, 4).size(), 255u);
+  // Text that cannot be read is kept whole, in pieces cut on character boundaries.
+  EXPECT_EQ(Kinds(std::u16string(300, u'v')), "errchar errchar ");
   EXPECT_EQ(fStatus, kParseNameRejected);
-  // Error texts are cut on character boundaries.
-  t = First(std::u16string(100, u'\u00E9'));
+  t = First(std::u16string(300, u'\u00E9'));
   EXPECT_EQ(t.GetKind(), errchar);
-  EXPECT_EQ(StringAt(t, 4).size(), 80u);
+  EXPECT_EQ(StringAt(t, 4).size(), 250u);
 }
 
 TEST_F(LineParser, FieldReferences) {
@@ -275,8 +281,10 @@ TEST_F(LineParser, LongTextConstantsAreSplit) {
 
 TEST_F(LineParser, SQLBlockLines) {
   CSQLParser sql(false, &fSymbols);
-  sql.Parse(nullptr, vkit::VString(u"  End SQL"));
+  sql.Parse(nullptr, vkit::VString(u"  End SQL "));
   EXPECT_EQ(KindsOf(sql), "endSQL ");
+  sql.Parse(nullptr, vkit::VString(u"End SQL; x"));  // nothing after the keyword is dropped
+  EXPECT_EQ(KindsOf(sql), "codeSQL ");
   sql.Parse(nullptr, vkit::VString(u"Begin SQL"));
   EXPECT_EQ(KindsOf(sql), "codeSQL ");
   sql.Parse(nullptr, vkit::VString(u"SELECT * FROM People WHERE Name = 'x'; // a"));
@@ -301,4 +309,20 @@ TEST_F(LineParser, LongLinesAreBounded) {
   EXPECT_EQ(parser.CountTokens(), 10003);
   Formula g(parser.CreateFormula());
   EXPECT_NE(g.Get(), nullptr);
+}
+
+TEST_F(LineParser, ErrorsKeepTheirPositions) {
+  CParser parser(false, &fSymbols, false, &fCatalogue, kOff);
+  EXPECT_EQ(parser.Parse(nullptr, vkit::VString(u"a:=!2024-13-01!+[Nope]X+" + std::u16string(40, u'y'))),
+            kParseNameRejected);
+  EXPECT_EQ(KindsOf(parser), "variab assigne errchar operation errchar operation errchar ");
+  const std::u16string& text = parser.GetNormalizedText().Std();
+  auto slice = [&](int i) {
+    const CToken* t = parser.GetTokenByID(i);
+    return text.substr(size_t(t->fStart), size_t(t->fEnd - t->fStart));
+  };
+  EXPECT_EQ(slice(2), u"!2024-13-01!");
+  EXPECT_EQ(slice(4), u"[Nope]X");
+  EXPECT_EQ(slice(6), std::u16string(40, u'y'));
+  EXPECT_EQ(parser.GetTokenByPos(5, true), 2);
 }

@@ -183,9 +183,9 @@ TEST_F(Tokens2TextTest, TextConstantsAreEscaped) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Text([&](VQ7FormulaBuilder& b) { b.PutConstant(vkit::VString(c.text)); }), c.literal);
-  // A long text of escapes stops once 295 units are written, then closes.
+  // A long text of escapes is written whole, so that it reads back unchanged.
   const std::u16string text = Text([](VQ7FormulaBuilder& b) { b.PutConstant(vkit::VString(std::string(255, '\t'))); });
-  EXPECT_EQ(text.size(), 296u);  // 147 escapes after the quote, then the closing one
+  EXPECT_EQ(text.size(), 512u);  // the quotes and 255 escapes
   EXPECT_EQ(text.back(), u'"');
 }
 

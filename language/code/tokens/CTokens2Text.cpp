@@ -1,5 +1,7 @@
 #include "language/code/tokens/CTokens2Text.h"
 
+#include "language/code/parser/EcmaIdentifier.h"
+
 #include "language/code/tokens/ICodeStructure.h"
 #include "language/code/tokens/ICodeSymbols.h"
 #include "language/code/tokens/ILanguageCatalogue.h"
@@ -49,6 +51,31 @@ const char16_t* _Symbol(uint8_t kind) {
 }
 
 void _Append(vkit::VString& text, const char16_t* s) { text.StdForModify().append(s); }
+
+// Appends a symbol, with a space before it when its first character would otherwise join
+// the character before it into another symbol ("/" "/" into a comment, "-" ">" into a
+// pointer, "*" "+" into an operator ...).
+void _AppendSymbol(vkit::VString& text, const char16_t* s) {
+  if (!text.IsEmpty()) {
+    const char16_t before = text[text.GetLength() - 1], first = s[0];
+    bool joins = false;
+    switch (before) {
+      case u'/': joins = first == u'/'; break;
+      case u'-': joins = first == u'>'; break;
+      case u'<': joins = first == u'>' || first == u'=' || first == u'<'; break;
+      case u'>': joins = first == u'=' || first == u'>'; break;
+      case u'*': joins = first == u'+' || first == u'/'; break;
+      case u'^': joins = first == u'|'; break;
+      case u'\\': joins = first == u'\\'; break;
+      case u':': joins = first == u'='; break;
+      case u'[': joins = first == u'['; break;
+      case u']': joins = first == u']'; break;
+      default: break;
+    }
+    if (joins) text.AppendUniChar(u' ');
+  }
+  _Append(text, s);
+}
 
 void _AppendTokenString(vkit::VString& text, const unsigned char* tokenString) {
   vkit::VString s;
@@ -177,9 +204,23 @@ void CTokens2Text::_Compute() {
 void CTokens2Text::ChampOperToString(const VDBQ7TableProxy* defaultTable, const champoper& token,
                                      vkit::VString& ioText, unsigned options, const champoper* previous) {
   const uint8_t kind = token.GetKind();
+  const vkit::VIndex start = ioText.GetLength();
+  _AppendToken(defaultTable, token, ioText, options, previous);
+  // A member name reads on through letters, digits, "$" and "_": a name written right
+  // after it would join it.
+  if (previous && previous->GetKind() == tokenMember && ioText.GetLength() > start &&
+      IsECMAIdContinue(ioText[start]))
+    ioText.StdForModify().insert(size_t(start), 1, u' ');
+  if (kind != plusrien && (options & kContinuationOutput) && (token.GetFlags() & kTokenFlagContinued))
+    _Append(ioText, u"\\\r");
+}
+
+void CTokens2Text::_AppendToken(const VDBQ7TableProxy* defaultTable, const champoper& token, vkit::VString& ioText,
+                                unsigned options, const champoper* previous) {
+  const uint8_t kind = token.GetKind();
   const bool qualified = (options & kQualifiedForm) != 0;
   if (const char16_t* symbol = _Symbol(kind)) {
-    _Append(ioText, symbol);
+    _AppendSymbol(ioText, symbol);
   } else if (IsKeywordKind(kind)) {
     if ((kind == tantque || kind == jusqua) && previous && previous->GetKind() == parend) ioText.AppendUniChar(u' ');
     if (const ILanguageCatalogue* catalogue = GetLanguageCatalogue()) {
@@ -195,7 +236,7 @@ void CTokens2Text::ChampOperToString(const VDBQ7TableProxy* defaultTable, const 
         if (op > kLastOperatorCode) break;
         const bool spaced = _IsSpacedOperator(op);
         if (spaced) ioText.AppendUniChar(u' ');
-        _Append(ioText, kOperatorSymbols[op]);
+        _AppendSymbol(ioText, kOperatorSymbols[op]);
         if (spaced) ioText.AppendUniChar(u' ');
         break;
       }
@@ -278,8 +319,6 @@ void CTokens2Text::ChampOperToString(const VDBQ7TableProxy* defaultTable, const 
       default: break;  // plusrien and the kinds that are never stored
     }
   }
-  if (kind != plusrien && (options & kContinuationOutput) && (token.GetFlags() & kTokenFlagContinued))
-    _Append(ioText, u"\\\r");
 }
 
 int CTokens2Text::Oper2Style(const champoper& token, const champoper* next, const champoper* previous) {

@@ -40,6 +40,8 @@ class CTokens2Text : public vkit::VObject {
 
  private:
   void _Compute();
+  static void _AppendToken(const VDBQ7TableProxy* defaultTable, const champoper& token, vkit::VString& ioText,
+                           unsigned options, const champoper* previous);
 
   vkit::VString fText;
   vkit::VString fPrefix;

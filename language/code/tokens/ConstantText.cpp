@@ -10,8 +10,6 @@ namespace q7 {
 
 namespace {
 
-// Longest text literal written, in UTF-16 units with the opening quote.
-constexpr vkit::VIndex kMaxLiteralUnits = 295;
 // Duration format of non-international time constants: hh:mm:ss.
 constexpr vkit::sLONG kConstantTimeFormat = 1;
 
@@ -93,11 +91,11 @@ void FormatConstantData(const champoper& token, vkit::VString& ioText) {
 void FormatConstantString(const unsigned char* tokenString, vkit::VString& ioText) {
   vkit::VString text;
   TokenStringToVString(tokenString, text);
-  const vkit::VIndex start = ioText.GetLength();
+  // Every character is written, however long the escaped literal grows: a literal cut
+  // short would lose the end of the text when the code is read back.
   ioText.AppendUniChar(u'"');
   static const char16_t kHex[] = u"0123456789abcdef";
   for (const char16_t c : text.View()) {
-    if (ioText.GetLength() - start >= kMaxLiteralUnits) break;
     switch (c) {
       case u'\t': ioText.StdForModify().append(u"\\t"); break;
       case u'\n': ioText.StdForModify().append(u"\\n"); break;

@@ -216,6 +216,9 @@ void tabcalchandleToText(char** lines, sLONG count, const VDBQ7TableProxy* table
     CTokens2Text writer(slots[i], table, false, false, version >= kPackedVersionMacRoman);
     vkit::VString text;
     writer.GetText(text);
+    // A line ending with a backslash (an operator, text that is not code) would read back
+    // as continued on the next line.
+    if (!text.IsEmpty() && text[text.GetLength() - 1] == u'\\') text.AppendUniChar(u' ');
     ioText.AppendString(text);
   }
 }

@@ -13,6 +13,8 @@
 
 namespace q7 {
 
+class ICodeSymbols;
+class ILanguageCatalogue;
 class VDBQ7TableProxy;
 class VQ7Database;
 
@@ -32,6 +34,11 @@ class VQ7Tokens : public vkit::VRefCountedObject {
   // Code read from a packed block; null with *outError 0 for a block of no lines, -1 for
   // a malformed block, -108 when memory is short. The error is also left in `erreure`.
   static VQ7Tokens* CreateTokens(const void* bytes, size_t size, sWORD* outError);
+  // Code tokenized from a method text (CreateTokensFromText of language/code/parser): for
+  // the installed symbols and catalogue, or for the given ones.
+  static VQ7Tokens* CreateTokens(const VDBQ7TableProxy* table, const vkit::VString& text);
+  static VQ7Tokens* CreateTokens(const ICodeSymbols* database, const ILanguageCatalogue* catalogue,
+                                 bool webMethodsOnly, const VDBQ7TableProxy* table, const vkit::VString& text);
 
   // Takes ownership of the formula; false (and the formula freed) when it cannot be
   // stored; false for null.

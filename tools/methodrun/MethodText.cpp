@@ -1,0 +1,88 @@
+// Method files are read by the language's own line parser, for a database whose symbols
+// are the project methods given to the runner (with object notation on) and the command
+// catalogue loaded from the resources folder.
+#include "tools/methodrun/MethodText.h"
+
+#include <vector>
+
+#include "language/code/parser/MethodText.h"
+#include "language/code/tokens/ICodeSymbols.h"
+#include "language/code/tokens/TokenKinds.h"
+#include "language/code/tokens/VQ7TokenIterator.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
+
+namespace q7::methodrun {
+
+namespace {
+
+// The runner's database as the parser sees it: project methods by name, no constants
+// beyond the catalogue's, no plug-ins.
+class VMethodFileSymbols : public ICodeSymbols {
+ public:
+  explicit VMethodFileSymbols(const std::set<std::string>& names) {
+    for (const std::string& n : names) fNames.emplace_back(n.c_str());
+  }
+  void GetConstantName(sWORD, sWORD, vkit::VString& outName) const override { outName.Clear(); }
+  void GetPluginCommandName(sWORD, sWORD, vkit::VString& outName) const override { outName.Clear(); }
+  bool WithDotSyntax() const override { return true; }
+  bool FindProjectMethod(const vkit::VString& name, MethodInfo& outInfo) const override {
+    for (const vkit::VString& n : fNames) {
+      if (n.EqualToString(name)) {
+        outInfo.fName = n;
+        return true;
+      }
+    }
+    return false;
+  }
+  void GetProjectMethodNames(bool, std::vector<vkit::VString>& outNames) const override { outNames = fNames; }
+
+ private:
+  std::vector<vkit::VString> fNames;
+};
+
+// Method files end their lines as text files do; the parser reads carriage returns.
+vkit::VString WithCarriageReturns(const vkit::VString& text) {
+  std::u16string out;
+  const std::u16string_view in = text.View();
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') continue;
+    out += in[i] == u'\n' ? u'\r' : in[i];
+  }
+  return vkit::VString(std::u16string_view(out));
+}
+
+bool HasUnreadableToken(FormulaHandle line) {
+  for (VQ7TokenIterator it(line); it.IsValid(); ++it) {
+    if (it.GetToken().GetKind() == errchar) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std::set<std::string>& methodNames,
+                                           std::string& outError) {
+  const VMethodFileSymbols symbols(methodNames);
+  const vkit::VString source = WithCarriageReturns(text);
+  vkit::VRefPtr<VQ7Tokens> code =
+      vkit::AdoptRef(CreateTokensFromText(&symbols, VLegacyLanguage::Get(), false, nullptr, source));
+  if (!code) {
+    outError = "out of memory";
+    return {};
+  }
+  // Text the parser could not read is kept in error tokens, which would fail only when
+  // the line runs: the runner refuses the file instead, naming the line.
+  std::vector<vkit::VString> lines;
+  source.GetSubStrings(u'\r', lines, true, false);
+  for (sLONG n = 1; n <= code->GetCount(); ++n) {
+    if (HasUnreadableToken(code->GetLine(n))) {
+      outError = "line " + std::to_string(n) + ": cannot read";
+      if (size_t(n) <= lines.size()) outError += " \"" + lines[size_t(n) - 1].ToUTF8() + "\"";
+      return {};
+    }
+  }
+  return code;
+}
+
+}  // namespace q7::methodrun

@@ -1,0 +1,40 @@
+// A database made of nothing but project methods, each given as token lines under its
+// name: what the method runner opens to run method files in a fresh process. It has no
+// structure, no database methods and no components; its error method is the project
+// method the context installs by name.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "app/processes/IQ7Database.h"
+#include "language/code/tokens/VQ7Tokens.h"
+#include "language/engine/context/ILanguageDatabase.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
+
+namespace q7::methodrun {
+
+class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
+ public:
+  // False when a method of that name is already there.
+  bool AddMethod(const vkit::VString& name, VQ7Tokens* code);
+  bool HasMethod(const vkit::VString& name) const;
+
+  bool WithUnicodeLanguage() const override { return true; }
+  bool IsHostDatabaseRemote() const override { return false; }
+  bool HasCompiledRoot() const override { return false; }
+  bool IsCompiledMethodThreadSafe(sLONG) const override { return false; }
+  bool IsDatabaseMethodDefined(sWORD) const override { return false; }
+  void ExecuteDatabaseMethod(IQ7LanguageContext*, sWORD, IQ7ParameterList*) override {}
+  void ExecuteDatabaseMethodWithLongs(IQ7LanguageContext*, sWORD, const std::vector<sLONG>&) override {}
+  void ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD code) override;
+
+  vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override;
+  IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override;
+
+ private:
+  std::map<std::string, sLONG> fIDs;  // by UTF-8 name
+  std::map<sLONG, vkit::VRefPtr<VQ7Tokens>> fCode;
+};
+
+}  // namespace q7::methodrun
