@@ -1,13 +1,16 @@
 #include "tools/methodrun/MethodCatalogue.h"
 
+#include "commands/CommandsLibrary.h"
+#include "language/engine/catalogue/CoreRuntimeCommands.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 
 namespace q7::methodrun {
 
 bool LoadCatalogue(const std::string& resourcesFolder) {
-  // The handlers are those the command libraries bind when the catalogue is built; the
-  // runner binds none of its own, so that methods run the product's commands.
-  return VLegacyLanguage::Get()->Init(vkit::VString(resourcesFolder.c_str()), {}, true);
+  // The handlers are those the command libraries register by name, bound by the program's
+  // declarations; the runner binds none of its own, so that methods run the product's commands.
+  RegisterCommandsLibrary();
+  return VLegacyLanguage::Get()->Init(vkit::VString(resourcesFolder.c_str()), {}, true, &DeclareBuiltInCommands);
 }
 
 std::vector<std::string> CommandsNotAvailable(const std::vector<std::string>& names) {

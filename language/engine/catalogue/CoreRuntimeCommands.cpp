@@ -1231,4 +1231,9 @@ void DeclareCoreRuntimeCommands(VLegacyLanguage* language) {
   }
 }
 
+void DeclareBuiltInCommands(VLegacyLanguage* language) {
+  DeclareCoreRuntimeCommands(language);
+  DeclareCoreRuntimePrivateCommands(language);
+}
+
 }  // namespace q7

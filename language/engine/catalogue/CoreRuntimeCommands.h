@@ -38,5 +38,7 @@ std::span<const PrivateCommandDeclaration> GetCoreRuntimePrivateCommands();
 void DeclareCoreRuntimeCommands(VLegacyLanguage* language);
 // Declares every private command, in the table's order.
 void DeclareCoreRuntimePrivateCommands(VLegacyLanguage* language);
+// Both, ordinary commands first: the declarations the program's catalogue is built with.
+void DeclareBuiltInCommands(VLegacyLanguage* language);
 
 }  // namespace q7

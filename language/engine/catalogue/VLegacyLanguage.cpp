@@ -45,11 +45,6 @@ bool ReadStringList(const VQ7LocalizationManager* localization, sLONG list, sLON
   return true;
 }
 
-void DeclareBuiltInCommands(VLegacyLanguage* language) {
-  DeclareCoreRuntimeCommands(language);
-  DeclareCoreRuntimePrivateCommands(language);
-}
-
 }  // namespace
 
 VLegacyLanguage::VLegacyLanguage() { BuildJumpTables(); }
