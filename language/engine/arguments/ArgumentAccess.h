@@ -38,6 +38,12 @@ VDataSource* CreateDataSourceFromPointer(VDBLanguageContext* context, const VQ7P
 // The data source of what argument n, read as a pointer, designates, or null.
 VDataSource* CreateDataSourceFromPointerParam(runtimeq7Link* link, sLONG n);
 
+// The action and number of the not-enough-memory error the argument layer raises.
+constexpr sWORD kArgumentsMemoryAction = 110;
+constexpr sWORD kErrArgumentsNotEnoughMemory = -108;
+// Raises not enough memory (-108, action 110) in the call's language context.
+void ReportNotEnoughMemory(const runtimeq7Link* link);
+
 // Turns a data-source error into the language error of the table below (kind: the kind
 // the command wanted; action: the action of memory errors, 110 when 0); true only for 0.
 //   -1 → 48; -2 → by kind (texts 8, numbers 7, pictures 64, date 32, Boolean 55, numeric

@@ -217,7 +217,7 @@ TEST(EngineCommandHandlers, PrivateCommandsReadTheirArgumentsFromTheCallRecord) 
   EXPECT_EQ(value, 7);
   effcv(result);
 
-  // An operand entry is not a value these commands read: the key is missing.
+  // An operand entry that designates nothing reads as no value: the key is missing.
   cells[1].fFlag = kArgumentOperand;
   BuildEmptyCV(kCV_Undefined, 0, result);
   do_ObGet(&link);
