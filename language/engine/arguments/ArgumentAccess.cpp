@@ -184,6 +184,12 @@ bool ReportDataSourceError(runtimeq7Link* link, int error, uint8_t kind, sWORD a
   return ReportDataSourceError(&scratch, error, kind, false, action);
 }
 
+VDataSource* CreateWritableDataSource(runtimeq7Link* link, sLONG n) {
+  VDataSource* source = CreateDataSource(link, n, false);
+  if (!source) zsyntax(45, link);
+  return source;
+}
+
 void ReportNotEnoughMemory(const runtimeq7Link* link) {
   procerr7(GetLinkContext(link), kArgumentsMemoryAction, kErrArgumentsNotEnoughMemory);
 }

@@ -29,6 +29,9 @@ champoper_runtime* GetOperandArgument(const runtimeq7Link* link, sLONG n);
 // - a value cell: read-only when asked; writable only when the cell carries the writable
 //   mark, which the first write request clears (the cell then belongs to the command).
 VDataSource* CreateDataSource(runtimeq7Link* link, sLONG n, bool readOnly);
+// The writable data source of argument n (a reference for the caller); null, with error
+// 45, when nothing behind it can be written.
+VDataSource* CreateWritableDataSource(runtimeq7Link* link, sLONG n);
 // The data source of a variable token of argument n resolved in another language
 // context (a component's or the host's); null when argument n is no variable token or
 // the variable cannot be reached from that context.
