@@ -201,6 +201,7 @@ TEST(EngineCommandHandlers, PrivateCommandsReadTheirArgumentsFromTheCallRecord) 
   BuildEmptyCV(kCV_Long, 0, cells[2]);
   cells[2].SetLong(7);
   BuildEmptyCV(kCV_Undefined, 0, result);
+  for (champvar& cell : cells) cell.fFlag = kArgumentValue;  // the entries' marks: values
   ArgumentEntry entries[3] = {reinterpret_cast<ArgumentEntry>(&cells[0]), reinterpret_cast<ArgumentEntry>(&cells[1]),
                               reinterpret_cast<ArgumentEntry>(&cells[2])};
   runtimeq7Link link;
