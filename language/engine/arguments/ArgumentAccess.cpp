@@ -18,8 +18,6 @@ namespace q7 {
 
 namespace {
 
-constexpr sWORD kActionDefault = 110;
-constexpr sWORD kErrNotEnoughMemory = -108;
 
 // Resolves a field reference token to the table that holds its last field and that
 // field; false when a step names no table or no field of it.
@@ -77,8 +75,7 @@ const uint8_t* _Name(const champoper_runtime* token) {
 }  // namespace
 
 VDBLanguageContext* GetLinkContext(const runtimeq7Link* link) {
-  if (!link) return nullptr;
-  return link->fFrame && link->fFrame->fContext ? link->fFrame->fContext : link->fContext;
+  return link ? link->GetLanguageContext() : nullptr;
 }
 
 unsigned GetDataSourceOptions(const VDBLanguageContext* context) {
@@ -172,7 +169,7 @@ bool ReportDataSourceError(calcblock* frame, int error, uint8_t kind, bool, sWOR
     case kDS_ReadOnly: number = 45; break;
     case kDS_OutOfRange: number = 53; break;
     default:
-      procerr7(context, action ? action : kActionDefault, kErrNotEnoughMemory);
+      procerr7(context, action ? action : kArgumentsMemoryAction, kErrArgumentsNotEnoughMemory);
       return false;
   }
   SyntaxError(context, number, 0);
@@ -185,6 +182,16 @@ bool ReportDataSourceError(runtimeq7Link* link, int error, uint8_t kind, sWORD a
   // A call without frame reports in the dispatching context.
   calcblock scratch(link->fContext, 0, nullptr);
   return ReportDataSourceError(&scratch, error, kind, false, action);
+}
+
+VDataSource* CreateWritableDataSource(runtimeq7Link* link, sLONG n) {
+  VDataSource* source = CreateDataSource(link, n, false);
+  if (!source) zsyntax(45, link);
+  return source;
+}
+
+void ReportNotEnoughMemory(const runtimeq7Link* link) {
+  procerr7(GetLinkContext(link), kArgumentsMemoryAction, kErrArgumentsNotEnoughMemory);
 }
 
 void zsyntax(sWORD number, runtimeq7Link* link) { SyntaxError(GetLinkContext(link), number, 0); }

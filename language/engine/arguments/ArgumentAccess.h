@@ -29,6 +29,9 @@ champoper_runtime* GetOperandArgument(const runtimeq7Link* link, sLONG n);
 // - a value cell: read-only when asked; writable only when the cell carries the writable
 //   mark, which the first write request clears (the cell then belongs to the command).
 VDataSource* CreateDataSource(runtimeq7Link* link, sLONG n, bool readOnly);
+// The writable data source of argument n (a reference for the caller); null, with error
+// 45, when nothing behind it can be written.
+VDataSource* CreateWritableDataSource(runtimeq7Link* link, sLONG n);
 // The data source of a variable token of argument n resolved in another language
 // context (a component's or the host's); null when argument n is no variable token or
 // the variable cannot be reached from that context.
@@ -37,6 +40,12 @@ VDataSource* CreateVariableDataSource(runtimeq7Link* link, sLONG n, VDBLanguageC
 VDataSource* CreateDataSourceFromPointer(VDBLanguageContext* context, const VQ7Pointer* pointer);
 // The data source of what argument n, read as a pointer, designates, or null.
 VDataSource* CreateDataSourceFromPointerParam(runtimeq7Link* link, sLONG n);
+
+// The action and number of the not-enough-memory error the argument layer raises.
+constexpr sWORD kArgumentsMemoryAction = 110;
+constexpr sWORD kErrArgumentsNotEnoughMemory = -108;
+// Raises not enough memory (-108, action 110) in the call's language context.
+void ReportNotEnoughMemory(const runtimeq7Link* link);
 
 // Turns a data-source error into the language error of the table below (kind: the kind
 // the command wanted; action: the action of memory errors, 110 when 0); true only for 0.

@@ -15,8 +15,6 @@ namespace q7 {
 
 namespace {
 
-constexpr sWORD kActionDefault = 110;
-constexpr sWORD kErrNotEnoughMemory = -108;
 
 // The read-only data source of argument n, or null.
 vkit::VRefPtr<VDataSource> _Source(runtimeq7Link* link, sLONG n) {
@@ -102,6 +100,12 @@ bool GetStringParam(runtimeq7Link* link, sLONG n, vkit::VString& out) {
   if (!_ReadThrough(link, n, kCV_Text, [&](VDataSource& s) { return s.GetString(text); })) return false;
   out = text;
   return true;
+}
+
+vkit::VString GetStringParamOrEmpty(runtimeq7Link* link, sLONG n) {
+  vkit::VString text;
+  if (HasArgument(link, n)) GetStringParam(link, n, text);
+  return text;
 }
 
 bool GetMacPStringParam(runtimeq7Link* link, sLONG n, uint8_t* pascalText, sLONG size) {
@@ -208,12 +212,7 @@ char** GetBlobParam(runtimeq7Link* link, sLONG n) {
   vkit::VRefPtr<VDataSource> source = _Source(link, n);
   if (!source) return nullptr;
   char** block = nullptr;
-  const int err = source->GetBlobCopy(&block);
-  if (err == kDS_MemoryFull || err == kDS_NotAvailable) {
-    procerr7(GetLinkContext(link), kActionDefault, kErrNotEnoughMemory);
-    return nullptr;
-  }
-  if (!ReportDataSourceError(link, err, kCV_Blob)) return nullptr;
+  if (!ReportDataSourceError(link, source->GetBlobCopy(&block), kCV_Blob)) return nullptr;
   return block;
 }
 

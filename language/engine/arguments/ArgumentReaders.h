@@ -24,6 +24,8 @@ bool GetBoolParam(runtimeq7Link* link, sLONG n);
 void GetDateParam(runtimeq7Link* link, sLONG n, datum& out);
 sLONG GetTimeParam(runtimeq7Link* link, sLONG n);
 bool GetStringParam(runtimeq7Link* link, sLONG n, vkit::VString& out);
+// Argument n as text; empty, without error, when the call has no argument n.
+vkit::VString GetStringParamOrEmpty(runtimeq7Link* link, sLONG n);
 // Into a Pascal string buffer of size bytes (length byte included).
 bool GetMacPStringParam(runtimeq7Link* link, sLONG n, uint8_t* pascalText, sLONG size);
 // A new legacy text block (the caller frees it), or none.

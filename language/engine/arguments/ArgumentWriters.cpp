@@ -15,11 +15,8 @@ constexpr sWORD kActionArrays = 62;
 
 template <class Write>
 bool _Write(runtimeq7Link* link, sLONG n, uint8_t kind, Write write) {
-  vkit::VRefPtr<VDataSource> source = vkit::AdoptRef(CreateDataSource(link, n, false));
-  if (!source) {
-    zsyntax(45, link);
-    return false;
-  }
+  vkit::VRefPtr<VDataSource> source = vkit::AdoptRef(CreateWritableDataSource(link, n));
+  if (!source) return false;
   return ReportDataSourceError(link, write(*source), kind);
 }
 
@@ -60,10 +57,9 @@ bool SetTextParamFromMacBytes(runtimeq7Link* link, sLONG n, const void* bytes, s
 }
 
 bool SetBlobParam(runtimeq7Link* link, sLONG n, char** block) {
-  vkit::VRefPtr<VDataSource> source = vkit::AdoptRef(CreateDataSource(link, n, false));
+  vkit::VRefPtr<VDataSource> source = vkit::AdoptRef(CreateWritableDataSource(link, n));
   if (!source) {
     effhandle(&block);
-    zsyntax(45, link);
     return false;
   }
   return ReportDataSourceError(link, source->SetBlob(block), kCV_Blob);

@@ -58,11 +58,8 @@ bool CompatibleKindAndReport(runtimeq7Link* link, const champvar& array, uint8_t
 bool IsValidBlobAndReport(runtimeq7Link* link, sLONG n, bool clear) {
   if (GetParamKind(link, n) == kCV_Blob) return true;
   if (!clear) return ReportDataSourceError(link, kDS_WrongKind, kCV_Blob);
-  vkit::VRefPtr<VDataSource> source = vkit::AdoptRef(CreateDataSource(link, n, false));
-  if (!source) {
-    zsyntax(45, link);
-    return false;
-  }
+  vkit::VRefPtr<VDataSource> source = vkit::AdoptRef(CreateWritableDataSource(link, n));
+  if (!source) return false;
   return ReportDataSourceError(link, source->SetBlob(nullptr), kCV_Blob);
 }
 

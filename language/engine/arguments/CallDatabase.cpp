@@ -13,7 +13,7 @@ VQ7Database* GetContextQ7Database(const VDBLanguageContext* context) {
   return database ? database->GetQ7Database() : nullptr;
 }
 
-VQ7Database* GetLinkQ7Database(const runtimeq7Link* link) { return GetContextQ7Database(GetLinkContext(link)); }
+VQ7Database* GetLinkQ7Database(const runtimeq7Link* link) { return link ? link->GetDatabase() : nullptr; }
 
 bool IsDialogsDatabaseCall(const runtimeq7Link* link) {
   const VQ7Database* database = GetLinkQ7Database(link);

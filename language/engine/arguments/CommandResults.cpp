@@ -17,8 +17,6 @@ namespace q7 {
 
 namespace {
 
-constexpr sWORD kActionDefault = 110;
-constexpr sWORD kErrNotEnoughMemory = -108;
 
 bool _Direct(const runtimeq7Link* link, uint8_t kind) {
   const uint8_t k = link->fResult->GetKind();
@@ -74,7 +72,7 @@ void returnString(runtimeq7Link* link, const vkit::VString& text) {
     if (r.GetKind() == kCV_Unicode) effcv(r);
     if (VStringToCV(text, r) != 0) {
       effcv(r);
-      procerr7(GetLinkContext(link), kActionDefault, kErrNotEnoughMemory);
+      ReportNotEnoughMemory(link);
     }
     return;
   }
@@ -151,7 +149,7 @@ void returnMacTextHandle(runtimeq7Link* link, char** block, bool take) {
   }
   char** held = block;
   if (!take && block && !handle3handle(block, &held)) {
-    procerr(GetLinkContext(link), kActionDefault, kErrNotEnoughMemory);
+    procerr(GetLinkContext(link), kArgumentsMemoryAction, kErrArgumentsNotEnoughMemory);
     return;
   }
   const sLONG size = held ? GetHandleSize(held) : 0;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr sLONG kSortWithoutTexts = 49;  // the command whose criteria carry no text
 constexpr sWORD kMaxSubTableDepth = 5;
+constexpr uint16_t kCompiledFormulaPosition = 65535;  // a formula compiled code prepared
 
 const champoper_runtime* _FieldToken(const runtimeq7Link* link, sLONG n) {
   const champoper_runtime* t = GetOperandArgument(link, n);
@@ -215,6 +216,23 @@ bool ParseSortLines(runtimeq7Link* link, sLONG n, VSortLines& outLines, bool* ou
     }
   }
   return true;
+}
+
+FormulaHandle ParseFormula(runtimeq7Link* link, sLONG n, bool* outCompiled) {
+  if (outCompiled) *outCompiled = false;
+  // The three entries must all lie within the call's arguments.
+  if (!link || !link->fArguments || n < 1 || n > link->fArgumentCount - 2) return nullptr;
+  ArgumentEntry* entries = link->fArguments + (n - 1);
+  const uint16_t position = uint16_t(reinterpret_cast<uintptr_t>(entries[1]));
+  if (position == kCompiledFormulaPosition && entries[0]) {
+    if (outCompiled) *outCompiled = true;
+    return nullptr;
+  }
+  // A position the token area cannot hold is no formula of ours; the null third entry
+  // tells the formula's entries from a value's or an operand's.
+  if (position > uint16_t(kMaxTokenAreaLength) || entries[2] != nullptr) return nullptr;
+  short at = short(position);
+  return ParseSubFormula(reinterpret_cast<FormulaHandle>(entries[0]), &at, nullptr);
 }
 
 FormulaHandle ParseSubFormula(FormulaHandle tokens, short* ioPosition, sLONG* outCount) {

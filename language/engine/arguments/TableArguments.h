@@ -53,6 +53,13 @@ bool GetVariableParam(runtimeq7Link* link, sLONG n, vardef& outVariable, bool re
 // given. 48 for an argument that is not a field, 25 past 30 criteria, 18 refused.
 bool ParseSortLines(runtimeq7Link* link, sLONG n, VSortLines& outLines, bool* outStar);
 
+// The formula argument whose three entries start at argument n (the token list, the
+// position of its first token, none): a new formula of its tokens, up to the end of the
+// argument, or null (n beyond the arguments, an entry of another kind, nothing to copy).
+// outCompiled tells a formula prepared by compiled code (position 65535 with code in
+// the first entry); there is no compiled-code runtime to wrap it, so it gives null.
+FormulaHandle ParseFormula(runtimeq7Link* link, sLONG n, bool* outCompiled);
+
 // The formula that starts at the position in a token list, up to the separator or the
 // closing parenthesis that ends it at its own depth (a closing parenthesis is left
 // unread), or to the end of the line. A new formula, or null when nothing was copied.

@@ -17,7 +17,7 @@ uint16_t Link(int n) { return n < 0 ? synt::kNone : uint16_t(n); }
 
 uint8_t VMakeSYNT::GetTypeCode(uint8_t c, uint8_t second) {
   switch (c) {
-    case 'X': return 0;
+    case 'X': return synt::kNoArgument;
     case 'L': case 'l': return 1;
     case 'R': return 2;
     case 'a': return 3;
@@ -30,16 +30,16 @@ uint8_t VMakeSYNT::GetTypeCode(uint8_t c, uint8_t second) {
     case 'E': return 11;
     case 'j': return 12;
     case 'p': return 13;
-    case 'V': return 14;
-    case 'C': return 15;
-    case 'Y': return 16;
-    case 'F': return 17;
-    case 'f': return 18;
-    case '$': return 19;
-    case 'W': return 20;
-    case 'y': return 21;
-    case 'v': return 22;
-    case '*': return 23;
+    case 'V': return synt::kVariable;
+    case 'C': return synt::kField;
+    case 'Y': return synt::kVariableOrField;
+    case 'F': return synt::kTableOfField;
+    case 'f': return synt::kTable;
+    case '$': return synt::kParameter;
+    case 'W': return synt::kFieldOrTable;
+    case 'y': return synt::kVariableFieldOrParameter;
+    case 'v': return synt::kVariableOrParameter;
+    case '*': return synt::kFirstOperator;
     case '>': return second == '=' ? 26 : second == '<' ? 33 : 24;
     case '<': return second == '=' ? 27 : 25;
     case 179: return 26;
@@ -49,9 +49,9 @@ uint8_t VMakeSYNT::GetTypeCode(uint8_t c, uint8_t second) {
     case '!': return 30;
     case '=': return 31;
     case '+': case 177: return 32;
-    case 199: return 33;
-    case 'Z': return 34;
-    case '%': case 164: return 35;
+    case 199: return synt::kLastOperator;
+    case 'Z': return synt::kFormula;
+    case '%': case 164: return synt::kModuloOperator;
     default: return 5;  // "D", "S" and every other character: a date
   }
 }

@@ -22,6 +22,12 @@ constexpr uint16_t kNone = 65535;
 constexpr uint16_t kNoLoop = 0xAAAA;
 // Node fields (offsets in a node).
 constexpr int kType = 0, kAlternative = 2, kOptional = 4, kRole = 5, kExpression = 6, kNext = 8, kLoop = 10;
+// Type codes of nodes: values (1 to 13), references, operator symbols, formulas.
+enum : uint8_t {
+  kNoArgument = 0, kFirstValue = 1, kLastValue = 13, kVariable = 14, kField = 15, kVariableOrField = 16,
+  kTableOfField = 17, kTable = 18, kParameter = 19, kFieldOrTable = 20, kVariableFieldOrParameter = 21,
+  kVariableOrParameter = 22, kFirstOperator = 23, kLastOperator = 33, kFormula = 34, kModuloOperator = 35,
+};
 }  // namespace synt
 
 class VMakeSYNT {

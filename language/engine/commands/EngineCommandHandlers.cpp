@@ -1,7 +1,10 @@
 #include "language/engine/commands/EngineCommandHandlers.h"
 
+#include <algorithm>
+
 #include "language/code/commands/DataSourceCommands.h"
 #include "language/code/commands/TokenCommands.h"
+#include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/commands/ObjectMemberAccess.h"
 #include "language/engine/commands/SyntaxToolCommands.h"
 #include "language/values/cell/ValueCell.h"
@@ -11,31 +14,21 @@ namespace q7 {
 
 namespace {
 
-// Argument n (from 0) as an evaluated cell; null when missing or an operand the command
-// would have to resolve (none of these commands takes one).
-const champvar* _Cell(const runtimeq7Link* link, sLONG n) {
-  if (!link->fArguments || n < 0 || n >= link->fArgumentCount || !link->fArguments[n]) return nullptr;
-  return link->GetArgumentCell(n);
-}
-
-vkit::VString _Text(const runtimeq7Link* link, sLONG n) {
-  vkit::VString text;
-  if (const champvar* cell = _Cell(link, n)) CVToString(*cell, text);
-  return text;
-}
-
-// Up to three argument cells copied side by side (shallow: the cells stay the caller's),
-// missing ones undefined.
+// The first arguments (at most three) as value cells through the argument access (deep
+// copies the object frees); missing ones undefined.
 struct ArgumentCells {
-  explicit ArgumentCells(const runtimeq7Link* link) {
+  explicit ArgumentCells(runtimeq7Link* link) {
+    fCount = std::clamp<sLONG>(link->fArgumentCount, 0, 3);
     for (sLONG i = 0; i < 3; ++i) {
-      if (const champvar* cell = _Cell(link, i))
-        fCells[i] = *cell;
-      else
-        BuildEmptyCV(kCV_Undefined, 0, fCells[i]);
+      if (i < fCount) GetParamCV(link, i + 1, fCells[i]);
+      else BuildEmptyCV(kCV_Undefined, 0, fCells[i]);
     }
-    fCount = link->fArgumentCount < 3 ? (link->fArgumentCount < 0 ? 0 : link->fArgumentCount) : 3;
   }
+  ~ArgumentCells() {
+    for (champvar& cell : fCells) effcv(cell);
+  }
+  ArgumentCells(const ArgumentCells&) = delete;
+  ArgumentCells& operator=(const ArgumentCells&) = delete;
   champvar fCells[3];
   sLONG fCount;
 };
@@ -46,26 +39,27 @@ void do_nop(runtimeq7Link*) {}
 
 void do_GetMethodTokens(runtimeq7Link* link) {
   vkit::VString result;
-  do_GetMethodTokens(link->GetDatabase(), _Text(link, 0), result);
+  do_GetMethodTokens(link->GetDatabase(), GetStringParamOrEmpty(link, 1), result);
+  // The result is replaced whatever it held (the command's result is a text).
   if (link->fResult) VStringToCV(result, *link->fResult);
 }
 
 void do_DisableTokens(runtimeq7Link* link) { do_DisableTokens(link->GetDatabase()); }
 
 void do_DataSourceSetValue(runtimeq7Link* link) {
-  champvar undefined;
-  BuildEmptyCV(kCV_Undefined, 0, undefined);
-  const champvar* value = _Cell(link, 1);
-  do_DataSourceSetValue(link->GetLanguageContext(), _Text(link, 0), value ? *value : undefined);
+  champvar value;
+  GetParamCV(link, 2, value);  // undefined when missing
+  do_DataSourceSetValue(link->GetLanguageContext(), GetStringParamOrEmpty(link, 1), value);
+  effcv(value);
 }
 
 void do_DataSourceGetValue(runtimeq7Link* link) {
   if (!link->fResult) return;
-  do_DataSourceGetValue(link->GetLanguageContext(), _Text(link, 0), *link->fResult);
+  do_DataSourceGetValue(link->GetLanguageContext(), GetStringParamOrEmpty(link, 1), *link->fResult);
 }
 
 void do_DataSourceGetStamp(runtimeq7Link* link) {
-  const sLONG stamp = do_DataSourceGetStamp(link->GetLanguageContext(), _Text(link, 0));
+  const sLONG stamp = do_DataSourceGetStamp(link->GetLanguageContext(), GetStringParamOrEmpty(link, 1));
   if (!link->fResult) return;
   BuildEmptyCV(kCV_Long, 0, *link->fResult);
   link->fResult->SetLong(stamp);

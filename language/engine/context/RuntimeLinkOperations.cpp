@@ -4,7 +4,7 @@
 
 #include "data/TableProxies.h"
 #include "database/VQ7Database.h"
-#include "language/engine/context/ILanguageDatabase.h"
+#include "language/engine/arguments/CallDatabase.h"
 #include "language/engine/context/RuntimeLink.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/Interpreter.h"
@@ -34,11 +34,7 @@ VDBTableContext* runtimeq7Link::GetTableContext(sWORD tableNumber) const {
   return GetTableContext(GetCritHandle(tableNumber));
 }
 
-VQ7Database* runtimeq7Link::GetDatabase() const {
-  VDBLanguageContext* context = GetLanguageContext();
-  ILanguageDatabase* database = context ? GetLanguageDatabase(context->GetRootDatabase()) : nullptr;
-  return database ? database->GetQ7Database() : nullptr;
-}
+VQ7Database* runtimeq7Link::GetDatabase() const { return GetContextQ7Database(GetLanguageContext()); }
 
 VQ7Database* runtimeq7Link::GetHostDatabase() const {
   VQ7Database* database = GetDatabase();

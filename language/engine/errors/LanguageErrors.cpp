@@ -171,6 +171,12 @@ vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableN
   return ThrowErrorAndRelease(context, new VSyntaxErrorQ7(number, tableNumber, formula, -1), false);
 }
 
+vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, const uint8_t* expectedKinds, size_t count) {
+  std::vector<uint8_t> kinds;
+  if (expectedKinds) kinds.assign(expectedKinds, expectedKinds + count);
+  return ThrowErrorAndRelease(context, new VSyntaxErrorQ7(number, 0, nullptr, 0, 0, std::move(kinds)), false);
+}
+
 vkit::VError procerr(VDBLanguageContext* c, sWORD action, sWORD number) {
   return Throw(c, number, Q7String(91, action), vkit::VString(), false);
 }

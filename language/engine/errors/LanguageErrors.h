@@ -132,6 +132,9 @@ vkit::VError ThrowErrorQ7WithPath(VDBLanguageContext* context, sWORD number, con
 vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableNumber);
 // The same with the running formula, rebuilt as text in the error (whole, range -1 to -1).
 vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, sWORD tableNumber, IFormulaTokenTexts* formula);
+// The error of an argument of no kind its command takes (59), with the kinds expected
+// (type codes of command prototypes), which its text lists.
+vkit::VError SyntaxError(VDBLanguageContext* context, sWORD number, const uint8_t* expectedKinds, size_t count);
 
 // The procerr family: action = item of list 91 (93 for SQL and XML, 94 for SOAP).
 vkit::VError procerr(VDBLanguageContext* context, sWORD action, sWORD number);

@@ -38,11 +38,7 @@ constexpr sWORD kErrWrongArgument = 59;
 constexpr sWORD kErrNoSuchParameter = 60;
 
 // SYNT type codes (VMakeSYNT).
-enum : uint8_t {
-  kNoArgument = 0, kFirstValue = 1, kLastValue = 13, kVariable = 14, kField = 15, kVariableOrField = 16,
-  kTableOfField = 17, kTable = 18, kParameter = 19, kFieldOrTable = 20, kVariableFieldOrParameter = 21,
-  kVariableOrParameter = 22, kFirstOperator = 23, kLastOperator = 33, kFormula = 34, kModuloOperator = 35,
-};
+using namespace synt;
 
 // One node of a graph, from 1; links of 65535 read as -1 (none).
 struct SyntNode {

@@ -6,7 +6,7 @@
 namespace q7 {
 
 sWORD runtimeq7(runtimeq7Link& link) {
-  VDBLanguageContext* context = link.fFrame ? link.fFrame->fContext : link.fContext;
+  VDBLanguageContext* context = link.GetLanguageContext();
   if (!context) return kErrQ7_UnknownCommand;
   return context->ExecuteCommand(&link);
 }

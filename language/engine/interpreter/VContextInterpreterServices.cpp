@@ -43,9 +43,7 @@ void VContextInterpreterServices::ErrorRaised(VDBLanguageContext* context, sWORD
 
 void VContextInterpreterServices::ArgumentKindsError(VDBLanguageContext* context, sWORD number,
                                                      const uint8_t* expectedKinds, size_t count) {
-  ThrowErrorAndRelease(context,
-                       new VSyntaxErrorQ7(number, 0, nullptr, 0, 0, std::vector<uint8_t>(expectedKinds, expectedKinds + count)),
-                       false);
+  SyntaxError(context, number, expectedKinds, count);
   context->CheckErrorStack(false);
 }
 

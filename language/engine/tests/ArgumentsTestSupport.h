@@ -123,6 +123,12 @@ class Call {
     fTokens.back().fBytes[1] = kArgumentOperand;
     return _Add(fTokens.back().fBytes);
   }
+  // The three entries of a formula argument: the token list (borrowed), the position.
+  Call& Formula(FormulaHandle tokens, uint16_t position) {
+    _Add(reinterpret_cast<uint8_t*>(tokens));
+    _Add(reinterpret_cast<uint8_t*>(uintptr_t(position)));
+    return _Add(nullptr);
+  }
   runtimeq7Link* operator->() { return &fLink; }
   runtimeq7Link* Get() { return &fLink; }
   champvar& Cell(size_t i) { return fCells[i]; }

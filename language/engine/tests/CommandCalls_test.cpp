@@ -7,6 +7,8 @@
 
 #include "EngineTestSupport.h"
 #include "InterpreterTestSupport.h"
+#include "language/code/tokens/CTokens2Text.h"
+#include "language/engine/arguments/TableArguments.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/context/VDBLanguageContext_interpreted.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -360,11 +362,45 @@ class CommandDispatch : public ::testing::Test {
   static void Handler(runtimeq7Link* link) {
     ++sCalls;
     sArguments = link->fArgumentCount;
+    const champvar* first = link->fArgumentCount > 0 ? link->GetArgumentCell(0) : nullptr;
+    sFirst = first ? Format(*first) : "";
+  }
+  // Reads its formula argument as a command does and runs it in the caller's frame (the
+  // result is the formula's value); records its text, and the texts of the arguments of
+  // the list read one by one as sub-formulas.
+  static void FormulaHandler(runtimeq7Link* link) {
+    sFormula.clear();
+    sFormulas.clear();
+    bool compiled = true;
+    FormulaHandle formula = ParseFormula(link, 1, &compiled);
+    sCompiled = compiled;
+    if (!formula) return;
+    sFormula = Text(formula);
+    if (link->fResult) calculLink(link->fFrame, formula).Execute(link->fResult);
+    DisposeFormula(formula);
+    auto tokens = reinterpret_cast<FormulaHandle>(link->fArguments[0]);
+    short position = short(reinterpret_cast<uintptr_t>(link->fArguments[1]));
+    for (;;) {
+      FormulaHandle sub = ParseSubFormula(tokens, &position, nullptr);
+      sFormulas.push_back(sub ? Text(sub) : "");
+      DisposeFormula(sub);
+      // A separator was read with the argument; the list's ")" is left unread.
+      champoper next;
+      short at = position;
+      getchamp(tokens, &next, &at);
+      if (next.GetKind() == parend || next.GetKind() == plusrien) break;
+    }
+  }
+  static std::string Text(FormulaHandle formula) {
+    vkit::VString text;
+    CTokens2Text(formula, nullptr, false, false, false).GetText(text);
+    return text.ToUTF8();
   }
   static void SetUpTestSuite() {
     VLegacyLanguage* language = VLegacyLanguage::Get();
     ASSERT_TRUE(language->LoadCommandPrototypesFromFile(vkit::VString(kFixture), nullptr));
     language->DeclareCommand(1, &Handler, kCommandThreadSafe);
+    language->DeclareCommand(kFormulaCommand, &FormulaHandler, kCommandThreadSafe);
     language->BuildJumpTables();
   }
   CommandDispatch() : fRoot(vkit::AdoptRef(new VDBLanguageRoot(true))), fContext(fRoot.Get()) {
@@ -375,12 +411,17 @@ class CommandDispatch : public ::testing::Test {
 
   sWORD Run(const std::string& line) {
     auto code = vkit::AdoptRef(VQ7Tokens::Create());
-    code->AddLine(Line(line));
+    std::istringstream lines(line);  // lines separated by "\r"
+    for (std::string l; std::getline(lines, l, '\r');) code->AddLine(Line(l));
     champvar none[1];
     BuildEmptyCV(kCV_Undefined, 0, none[0]);
     return ExecuteProjectMethod(&fContext, code.Get(), 0, none);
   }
 
+  static inline std::string sFormula;
+  static inline std::string sFirst;
+  static inline std::vector<std::string> sFormulas;
+  static inline bool sCompiled = false;
   static inline int sCalls = 0;
   static inline sLONG sArguments = 0;
   IInterpreterServices* fPrevious = nullptr;
@@ -396,6 +437,23 @@ TEST_F(CommandDispatch, NumbersOutsideTheCatalogueOrWithoutHandlerGive33WithoutC
   EXPECT_EQ(Run("#1(4;5)"), 0);
   EXPECT_EQ(sCalls, 1);
   EXPECT_EQ(sArguments, 2);
+}
+
+TEST_F(CommandDispatch, AFormulaArgumentIsReadAndRunInTheCallersFrame) {
+  // The formula reads a local of the calling method: it runs in the caller's frame, once,
+  // when the command runs it.
+  EXPECT_EQ(Run("$x:=4\r$r:=#15($x*(2+1))\r#1($r)"), 0);
+  EXPECT_EQ(sFirst, "12");
+  EXPECT_FALSE(sCompiled);
+  EXPECT_EQ(sFormula, "$x*(2+1)");
+  EXPECT_EQ(sFormulas, (std::vector<std::string>{"$x*(2+1)"}));
+  // Each argument of the list, read as a sub-formula, stops at its own separator; the
+  // separators inside the call's parentheses belong to the call.
+  EXPECT_EQ(Run("$x:=1\r$r:=#15(#1($x;2);$x+1;\"a;b\")"), 0);
+  EXPECT_EQ(sFirst, "1");  // the formula called command 1 with the caller's $x
+  EXPECT_EQ(sArguments, 2);
+  EXPECT_EQ(sFormula, ":C1($x;2)");
+  EXPECT_EQ(sFormulas, (std::vector<std::string>{":C1($x;2)", "$x+1", "\"a;b\""}));
 }
 
 TEST_F(CommandDispatch, WrongKindsRaise59WithTheExpectedKinds) {

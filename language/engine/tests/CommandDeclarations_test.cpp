@@ -201,6 +201,7 @@ TEST(EngineCommandHandlers, PrivateCommandsReadTheirArgumentsFromTheCallRecord) 
   BuildEmptyCV(kCV_Long, 0, cells[2]);
   cells[2].SetLong(7);
   BuildEmptyCV(kCV_Undefined, 0, result);
+  for (champvar& cell : cells) cell.fFlag = kArgumentValue;  // the entries' marks: values
   ArgumentEntry entries[3] = {reinterpret_cast<ArgumentEntry>(&cells[0]), reinterpret_cast<ArgumentEntry>(&cells[1]),
                               reinterpret_cast<ArgumentEntry>(&cells[2])};
   runtimeq7Link link;
@@ -217,7 +218,7 @@ TEST(EngineCommandHandlers, PrivateCommandsReadTheirArgumentsFromTheCallRecord) 
   EXPECT_EQ(value, 7);
   effcv(result);
 
-  // An operand entry is not a value these commands read: the key is missing.
+  // An operand entry that designates nothing reads as no value: the key is missing.
   cells[1].fFlag = kArgumentOperand;
   BuildEmptyCV(kCV_Undefined, 0, result);
   do_ObGet(&link);

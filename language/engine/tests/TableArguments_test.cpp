@@ -189,6 +189,48 @@ TEST_F(TableArguments, SubFormulaStopsAtItsOwnSeparator) {
   EXPECT_EQ(ParseSubFormula(nullptr, &position, &count), nullptr);
 }
 
+TEST_F(TableArguments, FormulaArgumentsAreReadFromTheirThreeEntries) {
+  // a ; b  (the formula of the second argument starts at b)
+  VQ7FormulaBuilder b;
+  vardef a, bb;
+  for (auto [v, name] : {std::pair{&a, "a"}, {&bb, "b"}}) {
+    v->fScope = kScopeProcess;
+    VStringToTokenName(vkit::VString(name), v->fName);
+  }
+  b.PutVariable(a);
+  b.PutKeyword(virgule);
+  const uint16_t second = uint16_t(b.GetByteCount());
+  b.PutVariable(bb);
+  FormulaHandle tokens = b.Create();
+  Call call(&fFrame);
+  call.Value(Long(1)).Formula(tokens, second);
+  bool compiled = true;
+  FormulaHandle f = ParseFormula(call.Get(), 2, &compiled);
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(compiled);
+  // b alone: the formula's token area is the second argument's token.
+  VQ7FormulaBuilder alone;
+  alone.PutVariable(bb);
+  ASSERT_EQ(GetFormulaLength(f), sWORD(alone.GetByteCount()));
+  EXPECT_EQ(std::memcmp(GetFormulaBytes(f) + kFormulaHeaderSize, GetFormulaBytes(tokens) + kFormulaHeaderSize + second,
+                        alone.GetByteCount()),
+            0);
+  DisposeFormula(f);
+  // Entries that are not a formula's three, or lie beyond the arguments, give none.
+  for (sLONG n : {0, 1, 3, 4}) EXPECT_EQ(ParseFormula(call.Get(), n, &compiled), nullptr) << n;
+  // A formula compiled code prepared is told apart and not read as tokens.
+  Call prepared(&fFrame);
+  prepared.Formula(tokens, 65535);
+  EXPECT_EQ(ParseFormula(prepared.Get(), 1, &compiled), nullptr);
+  EXPECT_TRUE(compiled);
+  // A position beyond what a token area can hold is refused.
+  Call wrong(&fFrame);
+  wrong.Formula(tokens, 40000);
+  EXPECT_EQ(ParseFormula(wrong.Get(), 1, &compiled), nullptr);
+  EXPECT_FALSE(compiled);
+  DisposeFormula(tokens);
+}
+
 TEST_F(TableArguments, ActionTargetsAndVariables) {
   Call call(&fFrame);
   call.Operand(SymbolToken(kSymbolStar)).Value(Text("button@")).Operand(VariableToken(kScopeProcess, "v")).Value(Long(2))
