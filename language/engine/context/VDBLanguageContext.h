@@ -281,6 +281,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // Variables of the interpreted kind.
   vkit::VRefPtr<VQ7Variables> fProcess;
   std::vector<Frame> fFrames;
+  std::vector<vkit::VRefPtr<VQ7Variables>> fSpareLocals;  // unused locals tables for the next calls
 
   // Service slots and the value ones.
   VServiceSlots fSlots;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "language/code/tokens/VQ7Tokens.h"
@@ -88,14 +89,19 @@ sWORD cct_interpreted(cctLink& link);
 // Evaluates one formula in a frame, as an expression (result given) or a statement.
 class calculLink {
  public:
-  calculLink(cctLink* loop, FormulaHandle formula);
+  // decode: keep the line's reading table for the walker (not wanted for a compiled line).
+  calculLink(cctLink* loop, FormulaHandle formula, bool decode = true);
   calculLink(calcblock* frame, FormulaHandle formula);
+  // For a compiled line of the loop's method (ExecuteFast).
+  calculLink(cctLink* loop, const VFastLine& line);
   ~calculLink();
   calculLink(const calculLink&) = delete;
   calculLink& operator=(const calculLink&) = delete;
 
   // With a result cell: the formula's value into it; without: runs it as a statement.
   sWORD Execute(champvar* result);
+  // The same through the line's compiled form (see VFastLine).
+  sWORD ExecuteFast(VFastLine& line, champvar* result);
 
   VDBLanguageContext* GetContext() const { return fContext; }
   // The header of a For line: assigns the start value to the loop variable and gives its
@@ -187,6 +193,16 @@ class calculLink {
   void _CallPlugin(const uint8_t* name, champvar* result);
   void _EvaluateArguments(std::vector<champvar>& args);
 
+  // Compiled lines (FastLine.cpp).
+  void _FastStatement(VFastLine& line);
+  void _FastExpression(VFastLine& line, sLONG expr, champvar& result);
+  void _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
+  void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
+  bool _FastAppend(VFastLine& line);
+  // The record of a variable as an expression reads it, through the cached one while its
+  // table keeps its shape.
+  AttributedValue* _FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape, AttributedValue*& record);
+
   // Assignment targets.
   struct Target {
     Target() { fName[0] = 0; }
@@ -230,10 +246,17 @@ class calculLink {
   VDecodedLine* fDecoded = nullptr;
   VDecodedLine::Step* fSteps = nullptr;
   unsigned fStepCount = 0;
-  vkit::VString fTextScratch;  // the line's reading table, when run by a loop
+  // A text literal converted without a reading table: made only when needed, since links
+  // are made for every statement.
+  std::optional<vkit::VString> fTextScratch;
   VOperatorEnvironment fEnvLocal;
   const VOperatorEnvironment* fEnv;
   IInterpreterServices* fServices;
+
+  // The tables a compiled line reads variables from, found once per scope and line (and
+  // again after a call, which may change them).
+  VQ7Variables* fFastTables[3] = {nullptr, nullptr, nullptr};
+  uint8_t fFastResolved = 0;  // bit n: fFastTables[n] is found
 
   // A statement's open member path.
   struct MemberPath;

@@ -10,6 +10,7 @@
 #include "language/engine/interpreter/VMethodPlan.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/numbers/NumericUtils.h"
+#include "language/values/variables/VQ7Variables.h"
 
 namespace q7 {
 
@@ -29,6 +30,9 @@ struct ControlEntry {
   uint8_t fWholeLimit = 0;   // 1 when fLongStep and fLimit are set
   sLONG fLongStep = 0;
   sLONG8 fLimit = 0;
+  // The counter's record as last found, good while its table keeps this shape.
+  uint64_t fShape = 0;
+  AttributedValue* fRecord = nullptr;
 };
 
 // The integer-counter form of the End for test: an integer value v ends the loop when
@@ -48,8 +52,13 @@ sWORD _Error(VDBLanguageContext* c) { return c->GetError(); }
 bool _Condition(cctLink& link) {
   champvar cell;
   cell.fKind = kCV_Undefined;
-  calculLink expr(&link, link.fFormula);
-  expr.Execute(&cell);
+  if (VFastLine* fast = link.fPlan->Fast(link.fFormulaLine, link.fFormula, false)) {
+    calculLink expr(&link, *fast);
+    expr.ExecuteFast(*fast, &cell);
+  } else {
+    calculLink expr(&link, link.fFormula);
+    expr.Execute(&cell);
+  }
   bool ok = false;
   if (cell.GetKind() == kCV_Boolean) {
     ok = cell.GetBool();
@@ -161,8 +170,13 @@ sWORD cct_interpreted(cctLink& link) {
           if (depth == 0) { link.fLine = 0; break; }
           champvar cell;
           cell.fKind = kCV_Undefined;
-          calculLink expr(&link, link.fFormula);
-          expr.Execute(&cell);
+          if (VFastLine* fast = plan.Fast(line, link.fFormula, false)) {
+            calculLink expr(&link, *fast);
+            expr.ExecuteFast(*fast, &cell);
+          } else {
+            calculLink expr(&link, link.fFormula);
+            expr.Execute(&cell);
+          }
           const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
           FreeCell(cell);
           _StopTest(link);
@@ -193,7 +207,14 @@ sWORD cct_interpreted(cctLink& link) {
           champvar* v;
           if (e.fTokenName) {
             VDBLanguageContext* holder = ctx->GetVariableContextOf(e.fScope, e.fTokenName, 0);
-            AttributedValue* r = holder ? link.FindVariable(holder->GetVariables(e.fScope, 0), e.fTokenName) : nullptr;
+            VQ7Variables* table = holder ? holder->GetVariables(e.fScope, 0) : nullptr;
+            AttributedValue* r = nullptr;
+            if (table && e.fRecord && e.fShape == table->GetShape()) {
+              r = e.fRecord;
+            } else if (table && (r = link.FindVariable(table, e.fTokenName))) {
+              e.fRecord = r;
+              e.fShape = table->GetShape();
+            }
             v = r ? &r->fValue : nullptr;
           } else {
             v = ctx->GetVariableValue(e.fScope, e.fName, 0);
@@ -253,9 +274,14 @@ sWORD cct_interpreted(cctLink& link) {
           break;
         }
         default: {
-          calculLink expr(&link, link.fFormula);
-          expr.SetPlanLine(line);
-          expr.Execute(nullptr);
+          if (VFastLine* fast = plan.Fast(line, link.fFormula, true)) {
+            calculLink expr(&link, *fast);
+            expr.ExecuteFast(*fast, nullptr);
+          } else {
+            calculLink expr(&link, link.fFormula);
+            expr.SetPlanLine(line);
+            expr.Execute(nullptr);
+          }
           _StopTest(link);
           ++link.fLine;
           break;
