@@ -22,7 +22,7 @@ constexpr sLONG kMaxArguments = 8;  // as the compiler allows
 
 inline sLONG _Wrap(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
 
-inline bool _IsNumber(uint8_t k) { return k == kCV_Long || k == kCV_Real; }
+inline bool _IsNumber(uint8_t k) { return k == kCV_Long || k == kCV_Real || k == kCV_Long8; }
 
 // IsArrayKind, inline for the operands.
 inline bool _IsArray(uint8_t k) {
@@ -59,14 +59,45 @@ bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Rea
       case kOpNotEqual: SetBooleanCV(acc, l != r); return true;
       case kOpLessEqual: SetBooleanCV(acc, l <= r); return true;
       case kOpGreaterEqual: SetBooleanCV(acc, l >= r); return true;
+      // The smallest integer divided by -1 wraps to itself; its remainder is 0.
+      case kOpIntDivide: SetLongCV(acc, r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return true;
+      case kOpModulo: SetLongCV(acc, (r == 0 || r == -1) ? 0 : l % r); return true;
       default: return false;
     }
   }
-  const Real l = acc.fKind == kCV_Long ? Real(acc.GetLong()) : acc.GetReal();
+  if (acc.fKind != kCV_Real && right.fKind != kCV_Real) {
+    // Integers of which one has 64 bits: 64-bit arithmetic that wraps.
+    const sLONG8 l = acc.fKind == kCV_Long8 ? acc.GetLong8() : sLONG8(acc.GetLong());
+    sLONG8 r = right.fKind == kCV_Long8 ? right.GetLong8() : sLONG8(right.GetLong());
+    if (negate) r = right.fKind == kCV_Long8 ? sLONG8(0 - uint64_t(r)) : sLONG8(_Wrap(-r));
+    auto set8 = [&](sLONG8 v) {
+      acc.fKind = kCV_Long8;
+      acc.fFlag = 0;
+      acc.SetLong8(v);
+    };
+    switch (op) {
+      case kOpPlus: set8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
+      case kOpMinus: set8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
+      case kOpTimes: set8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
+      case kOpModulo: set8((r == 0 || r == -1) ? 0 : l % r); return true;
+      case kOpLess: SetBooleanCV(acc, l < r); return true;
+      case kOpGreater: SetBooleanCV(acc, l > r); return true;
+      case kOpEqual: SetBooleanCV(acc, l == r); return true;
+      case kOpNotEqual: SetBooleanCV(acc, l != r); return true;
+      case kOpLessEqual: SetBooleanCV(acc, l <= r); return true;
+      case kOpGreaterEqual: SetBooleanCV(acc, l >= r); return true;
+      default: return false;
+    }
+  }
+  const Real l = acc.fKind == kCV_Long ? Real(acc.GetLong()) : (acc.fKind == kCV_Long8 ? Real(acc.GetLong8()) : acc.GetReal());
   Real r;
   if (right.fKind == kCV_Long) {
     sLONG v = right.GetLong();
     if (negate) v = _Wrap(-int64_t(v));
+    r = Real(v);
+  } else if (right.fKind == kCV_Long8) {
+    sLONG8 v = right.GetLong8();
+    if (negate) v = sLONG8(0 - uint64_t(v));
     r = Real(v);
   } else {
     r = right.GetReal();
@@ -121,7 +152,8 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   if (line.fUsesText && !fEnv->fUnicode) return Execute(result);
   const FormulaHandle previous = fFrame->fCurrentFormula;
   fFrame->fCurrentFormula = fFormula;
-  if (!StackGuard::HasRoom()) {
+  // Only a line with calls can go deeper; the others take a bounded piece of stack.
+  if (line.fHasCall && !StackGuard::HasRoom()) {
     if (result) {
       result->fKind = kCV_Undefined;
       result->fFlag = 0;
@@ -136,20 +168,10 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   return GetError();
 }
 
-AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
-                                         AttributedValue*& record) {
-  // The holder and table the walker's reading uses.
-  VQ7Variables* table;
-  if (scope < 3 && (fFastResolved & (1u << scope))) {
-    table = fFastTables[scope];
-  } else {
-    VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, name, 0);
-    table = holder ? holder->GetVariables(scope, 0) : nullptr;
-    if (scope < 3) {
-      fFastTables[scope] = table;
-      fFastResolved = uint8_t(fFastResolved | (1u << scope));
-    }
-  }
+inline AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
+                                                AttributedValue*& record) {
+  // The table the walker's reading uses.
+  VQ7Variables* table = fLoop->ReadTable(scope);
   if (!table) return nullptr;
   if (record && shape == table->GetShape()) return record;
   AttributedValue* found = table->GetVariableAttributedValue(*fContext->GetCollator(), name);
@@ -161,25 +183,28 @@ AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uin
   return found;
 }
 
-void calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
+bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
   const VFastExpr& e = line.fExprs[size_t(expr)];
   VFastOperand* o = line.fOperands.data() + e.fFirst;
-  for (sLONG i = 0; i < e.fCount; ++i) {
-    _FastOperand(line, o[i], result);
-    if (_Failed()) break;
-  }
+  for (sLONG i = 0; i < e.fCount; ++i)
+    if (!_FastOperand(line, o[i], result)) return false;
+  return true;
 }
 
-void calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
+bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
   champvar operand;
   // The operand's value: a stored one read in place (never changed), or a cell of ours.
   const champvar* value = &operand;
   switch (o.fKind) {
     case VFastOperand::kConstant:
-      std::memcpy(&operand, &o.fValue, 16);
-      operand.fFlag = 0;
+      if (o.fNegate) {
+        std::memcpy(&operand, &o.fValue, 16);
+        operand.fFlag = 0;
+      } else {
+        value = &o.fValue;  // a plain value, never changed
+      }
       break;
     case VFastOperand::kText:
       VStringToCV(line.fTexts[size_t(o.fText)], operand);
@@ -211,17 +236,23 @@ void calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
       break;
     }
     case VFastOperand::kGroup:
-      _FastExpression(line, o.fExpr, operand);
+      if (!_FastExpression(line, o.fExpr, operand)) {
+        FreeCell(operand);
+        return false;
+      }
       break;
     case VFastOperand::kCall:
+      // The callee may leave an error of its own.
       _FastCall(line, o, operand);
+      if (_Failed()) {
+        FreeCell(operand);
+        return false;
+      }
       break;
   }
+  // Reading a constant, variable or parameter raises no error: only groups, calls and
+  // operators can fail.
   const bool owned = value == &operand;
-  if (_Failed()) {
-    if (owned) FreeCell(operand);
-    return;
-  }
   if (result.fKind == kCV_Undefined && o.fOp == kOpTimes && !o.fNegate) {
     // The first operand: handed over, or copied from its storage.
     if (owned) {
@@ -233,11 +264,11 @@ void calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
     } else if (!copycv(*value, result)) {
       result.fKind = kCV_Undefined;
     }
-    return;
+    return true;
   }
   if (_IsNumber(result.fKind) && _IsNumber(value->fKind) &&
       _Numbers(result, *value, o.fOp, o.fNegate, fEnv->fEpsilon))
-    return;
+    return true;
   champvar out;
   const sWORD err = do_oper(&result, const_cast<champvar*>(value), o.fOp, &out, o.fNegate, *fEnv);
   FreeCell(result);
@@ -245,6 +276,7 @@ void calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
   if (_IsPlain(out.fKind)) std::memcpy(&result, &out, 16);
   else copy2cv(out, result);
   if (err != 0) _Syntax(err);
+  return !_Failed();
 }
 
 void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
@@ -259,9 +291,9 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
     const VFastExpr& list = line.fExprs[size_t(o.fExpr)];
     for (sLONG i = 0; i < o.fArgCount && n < kMaxArguments; ++i) {
       champvar& cell = args[1 + n++];
-      _FastExpression(line, line.fOperands[size_t(list.fFirst + i)].fExpr, cell);
+      const bool ok = _FastExpression(line, line.fOperands[size_t(list.fFirst + i)].fExpr, cell);
       cell.fFlag = 0;
-      if (_Failed()) break;
+      if (!ok) break;
     }
   }
   if (!_Failed()) {
@@ -278,20 +310,14 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   }
   // The caller raises the error when the callee has not.
   const sWORD err = fServices->CallProjectMethod(fContext, line.fTexts[size_t(o.fText)], n, args);
-  fFastResolved = 0;
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
   copy2cv(args[0], result);
   if (err != 0) _Syntax(err);
 }
 
-bool calculLink::_FastAppend(VFastLine& line) {
+bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
   // t:=t+u with t and u texts: u appended to t's own buffer, which grows by doubling,
   // instead of a new text of both. The same value, stamp and new tag as the walker's.
-  if (!fEnv->fUnicode) return false;
-  VQ7Variables* table = _Table(line.fScope, 0);
-  if (!table || !table->IsUnicode()) return false;
-  AttributedValue* rec = _StoreRecord(table, *fContext->GetCollator(), line.Name(line.fName), line);
-  if (!rec || rec->fValue.GetKind() != kCV_Unicode) return false;
   const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
   VFastOperand& a = line.fOperands[size_t(e.fFirst)];
   VFastOperand& b = line.fOperands[size_t(e.fFirst + 1)];
@@ -329,8 +355,7 @@ void calculLink::_FastStatement(VFastLine& line) {
   sLONG index = -1;
   if (line.fIndex >= 0) {
     champvar v;
-    _FastExpression(line, line.fIndex, v);
-    if (_Failed()) {
+    if (!_FastExpression(line, line.fIndex, v)) {
       FreeCell(v);
       return;
     }
@@ -347,10 +372,15 @@ void calculLink::_FastStatement(VFastLine& line) {
     }
     index = n;
   }
-  if (line.fAppend && _FastAppend(line)) return;
+  if (line.fAppend && fEnv->fUnicode) {
+    // The target first: the line reads only variables, so nothing changes meanwhile.
+    VQ7Variables* table = fLoop->StoreTable(line.fScope);
+    AttributedValue* rec =
+        table && table->IsUnicode() ? _StoreRecord(table, *fContext->GetCollator(), line.Name(line.fName), line) : nullptr;
+    if (rec && rec->fValue.GetKind() == kCV_Unicode && _FastAppend(line, rec)) return;
+  }
   champvar v;
-  _FastExpression(line, line.fRoot, v);
-  if (_Failed()) {
+  if (!_FastExpression(line, line.fRoot, v)) {
     FreeCell(v);
     return;
   }
@@ -363,7 +393,7 @@ void calculLink::_FastStatement(VFastLine& line) {
     // A scalar overwriting a value of its own kind: in place, as the walker's store does.
     const uint8_t k = v.GetKind();
     if (k == kCV_Real || k == kCV_Long || k == kCV_Boolean || k == kCV_Time || k == kCV_Date) {
-      VQ7Variables* table = _Table(line.fScope, 0);
+      VQ7Variables* table = fLoop->StoreTable(line.fScope);
       AttributedValue* rec = table ? _StoreRecord(table, *fContext->GetCollator(), name, line) : nullptr;
       if (rec && rec->fValue.GetKind() == k) {
         std::memcpy(rec->fValue.fPayload, v.fPayload, 8);

@@ -79,6 +79,7 @@ class Compiler {
 bool Compiler::_Operand(const champoper* t, VFastOperand& o, int depth) {
   switch (t->GetKind()) {
     case constante:
+      o.fValue.fFlag = 0;
       switch (t->GetSubtype()) {
         case kCV_String: {
           o.fKind = VFastOperand::kText;
@@ -136,6 +137,7 @@ bool Compiler::_Operand(const champoper* t, VFastOperand& o, int depth) {
     case xproc: {
       if (depth >= kMaxDepth) return false;
       o.fKind = VFastOperand::kCall;
+      fLine.fHasCall = true;
       vkit::VString name;
       TokenStringToVString(t->StringAt(2), name);
       o.fText = sLONG(fLine.fTexts.size());

@@ -72,7 +72,22 @@ struct cctLink {
   // found by name once, then taken from the slot while the table keeps its shape.
   AttributedValue* FindVariable(VQ7Variables* table, const uint8_t* tokenName);
 
+  // The variable tables of a scope (0 to 2) for this run, found once: a run keeps its
+  // context and its frame of locals. The table expressions read variables from (the
+  // holder's), and the one assignments store to (the context's own).
+  VQ7Variables* ReadTable(uint8_t scope) {
+    return scope < 3 && (fResolved & (1u << scope)) ? fReadTables[scope] : _ResolveTables(scope, true);
+  }
+  VQ7Variables* StoreTable(uint8_t scope) {
+    return scope < 3 && (fResolved & (1u << scope)) ? fStoreTables[scope] : _ResolveTables(scope, false);
+  }
+
  private:
+  VQ7Variables* _ResolveTables(uint8_t scope, bool read);
+  VQ7Variables* fReadTables[3] = {nullptr, nullptr, nullptr};
+  VQ7Variables* fStoreTables[3] = {nullptr, nullptr, nullptr};
+  uint8_t fResolved = 0;  // bit n: the tables of scope n are found
+
   struct VariableSlot {
     const uint8_t* fName = nullptr;
     VQ7Variables* fTable = nullptr;
@@ -195,10 +210,11 @@ class calculLink {
 
   // Compiled lines (FastLine.cpp).
   void _FastStatement(VFastLine& line);
-  void _FastExpression(VFastLine& line, sLONG expr, champvar& result);
-  void _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
+  // false when an error is raised (the value so far kept, as the walker keeps it)
+  bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
+  bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
   void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
-  bool _FastAppend(VFastLine& line);
+  bool _FastAppend(VFastLine& line, AttributedValue* target);
   // The record of a variable as an expression reads it, through the cached one while its
   // table keeps its shape.
   AttributedValue* _FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape, AttributedValue*& record);
@@ -252,11 +268,6 @@ class calculLink {
   VOperatorEnvironment fEnvLocal;
   const VOperatorEnvironment* fEnv;
   IInterpreterServices* fServices;
-
-  // The tables a compiled line reads variables from, found once per scope and line (and
-  // again after a call, which may change them).
-  VQ7Variables* fFastTables[3] = {nullptr, nullptr, nullptr};
-  uint8_t fFastResolved = 0;  // bit n: fFastTables[n] is found
 
   // A statement's open member path.
   struct MemberPath;

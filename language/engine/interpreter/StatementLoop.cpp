@@ -99,6 +99,18 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
 
 cctLink::~cctLink() = default;
 
+VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
+  VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, nullptr, 0);
+  VQ7Variables* readTable = holder ? holder->GetVariables(scope, 0) : nullptr;
+  VQ7Variables* storeTable = fContext->GetVariables(scope, 0);
+  if (scope < 3) {
+    fReadTables[scope] = readTable;
+    fStoreTables[scope] = storeTable;
+    fResolved = uint8_t(fResolved | (1u << scope));
+  }
+  return read ? readTable : storeTable;
+}
+
 sWORD cct_interpreted(cctLink& link) {
   VDBLanguageContext* ctx = link.fContext;
   ctx->SetError(0);
@@ -206,8 +218,7 @@ sWORD cct_interpreted(cctLink& link) {
           ControlEntry& e = stack[depth - 1];
           champvar* v;
           if (e.fTokenName) {
-            VDBLanguageContext* holder = ctx->GetVariableContextOf(e.fScope, e.fTokenName, 0);
-            VQ7Variables* table = holder ? holder->GetVariables(e.fScope, 0) : nullptr;
+            VQ7Variables* table = link.ReadTable(e.fScope);
             AttributedValue* r = nullptr;
             if (table && e.fRecord && e.fShape == table->GetShape()) {
               r = e.fRecord;

@@ -48,6 +48,7 @@ struct VFastLine {
   int fLength = 0;
   Form fForm = kNone;
   bool fUsesText = false;            // has text constants (run only in Unicode mode)
+  bool fHasCall = false;             // has project method calls
   bool fAppend = false;              // target := target + operand: appended in place when texts
   // Assignment target.
   uint8_t fScope = 0;
