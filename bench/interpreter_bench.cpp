@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,9 @@ class BenchServices : public IInterpreterServices {
   void Add(const char* name, vkit::VRefPtr<VQ7Tokens> code) { fMethods.emplace_back(vkit::VString(name), code); }
   vkit::VRefPtr<VQ7Tokens> FindProjectMethod(VDBLanguageContext*, const vkit::VString& name) override {
     for (auto& [n, code] : fMethods)
-      if (n.EqualToStringRaw(name)) return code;
+      if (n.GetLength() == name.GetLength() &&
+          std::memcmp(n.GetCPointer(), name.GetCPointer(), size_t(n.GetLength()) * sizeof(vkit::UniChar)) == 0)
+        return code;
     return vkit::VRefPtr<VQ7Tokens>();
   }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <atomic>
+#include <thread>
 #include <cstring>
 
 #include "app/processes/IQ7Database.h"
@@ -61,7 +62,21 @@ class FrameDirectory {
   std::vector<Entry> fEntries;
 };
 
-std::mutex gFramesMutex;
+// The directory's lock: held for a few instructions at every call and return, so a spin
+// lock costs less than a mutex; a waiter gives up its time slice.
+class FramesLock {
+ public:
+  void lock() {
+    while (fLocked.exchange(true, std::memory_order_acquire))
+      while (fLocked.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { fLocked.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> fLocked{false};
+};
+
+FramesLock gFramesMutex;
 FrameDirectory gFrames;
 
 // Spare locals tables kept by a context for its next calls.

@@ -22,7 +22,7 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 }  // namespace
 
 calculLink::calculLink(cctLink* loop, FormulaHandle formula, bool decode)
-    : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
+    : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
   if (decode && formula && formula == loop->fFormula) fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
   if (fDecoded) {
@@ -32,11 +32,13 @@ calculLink::calculLink(cctLink* loop, FormulaHandle formula, bool decode)
 }
 
 calculLink::calculLink(cctLink* loop, const VFastLine& line)
-    : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(line.fFormula), fLength(line.fLength),
+    : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop),
+      fFormula(line.fFormula), fLength(line.fLength),
       fEnv(&loop->fEnv), fServices(loop->fServices) {}
 
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
-    : fContext(frame->fContext), fFrame(frame), fLoop(nullptr), fFormula(formula),
+    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fLoop(nullptr),
+      fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnvLocal(MakeOperatorEnvironment(frame->fContext)),
       fEnv(&fEnvLocal), fServices(GetInterpreterServices()) {}
 

@@ -122,10 +122,10 @@ bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Rea
 
 // The record a store finds in its table, through the line's cached one while the table
 // keeps its shape.
-AttributedValue* _StoreRecord(VQ7Variables* table, const vkit::VCollator& collator, const uint8_t* name,
+AttributedValue* _StoreRecord(VQ7Variables* table, VDBLanguageContext* context, const uint8_t* name,
                               VFastLine& line) {
   if (line.fRecord && line.fShape == table->GetShape()) return line.fRecord;
-  AttributedValue* rec = table->GetVariableAttributedValue(collator, name);
+  AttributedValue* rec = table->GetVariableAttributedValue(*context->GetCollator(), name);
   if (rec) {
     line.fRecord = rec;
     line.fShape = table->GetShape();
@@ -188,8 +188,38 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   result.fFlag = 0;
   const VFastExpr& e = line.fExprs[size_t(expr)];
   VFastOperand* o = line.fOperands.data() + e.fFirst;
-  for (sLONG i = 0; i < e.fCount; ++i)
-    if (!_FastOperand(line, o[i], result)) return false;
+  VFastOperand* const end = o + e.fCount;
+  for (; o != end; ++o) {
+    // The common case here: a number read in place and combined with a number. Anything
+    // else, and any doubt, goes to _FastOperand, which reads the operand again (reading a
+    // constant, variable or parameter changes nothing).
+    const champvar* value = nullptr;
+    if (!o->fNegate) {
+      switch (o->fKind) {
+        case VFastOperand::kConstant:
+          value = &o->fValue;
+          break;
+        case VFastOperand::kVariable:
+          if (AttributedValue* r = _FastRecord(o->fScope, line.Name(o->fName), o->fShape, o->fRecord))
+            value = &r->fValue;
+          break;
+        case VFastOperand::kParameter:
+          if (o->fParam <= fFrame->fParamCount && fFrame->fParams) value = &fFrame->fParams[o->fParam];
+          break;
+        default:
+          break;
+      }
+    }
+    if (value && _IsNumber(value->fKind)) {
+      if (result.fKind == kCV_Undefined && o->fOp == kOpTimes) {
+        std::memcpy(&result, value, 16);
+        result.fFlag = 0;
+        continue;
+      }
+      if (_IsNumber(result.fKind) && _Numbers(result, *value, o->fOp, false, fEnv->fEpsilon)) continue;
+    }
+    if (!_FastOperand(line, *o, result)) return false;
+  }
   return true;
 }
 
@@ -376,7 +406,7 @@ void calculLink::_FastStatement(VFastLine& line) {
     // The target first: the line reads only variables, so nothing changes meanwhile.
     VQ7Variables* table = fLoop->StoreTable(line.fScope);
     AttributedValue* rec =
-        table && table->IsUnicode() ? _StoreRecord(table, *fContext->GetCollator(), line.Name(line.fName), line) : nullptr;
+        table && table->IsUnicode() ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
     if (rec && rec->fValue.GetKind() == kCV_Unicode && _FastAppend(line, rec)) return;
   }
   champvar v;
@@ -394,7 +424,7 @@ void calculLink::_FastStatement(VFastLine& line) {
     const uint8_t k = v.GetKind();
     if (k == kCV_Real || k == kCV_Long || k == kCV_Boolean || k == kCV_Time || k == kCV_Date) {
       VQ7Variables* table = fLoop->StoreTable(line.fScope);
-      AttributedValue* rec = table ? _StoreRecord(table, *fContext->GetCollator(), name, line) : nullptr;
+      AttributedValue* rec = table ? _StoreRecord(table, fContext, name, line) : nullptr;
       if (rec && rec->fValue.GetKind() == k) {
         std::memcpy(rec->fValue.fPayload, v.fPayload, 8);
         ++rec->fStamp;  // what a replacement without a value does: the change is stamped

@@ -59,6 +59,7 @@ struct cctLink {
   ~cctLink();
 
   VDBLanguageContext* fContext;
+  const sWORD* fErrorCell;    // the context's error (GetError)
   calcblock* fFrame;
   VQ7Tokens* fCode;
   std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines
@@ -88,11 +89,12 @@ struct cctLink {
   VQ7Variables* fStoreTables[3] = {nullptr, nullptr, nullptr};
   uint8_t fResolved = 0;  // bit n: the tables of scope n are found
 
+  // Only the name starts set: the other fields are read once it matches, i.e. written.
   struct VariableSlot {
     const uint8_t* fName = nullptr;
-    VQ7Variables* fTable = nullptr;
-    uint64_t fShape = 0;
-    AttributedValue* fRecord = nullptr;
+    VQ7Variables* fTable;
+    uint64_t fShape;
+    AttributedValue* fRecord;
   };
   static constexpr size_t kVariableSlots = 16;
   VariableSlot fVariables[kVariableSlots];
@@ -246,6 +248,7 @@ class calculLink {
   class VQ7Variables* _Table(uint8_t scope, uint32_t owner);
 
   VDBLanguageContext* fContext;
+  const sWORD* fErrorCell;    // the context's error (GetError)
   calcblock* fFrame;
   cctLink* fLoop;
   FormulaHandle fFormula;
@@ -275,6 +278,6 @@ class calculLink {
 };
 
 // Checked after every operand: kept inline.
-inline sWORD calculLink::_ContextError() const { return fContext->GetError(); }
+inline sWORD calculLink::_ContextError() const { return *fErrorCell; }
 
 }  // namespace q7

@@ -46,7 +46,7 @@ void _SetWholeLimit(ControlEntry& e) {
   e.fWholeLimit = 1;
 }
 
-sWORD _Error(VDBLanguageContext* c) { return c->GetError(); }
+inline sWORD _Error(const cctLink& link) { return *link.fErrorCell; }
 
 // A condition: true, false, or raises 55 unless an error is pending (counts as false).
 bool _Condition(cctLink& link) {
@@ -94,7 +94,7 @@ void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr);
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
-    : fContext(frame->fContext), fFrame(frame), fCode(code), fPlan(VMethodPlan::Get(code)),
+    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fCode(code), fPlan(VMethodPlan::Get(code)),
       fEnv(MakeOperatorEnvironment(frame->fContext)), fServices(GetInterpreterServices()) {}
 
 cctLink::~cctLink() = default;
@@ -116,7 +116,7 @@ sWORD cct_interpreted(cctLink& link) {
   ctx->SetError(0);
   VMethodPlan& plan = *link.fPlan;
   const sLONG count = plan.GetCount();
-  if (count < 1) return _Error(ctx);
+  if (count < 1) return _Error(link);
   std::vector<ControlEntry> stack;
   size_t depth = 0;
   link.fLine = 1;
@@ -126,7 +126,7 @@ sWORD cct_interpreted(cctLink& link) {
     const sLONG line = link.fLine;
     link.fFormula = link.fCode->GetLine(line);
     link.fFormulaLine = line;
-    if (_Error(ctx) == 0) {
+    if (_Error(link) == 0) {
       switch (plan.GetKind(line)) {
         case plusrien: case finsi: case endcase: case comment:
           ++link.fLine;
@@ -165,7 +165,7 @@ sWORD cct_interpreted(cctLink& link) {
             link.fFormulaLine = s;
             const bool c = _Condition(link);
             _StopTest(link);
-            if (_Error(ctx) != 0) { link.fLine = s; break; }
+            if (_Error(link) != 0) { link.fLine = s; break; }
             if (c) { link.fLine = s + 1; break; }
           }
           break;
@@ -203,7 +203,7 @@ sWORD cct_interpreted(cctLink& link) {
           e.fReturnLine = line + 1;
           calculLink expr(&link, link.fFormula);
           _StartFor(link, e, expr);
-          if (_Error(ctx) != 0) break;
+          if (_Error(link) != 0) break;
           const sLONG end = plan.EndForOf(line);
           if (end == 0) {
             RaiseError(ctx, link.fServices, 322);
@@ -299,7 +299,7 @@ sWORD cct_interpreted(cctLink& link) {
         }
       }
     }
-    const sWORD err = _Error(ctx);
+    const sWORD err = _Error(link);
     if (err != 0) {
       if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
         const sLONG saved = link.fLine;
@@ -310,8 +310,8 @@ sWORD cct_interpreted(cctLink& link) {
       }
       _StopTest(link);
     }
-  } while (link.fLine >= 1 && link.fLine <= count && _Error(ctx) == 0);
-  return _Error(ctx);
+  } while (link.fLine >= 1 && link.fLine <= count && _Error(link) == 0);
+  return _Error(link);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {
