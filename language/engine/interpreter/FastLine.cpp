@@ -43,7 +43,7 @@ inline bool _IsPlain(uint8_t k) {
 
 // left op right for two numbers (integers or reals) as do_oper computes them; false for
 // an operator left to do_oper. A negated right operand is negated here.
-bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Real eps) {
+[[gnu::always_inline]] inline bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Real eps) {
   if (acc.fKind == kCV_Long && right.fKind == kCV_Long) {
     const sLONG l = acc.GetLong();
     sLONG r = right.GetLong();
@@ -193,6 +193,22 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
     // The common case here: a number read in place and combined with a number. Anything
     // else, and any doubt, goes to _FastOperand, which reads the operand again (reading a
     // constant, variable or parameter changes nothing).
+    if (o->fKind == VFastOperand::kGroup) {
+      champvar sub;
+      if (!_FastExpression(line, o->fExpr, sub)) {
+        FreeCell(sub);
+        return false;
+      }
+      if (_IsNumber(sub.fKind)) {
+        if (result.fKind == kCV_Undefined && o->fOp == kOpTimes && !o->fNegate) {
+          std::memcpy(&result, &sub, 16);
+          continue;
+        }
+        if (_IsNumber(result.fKind) && _Numbers(result, sub, o->fOp, o->fNegate, fEnv->fEpsilon)) continue;
+      }
+      if (!_FastCombine(result, &sub, &sub, o->fOp, o->fNegate)) return false;
+      continue;
+    }
     const champvar* value = nullptr;
     if (!o->fNegate) {
       switch (o->fKind) {
@@ -265,11 +281,9 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
       }
       break;
     }
-    case VFastOperand::kGroup:
-      if (!_FastExpression(line, o.fExpr, operand)) {
-        FreeCell(operand);
-        return false;
-      }
+    case VFastOperand::kGroup:  // taken by _FastExpression
+      operand.fKind = kCV_Undefined;
+      operand.fFlag = 0;
       break;
     case VFastOperand::kCall:
       // The callee may leave an error of its own.
@@ -282,12 +296,15 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
   }
   // Reading a constant, variable or parameter raises no error: only groups, calls and
   // operators can fail.
-  const bool owned = value == &operand;
-  if (result.fKind == kCV_Undefined && o.fOp == kOpTimes && !o.fNegate) {
+  return _FastCombine(result, value, value == &operand ? &operand : nullptr, o.fOp, o.fNegate);
+}
+
+bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate) {
+  if (result.fKind == kCV_Undefined && op == kOpTimes && !negate) {
     // The first operand: handed over, or copied from its storage.
     if (owned) {
-      if (_IsPlain(operand.fKind)) std::memcpy(&result, &operand, 16);
-      else copy2cv(operand, result);
+      if (_IsPlain(owned->fKind)) std::memcpy(&result, owned, 16);
+      else copy2cv(*owned, result);
     } else if (_IsPlain(value->fKind)) {
       std::memcpy(&result, value, 16);
       result.fFlag = 0;
@@ -296,13 +313,12 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
     }
     return true;
   }
-  if (_IsNumber(result.fKind) && _IsNumber(value->fKind) &&
-      _Numbers(result, *value, o.fOp, o.fNegate, fEnv->fEpsilon))
+  if (_IsNumber(result.fKind) && _IsNumber(value->fKind) && _Numbers(result, *value, op, negate, fEnv->fEpsilon))
     return true;
   champvar out;
-  const sWORD err = do_oper(&result, const_cast<champvar*>(value), o.fOp, &out, o.fNegate, *fEnv);
+  const sWORD err = do_oper(&result, const_cast<champvar*>(value), op, &out, negate, *fEnv);
   FreeCell(result);
-  if (owned) FreeCell(operand);
+  if (owned) FreeCell(*owned);
   if (_IsPlain(out.fKind)) std::memcpy(&result, &out, 16);
   else copy2cv(out, result);
   if (err != 0) _Syntax(err);

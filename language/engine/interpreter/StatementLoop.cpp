@@ -52,9 +52,8 @@ inline sWORD _Error(const cctLink& link) { return *link.fErrorCell; }
 bool _Condition(cctLink& link) {
   champvar cell;
   cell.fKind = kCV_Undefined;
-  if (VFastLine* fast = link.fPlan->Fast(link.fFormulaLine, link.fFormula, false)) {
-    calculLink expr(&link, *fast);
-    expr.ExecuteFast(*fast, &cell);
+  if (VFastLine* fast = link.Fast(link.fFormulaLine, false)) {
+    link.FastLink(*fast).ExecuteFast(*fast, &cell);
   } else {
     calculLink expr(&link, link.fFormula);
     expr.Execute(&cell);
@@ -182,9 +181,8 @@ sWORD cct_interpreted(cctLink& link) {
           if (depth == 0) { link.fLine = 0; break; }
           champvar cell;
           cell.fKind = kCV_Undefined;
-          if (VFastLine* fast = plan.Fast(line, link.fFormula, false)) {
-            calculLink expr(&link, *fast);
-            expr.ExecuteFast(*fast, &cell);
+          if (VFastLine* fast = link.Fast(line, false)) {
+            link.FastLink(*fast).ExecuteFast(*fast, &cell);
           } else {
             calculLink expr(&link, link.fFormula);
             expr.Execute(&cell);
@@ -285,9 +283,8 @@ sWORD cct_interpreted(cctLink& link) {
           break;
         }
         default: {
-          if (VFastLine* fast = plan.Fast(line, link.fFormula, true)) {
-            calculLink expr(&link, *fast);
-            expr.ExecuteFast(*fast, nullptr);
+          if (VFastLine* fast = link.Fast(line, true)) {
+            link.FastLink(*fast).ExecuteFast(*fast, nullptr);
           } else {
             calculLink expr(&link, link.fFormula);
             expr.SetPlanLine(line);
