@@ -44,6 +44,21 @@ inline bool _IsPlain(uint8_t k) {
 // left op right for two numbers (integers or reals) as do_oper computes them; false for
 // an operator left to do_oper. A negated right operand is negated here.
 [[gnu::always_inline]] inline bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Real eps) {
+  // Two reals and the four operations first: the commonest case of real arithmetic.
+  if (acc.fKind == kCV_Real && right.fKind == kCV_Real && op <= kOpTimes) {
+    const Real l = acc.GetReal();
+    const Real r = negate ? -right.GetReal() : right.GetReal();
+    Real v;
+    switch (op) {
+      case kOpPlus: v = l + r; break;
+      case kOpMinus: v = l - r; break;
+      case kOpDivide: v = l / r; break;
+      default: v = l * r; break;
+    }
+    acc.fFlag = 0;
+    acc.SetReal(v);
+    return true;
+  }
   if (acc.fKind == kCV_Long && right.fKind == kCV_Long) {
     const sLONG l = acc.GetLong();
     sLONG r = right.GetLong();
@@ -193,40 +208,39 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
     // The common case here: a number read in place and combined with a number. Anything
     // else, and any doubt, goes to _FastOperand, which reads the operand again (reading a
     // constant, variable or parameter changes nothing).
-    if (o->fKind == VFastOperand::kGroup) {
-      champvar sub;
-      if (!_FastExpression(line, o->fExpr, sub)) {
-        FreeCell(sub);
-        return false;
-      }
-      if (_IsNumber(sub.fKind)) {
-        if (result.fKind == kCV_Undefined && o->fOp == kOpTimes && !o->fNegate) {
-          std::memcpy(&result, &sub, 16);
-          continue;
-        }
-        if (_IsNumber(result.fKind) && _Numbers(result, sub, o->fOp, o->fNegate, fEnv->fEpsilon)) continue;
-      }
-      if (!_FastCombine(result, &sub, &sub, o->fOp, o->fNegate)) return false;
-      continue;
-    }
     const champvar* value = nullptr;
-    if (!o->fNegate) {
-      switch (o->fKind) {
-        case VFastOperand::kConstant:
-          value = &o->fValue;
-          break;
-        case VFastOperand::kVariable:
-          if (AttributedValue* r = _FastRecord(o->fScope, line.Name(o->fName), o->fShape, o->fRecord))
-            value = &r->fValue;
-          break;
-        case VFastOperand::kParameter:
-          if (o->fParam <= fFrame->fParamCount && fFrame->fParams) value = &fFrame->fParams[o->fParam];
-          break;
-        default:
-          break;
+    switch (o->fPath) {
+      case VFastOperand::kPathNumber:
+        value = &o->fValue;
+        break;
+      case VFastOperand::kPathVariable:
+        if (AttributedValue* r = _FastRecord(o->fScope, line.Name(o->fName), o->fShape, o->fRecord))
+          if (_IsNumber(r->fValue.fKind)) value = &r->fValue;
+        break;
+      case VFastOperand::kPathParameter:
+        if (o->fParam <= fFrame->fParamCount && fFrame->fParams && _IsNumber(fFrame->fParams[o->fParam].fKind))
+          value = &fFrame->fParams[o->fParam];
+        break;
+      case VFastOperand::kPathGroup: {
+        champvar sub;
+        if (!_FastExpression(line, o->fExpr, sub)) {
+          FreeCell(sub);
+          return false;
+        }
+        if (_IsNumber(sub.fKind)) {
+          if (result.fKind == kCV_Undefined && o->fOp == kOpTimes && !o->fNegate) {
+            std::memcpy(&result, &sub, 16);
+            continue;
+          }
+          if (_IsNumber(result.fKind) && _Numbers(result, sub, o->fOp, o->fNegate, fEnv->fEpsilon)) continue;
+        }
+        if (!_FastCombine(result, &sub, &sub, o->fOp, o->fNegate)) return false;
+        continue;
       }
+      default:
+        break;
     }
-    if (value && _IsNumber(value->fKind)) {
+    if (value) {
       if (result.fKind == kCV_Undefined && o->fOp == kOpTimes) {
         std::memcpy(&result, value, 16);
         result.fFlag = 0;

@@ -212,6 +212,23 @@ sLONG Compiler::Expression(int depth, uint8_t* end) {
     o.fOp = op;
     o.fNegate = negate;
     if (!_Operand(t, o, depth)) return -1;
+    switch (o.fKind) {
+      case VFastOperand::kConstant:
+        if (!o.fNegate && (o.fValue.fKind == kCV_Long || o.fValue.fKind == kCV_Real || o.fValue.fKind == kCV_Long8))
+          o.fPath = VFastOperand::kPathNumber;
+        break;
+      case VFastOperand::kVariable:
+        if (!o.fNegate) o.fPath = VFastOperand::kPathVariable;
+        break;
+      case VFastOperand::kParameter:
+        if (!o.fNegate) o.fPath = VFastOperand::kPathParameter;
+        break;
+      case VFastOperand::kGroup:
+        o.fPath = VFastOperand::kPathGroup;
+        break;
+      default:
+        break;
+    }
     operands.push_back(o);
     op = kOpTimes;
     expecting = false;

@@ -20,7 +20,11 @@ struct AttributedValue;
 
 struct VFastOperand {
   enum Kind : uint8_t { kConstant, kText, kVariable, kParameter, kGroup, kCall };
+  // How the expression loop takes it: a number constant, a variable or a parameter read in
+  // place (none negated), a group, or the general way.
+  enum Path : uint8_t { kPathNumber, kPathVariable, kPathParameter, kPathGroup, kPathGeneral };
   uint8_t fKind = kConstant;
+  uint8_t fPath = kPathGeneral;
   uint8_t fOp = 3;            // the operator combining it with the value so far (times: the first)
   bool fNegate = false;       // a unary minus before it
   uint8_t fScope = 0;         // variables
