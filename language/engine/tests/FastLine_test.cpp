@@ -3,6 +3,7 @@
 #include "InterpreterTestSupport.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/variables/TokenNames.h"
+#include "language/values/variables/VQ7Variables.h"
 
 namespace q7::test {
 namespace {
@@ -24,7 +25,10 @@ class FastLine : public InterpreterTest {
     a.SetCurrent(2);
     uint8_t token[256];
     VStringToTokenName(vkit::VString("arr"), token);
-    fContext.GetVariables(kScopeProcess, 0)->ReplaceValue(*fContext.GetCollator(), token, &a);
+    VQ7Variables* table = fContext.GetVariables(kScopeProcess, 0);
+    // A replacement takes the new contents without freeing the old ones.
+    if (AttributedValue* old = table->GetVariableAttributedValue(*fContext.GetCollator(), token)) effcv(old->fValue);
+    table->ReplaceValue(*fContext.GetCollator(), token, &a);
   }
   static void SetLongInArray(champvar& a, sLONG n) {
     for (sLONG i = 1; i <= n; ++i) {
@@ -146,8 +150,11 @@ TEST_F(FastLine, TextAppendsLeaveCopiesAlone) {
   EXPECT_EQ(ProcessText("w"), "abcd");
   EXPECT_EQ(ProcessText("t"), "abcdefababcdefab");
   ASSERT_EQ(Run({"t:=\"\"", "For($i;1;1000)", "t:=t+\"x\"", "If($i=500)", "half:=t", "End_if", "End_for"}), 0);
-  EXPECT_EQ(Process("half").GetInline().fLength, 500);
-  EXPECT_EQ(Process("t").GetInline().fLength, 1000);
+  for (auto [name, length] : {std::pair{"half", 500}, std::pair{"t", 1000}}) {
+    champvar v = Process(name);
+    EXPECT_EQ(v.GetInline().fLength, length) << name;
+    effcv(v);
+  }
   // Appending records a change of the variable as a new value would.
   uint8_t token[256];
   VStringToTokenName(vkit::VString("t"), token);
