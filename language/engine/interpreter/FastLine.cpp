@@ -371,7 +371,8 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   // The caller raises the error when the callee has not.
   const sWORD err = fServices->CallProjectMethod(fContext, line.fTexts[size_t(o.fText)], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
-  copy2cv(args[0], result);
+  if (_IsPlain(args[0].fKind)) std::memcpy(&result, &args[0], 16);
+  else copy2cv(args[0], result);
   if (err != 0) _Syntax(err);
 }
 
@@ -445,7 +446,20 @@ void calculLink::_FastStatement(VFastLine& line) {
     return;
   }
   if (line.fForm == VFastLine::kAssignParameter) {
-    _StoreParameter(line.fParam, v, -1);
+    // A plain value into a parameter cell that takes its kind: what _StoreParameter does,
+    // without the call.
+    const sLONG n = line.fParam;
+    if (v.fKind != kCV_Undefined && _IsPlain(v.fKind) && n <= fFrame->fParamCount && fFrame->fParams) {
+      champvar& cell = fFrame->fParams[n];
+      if (cell.fFlag == 0 || cell.fKind == v.fKind) {
+        const uint8_t flag = cell.fFlag;
+        FreeCell(cell);
+        std::memcpy(&cell, &v, 16);
+        cell.fFlag = flag;
+        return;
+      }
+    }
+    _StoreParameter(n, v, -1);
     return;
   }
   const uint8_t* name = line.Name(line.fName);
