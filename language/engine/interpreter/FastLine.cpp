@@ -433,12 +433,17 @@ void calculLink::_FastStatement(VFastLine& line) {
     }
     index = n;
   }
+  // The target's record when found before the value (an append line reads only
+  // variables, so nothing changes meanwhile).
+  AttributedValue* target = nullptr;
+  bool targetFound = false;
   if (line.fAppend && fEnv->fUnicode) {
-    // The target first: the line reads only variables, so nothing changes meanwhile.
     VQ7Variables* table = fLoop->StoreTable(line.fScope);
-    AttributedValue* rec =
-        table && table->IsUnicode() ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
-    if (rec && rec->fValue.GetKind() == kCV_Unicode && _FastAppend(line, rec)) return;
+    if (table && table->IsUnicode()) {
+      target = _StoreRecord(table, fContext, line.Name(line.fName), line);
+      targetFound = true;
+      if (target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target)) return;
+    }
   }
   champvar v;
   if (!_FastExpression(line, line.fRoot, v)) {
@@ -467,8 +472,11 @@ void calculLink::_FastStatement(VFastLine& line) {
     // A scalar overwriting a value of its own kind: in place, as the walker's store does.
     const uint8_t k = v.GetKind();
     if (k == kCV_Real || k == kCV_Long || k == kCV_Boolean || k == kCV_Time || k == kCV_Date) {
-      VQ7Variables* table = fLoop->StoreTable(line.fScope);
-      AttributedValue* rec = table ? _StoreRecord(table, fContext, name, line) : nullptr;
+      AttributedValue* rec = target;
+      if (!targetFound) {
+        VQ7Variables* table = fLoop->StoreTable(line.fScope);
+        rec = table ? _StoreRecord(table, fContext, name, line) : nullptr;
+      }
       if (rec && rec->fValue.GetKind() == k) {
         std::memcpy(rec->fValue.fPayload, v.fPayload, 8);
         ++rec->fStamp;  // what a replacement without a value does: the change is stamped
