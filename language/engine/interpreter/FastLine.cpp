@@ -221,11 +221,21 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         if (o->fParam <= fFrame->fParamCount && fFrame->fParams && _IsNumber(fFrame->fParams[o->fParam].fKind))
           value = &fFrame->fParams[o->fParam];
         break;
-      case VFastOperand::kPathGroup: {
+      case VFastOperand::kPathGroup:
+      case VFastOperand::kPathCall: {
         champvar sub;
-        if (!_FastExpression(line, o->fExpr, sub)) {
-          FreeCell(sub);
-          return false;
+        if (o->fPath == VFastOperand::kPathGroup) {
+          if (!_FastExpression(line, o->fExpr, sub)) {
+            FreeCell(sub);
+            return false;
+          }
+        } else {
+          // The callee may leave an error of its own.
+          _FastCall(line, *o, sub);
+          if (_Failed()) {
+            FreeCell(sub);
+            return false;
+          }
         }
         if (_IsNumber(sub.fKind)) {
           if (result.fKind == kCV_Undefined && o->fOp == kOpTimes && !o->fNegate) {

@@ -226,6 +226,9 @@ sLONG Compiler::Expression(int depth, uint8_t* end) {
       case VFastOperand::kGroup:
         o.fPath = VFastOperand::kPathGroup;
         break;
+      case VFastOperand::kCall:
+        o.fPath = VFastOperand::kPathCall;
+        break;
       default:
         break;
     }

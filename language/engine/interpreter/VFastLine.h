@@ -21,8 +21,8 @@ struct AttributedValue;
 struct VFastOperand {
   enum Kind : uint8_t { kConstant, kText, kVariable, kParameter, kGroup, kCall };
   // How the expression loop takes it: a number constant, a variable or a parameter read in
-  // place (none negated), a group, or the general way.
-  enum Path : uint8_t { kPathNumber, kPathVariable, kPathParameter, kPathGroup, kPathGeneral };
+  // place (none negated), a group, a call, or the general way.
+  enum Path : uint8_t { kPathNumber, kPathVariable, kPathParameter, kPathGroup, kPathCall, kPathGeneral };
   uint8_t fKind = kConstant;
   uint8_t fPath = kPathGeneral;
   uint8_t fOp = 3;            // the operator combining it with the value so far (times: the first)
@@ -31,7 +31,7 @@ struct VFastOperand {
   sLONG fParam = 0;           // parameters
   sLONG fName = -1;           // variables: offset of the name in the line's name buffer
   sLONG fText = -1;           // texts: index in the line's texts; calls: the method's name
-  sLONG fExpr = -1;           // groups: the expression; calls: the first argument's
+  sLONG fExpr = -1;           // groups: the expression; calls: the list of the arguments (groups)
   sLONG fArgCount = 0;        // calls
   champvar fValue;            // constants other than texts (the first 16 bytes only)
   // A variable's record as last found, good while its table keeps this shape (shapes are
