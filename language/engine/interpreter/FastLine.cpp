@@ -327,8 +327,12 @@ bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar*
   if (result.fKind == kCV_Undefined && op == kOpTimes && !negate) {
     // The first operand: handed over, or copied from its storage.
     if (owned) {
-      if (_IsPlain(owned->fKind)) std::memcpy(&result, owned, 16);
-      else copy2cv(*owned, result);
+      if (_IsPlain(owned->fKind)) {
+        std::memcpy(&result, owned, 16);
+        result.fFlag = 0;
+      } else {
+        copy2cv(*owned, result);
+      }
     } else if (_IsPlain(value->fKind)) {
       std::memcpy(&result, value, 16);
       result.fFlag = 0;
@@ -381,8 +385,12 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   // The caller raises the error when the callee has not.
   const sWORD err = fServices->CallProjectMethod(fContext, line.fTexts[size_t(o.fText)], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
-  if (_IsPlain(args[0].fKind)) std::memcpy(&result, &args[0], 16);
-  else copy2cv(args[0], result);
+  if (_IsPlain(args[0].fKind)) {
+    std::memcpy(&result, &args[0], 16);
+    result.fFlag = 0;  // the callee's mark on its result cell stays there, as with copy2cv
+  } else {
+    copy2cv(args[0], result);
+  }
   if (err != 0) _Syntax(err);
 }
 
