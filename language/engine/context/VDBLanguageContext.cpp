@@ -1,10 +1,9 @@
 #include "language/engine/context/VDBLanguageContext.h"
 
 #include <algorithm>
-
 #include <atomic>
-#include <thread>
 #include <cstring>
+#include <thread>
 
 #include "app/processes/IQ7Database.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"

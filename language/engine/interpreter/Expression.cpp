@@ -24,7 +24,8 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 calculLink::calculLink(cctLink* loop, FormulaHandle formula, bool decode)
     : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
-  if (decode && formula && formula == loop->fFormula) fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
+  if (decode && formula && formula == loop->fFormula)
+    fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
   if (fDecoded) {
     fSteps = fDecoded->fSteps.data();
     fStepCount = unsigned(fDecoded->fSteps.size());

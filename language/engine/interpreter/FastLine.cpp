@@ -104,7 +104,8 @@ inline bool _IsPlain(uint8_t k) {
       default: return false;
     }
   }
-  const Real l = acc.fKind == kCV_Long ? Real(acc.GetLong()) : (acc.fKind == kCV_Long8 ? Real(acc.GetLong8()) : acc.GetReal());
+  const Real l =
+      acc.fKind == kCV_Long ? Real(acc.GetLong()) : (acc.fKind == kCV_Long8 ? Real(acc.GetLong8()) : acc.GetReal());
   Real r;
   if (right.fKind == kCV_Long) {
     sLONG v = right.GetLong();

@@ -93,8 +93,9 @@ void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr);
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
-    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fCode(code), fPlan(VMethodPlan::Get(code)),
-      fEnv(MakeOperatorEnvironment(frame->fContext)), fServices(GetInterpreterServices()) {}
+    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fCode(code),
+      fPlan(VMethodPlan::Get(code)), fEnv(MakeOperatorEnvironment(frame->fContext)),
+      fServices(GetInterpreterServices()) {}
 
 cctLink::~cctLink() = default;
 

@@ -158,7 +158,8 @@ TEST_F(FastLine, TextAppendsLeaveCopiesAlone) {
   // Appending records a change of the variable as a new value would.
   uint8_t token[256];
   VStringToTokenName(vkit::VString("t"), token);
-  AttributedValue* rec = fContext.GetVariables(kScopeProcess, 0)->GetVariableAttributedValue(*fContext.GetCollator(), token);
+  AttributedValue* rec =
+      fContext.GetVariables(kScopeProcess, 0)->GetVariableAttributedValue(*fContext.GetCollator(), token);
   ASSERT_NE(rec, nullptr);
   const uint32_t stamp = rec->fStamp;
   const vkit::uLONG tag = rec->fValue.GetInline().fTag;
