@@ -1,15 +1,19 @@
 // The interpreter running small methods built as token lines, beside the same work in
-// plain C++: an integer loop, real arithmetic, text building, an array fill and
+// plain C++: an integer loop, real arithmetic, text building, an array fill and sort and
 // recursive project method calls.
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/tests/TokenLines.h"
+#include "language/values/algorithms/ArraySort.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/variables/TokenNames.h"
@@ -20,10 +24,15 @@ using namespace q7;
 
 class BenchServices : public IInterpreterServices {
  public:
-  std::map<std::string, vkit::VRefPtr<VQ7Tokens>> fMethods;
+  // A few methods: a list compared by name, as cheap as the catalogue's lookup.
+  std::vector<std::pair<vkit::VString, vkit::VRefPtr<VQ7Tokens>>> fMethods;
+  void Add(const char* name, vkit::VRefPtr<VQ7Tokens> code) { fMethods.emplace_back(vkit::VString(name), code); }
   vkit::VRefPtr<VQ7Tokens> FindProjectMethod(VDBLanguageContext*, const vkit::VString& name) override {
-    auto it = fMethods.find(name.ToUTF8());
-    return it == fMethods.end() ? vkit::VRefPtr<VQ7Tokens>() : it->second;
+    for (auto& [n, code] : fMethods)
+      if (n.GetLength() == name.GetLength() &&
+          std::memcmp(n.GetCPointer(), name.GetCPointer(), size_t(n.GetLength()) * sizeof(vkit::UniChar)) == 0)
+        return code;
+    return vkit::VRefPtr<VQ7Tokens>();
   }
 };
 
@@ -46,132 +55,148 @@ struct Runner {
     VStringToTokenName(vkit::VString(name), token);
     return fContext.GetVariableValue(kScopeProcess, token, 0);
   }
+  // A process variable given a value (the cell is taken over), its kind frozen when asked
+  // (a declared variable).
+  void Declare(const char* name, champvar& value, bool frozen) {
+    uint8_t token[256];
+    VStringToTokenName(vkit::VString(name), token);
+    fContext.GetVariables(kScopeProcess, 0)->ReplaceValue(*fContext.GetCollator(), token, &value);
+    if (frozen) fContext.FreezeVariableDataType(kScopeProcess, token);
+  }
 };
 
 void Check(benchmark::State& state, bool ok) {
   if (!ok) state.SkipWithError("wrong result");
 }
 
-constexpr int kLoop = 100000;
+// The five programs of /work/shared/bench/peers (Python 3 and Lua 5.4), the same work in
+// token lines; the peer beside each is the same work in plain C++. The language
+// evaluates strictly left to right, so a sum of a quotient takes parentheses.
 
-void BM_IntegerLoop_ours(benchmark::State& state) {
+// loop_sum: the sum of 1 to 10,000,000 (a real sum: 50000005000000 is past 32 bits).
+void BM_LoopSum_ours(benchmark::State& state) {
   Runner r;
-  auto code = test::MakeMethod({"s:=0", "For($i;1;100000)", "s:=s+$i", "End_for"});
+  auto code = test::MakeMethod({"s:=0.0", "For($i;1;10000000)", "s:=s+$i", "End_for"});
   for (auto _ : state) r.Run(code.Get());
   const champvar* s = r.Process("s");
-  Check(state, s && s->GetKind() == kCV_Long && s->GetLong() == sLONG(5000050000LL));
-  state.SetItemsProcessed(state.iterations() * kLoop);
+  Check(state, s && s->GetKind() == kCV_Real && s->GetReal() == 50000005000000.0);
 }
-void BM_IntegerLoop_peer(benchmark::State& state) {
+void BM_LoopSum_peer(benchmark::State& state) {
   for (auto _ : state) {
-    int32_t s = 0;
-    for (int32_t i = 1; i <= kLoop; ++i) {
-      s = int32_t(uint32_t(s) + uint32_t(i));
+    double s = 0;
+    for (int32_t i = 1; i <= 10000000; ++i) {
+      s = s + i;
       benchmark::DoNotOptimize(s);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kLoop);
 }
 
-void BM_RealArithmetic_ours(benchmark::State& state) {
+// real_arith: 5,000,000 steps of x:=3.7*x*(1-x), acc:=acc+x/i.
+void BM_RealArith_ours(benchmark::State& state) {
   Runner r;
-  auto code = test::MakeMethod({"x:=0.0", "For($i;1;100000)", "x:=x+1.5*2.0/3.0", "End_for"});
+  auto code = test::MakeMethod({"x:=0.5", "acc:=0.0", "For($i;1;5000000)", "x:=3.7*x*(1.0-x)", "acc:=acc+(x/$i)",
+                                "End_for"});
   for (auto _ : state) r.Run(code.Get());
-  const champvar* x = r.Process("x");
-  Check(state, x && x->GetKind() == kCV_Real);
-  state.SetItemsProcessed(state.iterations() * kLoop);
+  const champvar* acc = r.Process("acc");
+  Check(state, acc && acc->GetKind() == kCV_Real && std::fabs(acc->GetReal() - 10.786343) < 1e-6);
 }
-void BM_RealArithmetic_peer(benchmark::State& state) {
+void BM_RealArith_peer(benchmark::State& state) {
   for (auto _ : state) {
-    double x = 0;
-    for (int i = 1; i <= kLoop; ++i) {
-      double a = 1.5;
-      benchmark::DoNotOptimize(a);
-      x = (x + a) * 2.0 / 3.0;  // left to right, as the language evaluates it
-      benchmark::DoNotOptimize(x);
+    double x = 0.5, acc = 0;
+    for (int i = 1; i <= 5000000; ++i) {
+      x = 3.7 * x * (1.0 - x);
+      acc = acc + x / i;
+      benchmark::DoNotOptimize(acc);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kLoop);
 }
 
-constexpr int kTextPieces = 2000;
-
-void BM_TextBuilding_ours(benchmark::State& state) {
+// text_build: 1,000,000 appends of "ab", then the length.
+void BM_TextBuild_ours(benchmark::State& state) {
   Runner r;
-  auto code = test::MakeMethod({"t:=\"\"", "For($i;1;2000)", "t:=t+\"ab\"", "End_for"});
+  auto code = test::MakeMethod({"t:=\"\"", "For($i;1;1000000)", "t:=t+\"ab\"", "End_for"});
   for (auto _ : state) r.Run(code.Get());
   const champvar* t = r.Process("t");
-  Check(state, t && t->GetKind() == kCV_Unicode && t->GetInline().fLength == 2 * kTextPieces);
-  state.SetItemsProcessed(state.iterations() * kTextPieces);
+  Check(state, t && t->GetKind() == kCV_Unicode && t->GetInline().fLength == 2000000);
 }
-void BM_TextBuilding_peer(benchmark::State& state) {
+void BM_TextBuild_peer(benchmark::State& state) {
   for (auto _ : state) {
     std::u16string t;
-    for (int i = 1; i <= kTextPieces; ++i) {
+    for (int i = 1; i <= 1000000; ++i) {
       t += u"ab";
       benchmark::DoNotOptimize(t.data());
     }
   }
-  state.SetItemsProcessed(state.iterations() * kTextPieces);
 }
 
-constexpr int kArray = 10000;
+// array_sort: 1,000,000 integers from the generator x:=(x*1103515245+12345)%2147483648
+// (exact in 64 bits; x a declared integer), then sorted.
+constexpr int kArray = 1000000;
 
-void BM_ArrayFill_ours(benchmark::State& state) {
+void BM_ArraySort_ours(benchmark::State& state) {
   Runner r;
-  champvar a;
-  NewLongArray(a, kArray);
-  uint8_t token[256];
-  VStringToTokenName(vkit::VString("a"), token);
-  r.fContext.GetVariables(kScopeProcess, 0)->ReplaceValue(*r.fContext.GetCollator(), token, &a);
-  auto code = test::MakeMethod({"For($i;1;10000)", "a{$i}:=$i*2", "End_for"});
-  for (auto _ : state) r.Run(code.Get());
-  const champvar* arr = r.Process("a");
-  Check(state, arr && GetLongFromArray(*arr, kArray) == 2 * kArray);
-  state.SetItemsProcessed(state.iterations() * kArray);
-}
-void BM_ArrayFill_peer(benchmark::State& state) {
-  std::vector<int32_t> a(kArray + 1);
+  auto code = test::MakeMethod({"x:=12345", "For($i;1;1000000)", "x:=(x*1103515245L+12345)%2147483648",
+                                "a{$i}:=x", "End_for"});
+  champvar x;
+  x.fKind = kCV_Long;
+  x.fFlag = 0;
+  x.SetLong(0);
+  r.Declare("x", x, true);
   for (auto _ : state) {
-    for (int i = 1; i <= kArray; ++i) a[size_t(i)] = i * 2;
+    champvar a;
+    NewLongArray(a, kArray);
+    r.Declare("a", a, false);
+    r.Run(code.Get());
+    SortOneArrayCV(*const_cast<champvar*>(r.Process("a")), true, r.fContext.GetCollator());
+  }
+  const champvar* a = r.Process("a");
+  Check(state, a && GetLongFromArray(*a, 1) == 1631 && GetLongFromArray(*a, 500001) == 1073540908 &&
+                   GetLongFromArray(*a, kArray) == 2147483573);
+}
+void BM_ArraySort_peer(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<int32_t> a(kArray);
+    int64_t x = 12345;
+    for (int i = 0; i < kArray; ++i) {
+      x = (x * 1103515245 + 12345) % 2147483648;
+      a[size_t(i)] = int32_t(x);
+    }
+    std::sort(a.begin(), a.end());
     benchmark::DoNotOptimize(a.data());
   }
-  state.SetItemsProcessed(state.iterations() * kArray);
 }
 
+// fib: the recursive Fibonacci of 27 as a project method (635,621 calls).
 int Fib(int n) { return n < 2 ? n : Fib(n - 1) + Fib(n - 2); }
 
-void BM_RecursiveCalls_ours(benchmark::State& state) {
+void BM_Fib_ours(benchmark::State& state) {
   Runner r;
-  r.fServices.fMethods["Fib"] =
-      test::MakeMethod({"If($1<2)", "$0:=$1", "Else", "$0:=@Fib($1-1)+@Fib($1-2)", "End_if"});
-  auto code = test::MakeMethod({"f:=@Fib(18)"});
+  r.fServices.Add("Fib", test::MakeMethod({"If($1<2)", "$0:=$1", "Else", "$0:=@Fib($1-1)+@Fib($1-2)", "End_if"}));
+  auto code = test::MakeMethod({"f:=@Fib(27)"});
   for (auto _ : state) r.Run(code.Get());
   const champvar* f = r.Process("f");
-  Check(state, f && f->GetKind() == kCV_Long && f->GetLong() == 2584);
-  state.SetItemsProcessed(state.iterations() * 8361);  // calls of Fib(18)
+  Check(state, f && f->GetKind() == kCV_Long && f->GetLong() == 196418);
 }
-void BM_RecursiveCalls_peer(benchmark::State& state) {
+void BM_Fib_peer(benchmark::State& state) {
   for (auto _ : state) {
-    int n = 18;
+    int n = 27;
     benchmark::DoNotOptimize(n);
     int f = Fib(n);
     benchmark::DoNotOptimize(f);
   }
-  state.SetItemsProcessed(state.iterations() * 8361);
 }
 
 }  // namespace
 
-BENCHMARK(BM_IntegerLoop_ours);
-BENCHMARK(BM_IntegerLoop_peer);
-BENCHMARK(BM_RealArithmetic_ours);
-BENCHMARK(BM_RealArithmetic_peer);
-BENCHMARK(BM_TextBuilding_ours);
-BENCHMARK(BM_TextBuilding_peer);
-BENCHMARK(BM_ArrayFill_ours);
-BENCHMARK(BM_ArrayFill_peer);
-BENCHMARK(BM_RecursiveCalls_ours);
-BENCHMARK(BM_RecursiveCalls_peer);
+BENCHMARK(BM_LoopSum_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopSum_peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealArith_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealArith_peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBuild_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBuild_peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArraySort_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArraySort_peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fib_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fib_peer)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 #include "language/engine/context/VDBLanguageContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "app/processes/IQ7Database.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
@@ -23,8 +25,61 @@ namespace {
 // Frame IDs of all processes come from one counter, so that a frame ID names one frame.
 std::atomic<uint32_t> gNextFrameID{1};
 
-std::mutex gFramesMutex;
-std::map<uint32_t, VDBLanguageContext*> gFrames;  // frame ID -> its context
+// Frame ID -> its context, sorted by ID. Frames come and go last in, first out on each
+// thread and IDs rise, so entries are nearly always added and removed at the end: a
+// sorted vector does that without an allocation per call.
+class FrameDirectory {
+ public:
+  void Add(uint32_t id, VDBLanguageContext* context) {
+    if (fEntries.empty() || fEntries.back().first < id) {
+      fEntries.emplace_back(id, context);
+      return;
+    }
+    auto it = _Find(id);
+    if (it != fEntries.end() && it->first == id) it->second = context;
+    else fEntries.insert(it, {id, context});
+  }
+  void Remove(uint32_t id) {
+    if (!fEntries.empty() && fEntries.back().first == id) {
+      fEntries.pop_back();
+      return;
+    }
+    auto it = _Find(id);
+    if (it != fEntries.end() && it->first == id) fEntries.erase(it);
+  }
+  VDBLanguageContext* Find(uint32_t id) {
+    auto it = _Find(id);
+    return it != fEntries.end() && it->first == id ? it->second : nullptr;
+  }
+
+ private:
+  using Entry = std::pair<uint32_t, VDBLanguageContext*>;
+  std::vector<Entry>::iterator _Find(uint32_t id) {
+    return std::lower_bound(fEntries.begin(), fEntries.end(), id,
+                            [](const Entry& e, uint32_t key) { return e.first < key; });
+  }
+  std::vector<Entry> fEntries;
+};
+
+// The directory's lock: held for a few instructions at every call and return, so a spin
+// lock costs less than a mutex; a waiter gives up its time slice.
+class FramesLock {
+ public:
+  void lock() {
+    while (fLocked.exchange(true, std::memory_order_acquire))
+      while (fLocked.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { fLocked.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> fLocked{false};
+};
+
+FramesLock gFramesMutex;
+FrameDirectory gFrames;
+
+// Spare locals tables kept by a context for its next calls.
+constexpr size_t kSpareLocals = 16;
 
 bool CurrentTaskIsPreemptive() {
   vkit::VTask* task = vkit::VTask::GetCurrent();
@@ -56,7 +111,7 @@ VDBLanguageContext::~VDBLanguageContext() {
   fSlots.ReleaseAll();
   delete fFormulaCache;
   std::lock_guard lock(gFramesMutex);
-  for (Frame& frame : fFrames) gFrames.erase(frame.fID);
+  for (Frame& frame : fFrames) gFrames.Remove(frame.fID);
 }
 
 VDBLanguageContext* VDBLanguageContext::GetOutermostOwner() const {
@@ -389,18 +444,31 @@ void VDBLanguageContext::ReleaseComponentContexts() {
 
 uint32_t VDBLanguageContext::PushCallFrame() {
   uint32_t id = gNextFrameID++;
-  fFrames.push_back({id, vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()))});
+  // A call's locals start as an unused table: one kept from an earlier call is as good.
+  vkit::VRefPtr<VQ7Variables> locals;
+  if (!fSpareLocals.empty()) {
+    locals = std::move(fSpareLocals.back());
+    fSpareLocals.pop_back();
+  } else {
+    locals = vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()));
+  }
+  fFrames.push_back({id, std::move(locals)});
   std::lock_guard lock(gFramesMutex);
-  gFrames[id] = this;
+  gFrames.Add(id, this);
   return id;
 }
 
 void VDBLanguageContext::PopCallFrame() {
   if (fFrames.empty()) return;
-  uint32_t id = fFrames.back().fID;
+  Frame& frame = fFrames.back();
+  uint32_t id = frame.fID;
+  // Kept for the next call only when nothing else holds it and no variable ever lived in it.
+  if (frame.fLocals && frame.fLocals->GetRefCount() == 1 && frame.fLocals->IsUnused() &&
+      fSpareLocals.size() < kSpareLocals)
+    fSpareLocals.push_back(std::move(frame.fLocals));
   fFrames.pop_back();
   std::lock_guard lock(gFramesMutex);
-  gFrames.erase(id);
+  gFrames.Remove(id);
 }
 
 VQ7Variables* VDBLanguageContext::GetVariables(uint8_t scope, uint32_t frameID) {
@@ -425,8 +493,7 @@ VDBLanguageContext* VDBLanguageContext::GetVariableContextOf(uint8_t scope, cons
     VDBLanguageContext* holder = nullptr;
     {
       std::lock_guard lock(gFramesMutex);
-      auto it = gFrames.find(owner);
-      if (it != gFrames.end()) holder = it->second;
+      holder = gFrames.Find(owner);
     }
     return holder && holder->GetParentOwner() == GetParentOwner() ? holder : nullptr;
   }

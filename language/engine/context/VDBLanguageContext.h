@@ -82,6 +82,9 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   sWORD CheckErrorStack(bool handleNow) override;
   sWORD CopyTaskErrorContext();
   sWORD GetError() const { return GetParentOwner()->fError; }
+  // Where GetError reads, for a loop that checks the error after every step (the host
+  // master of a context does not change).
+  const sWORD* GetErrorAddress() const { return &GetParentOwner()->fError; }
   void SetError(sWORD error) { GetParentOwner()->fError = error; }
   vkit::VErrorContext* GetCopiedErrors() const;
   void AddPendingError(vkit::VErrorBase* error);
@@ -286,6 +289,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // Variables of the interpreted kind.
   vkit::VRefPtr<VQ7Variables> fProcess;
   std::vector<Frame> fFrames;
+  std::vector<vkit::VRefPtr<VQ7Variables>> fSpareLocals;  // unused locals tables for the next calls
 
   // Service slots and the value ones.
   VServiceSlots fSlots;

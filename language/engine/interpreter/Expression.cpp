@@ -21,18 +21,25 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 
 }  // namespace
 
-calculLink::calculLink(cctLink* loop, FormulaHandle formula)
-    : fContext(loop->fContext), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
+calculLink::calculLink(cctLink* loop, FormulaHandle formula, bool decode)
+    : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
-  if (formula && formula == loop->fFormula) fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
+  if (decode && formula && formula == loop->fFormula)
+    fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
   if (fDecoded) {
     fSteps = fDecoded->fSteps.data();
     fStepCount = unsigned(fDecoded->fSteps.size());
   }
 }
 
+calculLink::calculLink(cctLink* loop, const VFastLine& line)
+    : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop),
+      fFormula(line.fFormula), fLength(line.fLength),
+      fEnv(&loop->fEnv), fServices(loop->fServices) {}
+
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
-    : fContext(frame->fContext), fFrame(frame), fLoop(nullptr), fFormula(formula),
+    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fLoop(nullptr),
+      fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnvLocal(MakeOperatorEnvironment(frame->fContext)),
       fEnv(&fEnvLocal), fServices(GetInterpreterServices()) {}
 
@@ -362,9 +369,10 @@ const vkit::VString& calculLink::_Text(const champoper* t) {
     fDecoded->fTexts.emplace_back(offset, std::move(s));
     return fDecoded->fTexts.back().second;
   }
-  fTextScratch.Clear();
-  TokenStringToVString(t->StringAt(4), fTextScratch);
-  return fTextScratch;
+  if (fTextScratch) fTextScratch->Clear();
+  else fTextScratch.emplace();
+  TokenStringToVString(t->StringAt(4), *fTextScratch);
+  return *fTextScratch;
 }
 
 void calculLink::ReadForHeader(uint8_t& scope, uint8_t* name, const uint8_t*& tokenName, Real& end, Real& step) {

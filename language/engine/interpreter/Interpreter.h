@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "language/code/tokens/VQ7Tokens.h"
@@ -54,50 +55,27 @@ void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWO
 // result): what the language context does for a project method. 0 or the error.
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params);
 
-// The statement loop's link.
-struct cctLink {
-  cctLink(calcblock* frame, VQ7Tokens* code);
-  ~cctLink();
-
-  VDBLanguageContext* fContext;
-  calcblock* fFrame;
-  VQ7Tokens* fCode;
-  std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines
-  sLONG fLine = 0;            // current line, from 1; 0 ends the loop
-  FormulaHandle fFormula = nullptr;
-  sLONG fFormulaLine = 0;     // the line fFormula is (a Case branch's, in a Case of)
-  VOperatorEnvironment fEnv;
-  IInterpreterServices* fServices;
-
-  // The record of a variable named in the code (the name's address in a line is the key):
-  // found by name once, then taken from the slot while the table keeps its shape.
-  AttributedValue* FindVariable(VQ7Variables* table, const uint8_t* tokenName);
-
- private:
-  struct VariableSlot {
-    const uint8_t* fName = nullptr;
-    VQ7Variables* fTable = nullptr;
-    uint64_t fShape = 0;
-    AttributedValue* fRecord = nullptr;
-  };
-  static constexpr size_t kVariableSlots = 16;
-  VariableSlot fVariables[kVariableSlots];
-};
-
-// Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
-sWORD cct_interpreted(cctLink& link);
-
 // Evaluates one formula in a frame, as an expression (result given) or a statement.
 class calculLink {
  public:
-  calculLink(cctLink* loop, FormulaHandle formula);
+  // decode: keep the line's reading table for the walker (not wanted for a compiled line).
+  calculLink(cctLink* loop, FormulaHandle formula, bool decode = true);
   calculLink(calcblock* frame, FormulaHandle formula);
+  // For a compiled line of the loop's method (ExecuteFast).
+  calculLink(cctLink* loop, const VFastLine& line);
   ~calculLink();
   calculLink(const calculLink&) = delete;
   calculLink& operator=(const calculLink&) = delete;
 
   // With a result cell: the formula's value into it; without: runs it as a statement.
   sWORD Execute(champvar* result);
+  // The same through the line's compiled form (see VFastLine).
+  sWORD ExecuteFast(VFastLine& line, champvar* result);
+  // A link made for compiled lines runs the next one (it keeps no state between lines).
+  void Retarget(const VFastLine& line) {
+    fFormula = line.fFormula;
+    fLength = line.fLength;
+  }
 
   VDBLanguageContext* GetContext() const { return fContext; }
   // The header of a For line: assigns the start value to the loop variable and gives its
@@ -204,6 +182,19 @@ class calculLink {
   bool _ParseParameter(sWORD command, champoper_runtime* token);
   void _ArgumentKindsError(const ArgumentWalk& walk);
 
+  // Compiled lines (FastLine.cpp).
+  void _FastStatement(VFastLine& line);
+  // false when an error is raised (the value so far kept, as the walker keeps it)
+  bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
+  bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
+  void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
+  // result := result op value, as the walker combines them; owned: value is ours (freed).
+  bool _FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate);
+  bool _FastAppend(VFastLine& line, AttributedValue* target);
+  // The record of a variable as an expression reads it, through the cached one while its
+  // table keeps its shape.
+  AttributedValue* _FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape, AttributedValue*& record);
+
   // Assignment targets.
   struct Target {
     Target() { fName[0] = 0; }
@@ -231,6 +222,7 @@ class calculLink {
   class VQ7Variables* _Table(uint8_t scope, uint32_t owner);
 
   VDBLanguageContext* fContext;
+  const sWORD* fErrorCell;    // the context's error (GetError)
   calcblock* fFrame;
   cctLink* fLoop;
   FormulaHandle fFormula;
@@ -247,7 +239,9 @@ class calculLink {
   VDecodedLine* fDecoded = nullptr;
   VDecodedLine::Step* fSteps = nullptr;
   unsigned fStepCount = 0;
-  vkit::VString fTextScratch;  // the line's reading table, when run by a loop
+  // A text literal converted without a reading table: made only when needed, since links
+  // are made for every statement.
+  std::optional<vkit::VString> fTextScratch;
   VOperatorEnvironment fEnvLocal;
   const VOperatorEnvironment* fEnv;
   IInterpreterServices* fServices;
@@ -257,7 +251,70 @@ class calculLink {
   MemberPath* fPath = nullptr;
 };
 
+// Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
+sWORD cct_interpreted(cctLink& link);
+
+// The statement loop's link.
+struct cctLink {
+  cctLink(calcblock* frame, VQ7Tokens* code);
+  ~cctLink();
+
+  VDBLanguageContext* fContext;
+  const sWORD* fErrorCell;    // the context's error (GetError)
+  calcblock* fFrame;
+  VQ7Tokens* fCode;
+  std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines
+  sLONG fLine = 0;            // current line, from 1; 0 ends the loop
+  FormulaHandle fFormula = nullptr;
+  sLONG fFormulaLine = 0;     // the line fFormula is (a Case branch's, in a Case of)
+  VOperatorEnvironment fEnv;
+  IInterpreterServices* fServices;
+
+  // The record of a variable named in the code (the name's address in a line is the key):
+  // found by name once, then taken from the slot while the table keeps its shape.
+  AttributedValue* FindVariable(VQ7Variables* table, const uint8_t* tokenName);
+
+  // The variable tables of a scope (0 to 2) for this run, found once: a run keeps its
+  // context and its frame of locals. The table expressions read variables from (the
+  // holder's), and the one assignments store to (the context's own).
+  VQ7Variables* ReadTable(uint8_t scope) {
+    return scope < 3 && (fResolved & (1u << scope)) ? fReadTables[scope] : _ResolveTables(scope, true);
+  }
+  VQ7Variables* StoreTable(uint8_t scope) {
+    return scope < 3 && (fResolved & (1u << scope)) ? fStoreTables[scope] : _ResolveTables(scope, false);
+  }
+  // The compiled form of line n to run, or null for the walker (a line with text literals
+  // outside Unicode mode keeps it).
+  VFastLine* Fast(sLONG line, bool statement) {
+    VFastLine* fast = fPlan->Fast(line, fFormula, statement);
+    return fast && fast->fUsesText && !fEnv.fUnicode ? nullptr : fast;
+  }
+  // The link that runs this run's compiled lines, made once.
+  calculLink& FastLink(const VFastLine& line) {
+    if (fFastLink) fFastLink->Retarget(line);
+    else fFastLink.emplace(this, line);
+    return *fFastLink;
+  }
+
+ private:
+  VQ7Variables* _ResolveTables(uint8_t scope, bool read);
+  VQ7Variables* fReadTables[3] = {nullptr, nullptr, nullptr};
+  VQ7Variables* fStoreTables[3] = {nullptr, nullptr, nullptr};
+  uint8_t fResolved = 0;  // bit n: the tables of scope n are found
+  std::optional<calculLink> fFastLink;
+
+  // Only the name starts set: the other fields are read once it matches, i.e. written.
+  struct VariableSlot {
+    const uint8_t* fName = nullptr;
+    VQ7Variables* fTable;
+    uint64_t fShape;
+    AttributedValue* fRecord;
+  };
+  static constexpr size_t kVariableSlots = 16;
+  VariableSlot fVariables[kVariableSlots];
+};
+
 // Checked after every operand: kept inline.
-inline sWORD calculLink::_ContextError() const { return fContext->GetError(); }
+inline sWORD calculLink::_ContextError() const { return *fErrorCell; }
 
 }  // namespace q7

@@ -10,6 +10,7 @@
 #include "language/engine/interpreter/VMethodPlan.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/numbers/NumericUtils.h"
+#include "language/values/variables/VQ7Variables.h"
 
 namespace q7 {
 
@@ -29,6 +30,9 @@ struct ControlEntry {
   uint8_t fWholeLimit = 0;   // 1 when fLongStep and fLimit are set
   sLONG fLongStep = 0;
   sLONG8 fLimit = 0;
+  // The counter's record as last found, good while its table keeps this shape.
+  uint64_t fShape = 0;
+  AttributedValue* fRecord = nullptr;
 };
 
 // The integer-counter form of the End for test: an integer value v ends the loop when
@@ -42,14 +46,18 @@ void _SetWholeLimit(ControlEntry& e) {
   e.fWholeLimit = 1;
 }
 
-sWORD _Error(VDBLanguageContext* c) { return c->GetError(); }
+inline sWORD _Error(const cctLink& link) { return *link.fErrorCell; }
 
 // A condition: true, false, or raises 55 unless an error is pending (counts as false).
 bool _Condition(cctLink& link) {
   champvar cell;
   cell.fKind = kCV_Undefined;
-  calculLink expr(&link, link.fFormula);
-  expr.Execute(&cell);
+  if (VFastLine* fast = link.Fast(link.fFormulaLine, false)) {
+    link.FastLink(*fast).ExecuteFast(*fast, &cell);
+  } else {
+    calculLink expr(&link, link.fFormula);
+    expr.Execute(&cell);
+  }
   bool ok = false;
   if (cell.GetKind() == kCV_Boolean) {
     ok = cell.GetBool();
@@ -85,17 +93,30 @@ void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr);
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
-    : fContext(frame->fContext), fFrame(frame), fCode(code), fPlan(VMethodPlan::Get(code)),
-      fEnv(MakeOperatorEnvironment(frame->fContext)), fServices(GetInterpreterServices()) {}
+    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fCode(code),
+      fPlan(VMethodPlan::Get(code)), fEnv(MakeOperatorEnvironment(frame->fContext)),
+      fServices(GetInterpreterServices()) {}
 
 cctLink::~cctLink() = default;
+
+VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
+  VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, nullptr, 0);
+  VQ7Variables* readTable = holder ? holder->GetVariables(scope, 0) : nullptr;
+  VQ7Variables* storeTable = fContext->GetVariables(scope, 0);
+  if (scope < 3) {
+    fReadTables[scope] = readTable;
+    fStoreTables[scope] = storeTable;
+    fResolved = uint8_t(fResolved | (1u << scope));
+  }
+  return read ? readTable : storeTable;
+}
 
 sWORD cct_interpreted(cctLink& link) {
   VDBLanguageContext* ctx = link.fContext;
   ctx->SetError(0);
   VMethodPlan& plan = *link.fPlan;
   const sLONG count = plan.GetCount();
-  if (count < 1) return _Error(ctx);
+  if (count < 1) return _Error(link);
   std::vector<ControlEntry> stack;
   size_t depth = 0;
   link.fLine = 1;
@@ -105,7 +126,7 @@ sWORD cct_interpreted(cctLink& link) {
     const sLONG line = link.fLine;
     link.fFormula = link.fCode->GetLine(line);
     link.fFormulaLine = line;
-    if (_Error(ctx) == 0) {
+    if (_Error(link) == 0) {
       switch (plan.GetKind(line)) {
         case plusrien: case finsi: case endcase: case comment:
           ++link.fLine;
@@ -144,7 +165,7 @@ sWORD cct_interpreted(cctLink& link) {
             link.fFormulaLine = s;
             const bool c = _Condition(link);
             _StopTest(link);
-            if (_Error(ctx) != 0) { link.fLine = s; break; }
+            if (_Error(link) != 0) { link.fLine = s; break; }
             if (c) { link.fLine = s + 1; break; }
           }
           break;
@@ -161,8 +182,12 @@ sWORD cct_interpreted(cctLink& link) {
           if (depth == 0) { link.fLine = 0; break; }
           champvar cell;
           cell.fKind = kCV_Undefined;
-          calculLink expr(&link, link.fFormula);
-          expr.Execute(&cell);
+          if (VFastLine* fast = link.Fast(line, false)) {
+            link.FastLink(*fast).ExecuteFast(*fast, &cell);
+          } else {
+            calculLink expr(&link, link.fFormula);
+            expr.Execute(&cell);
+          }
           const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
           FreeCell(cell);
           _StopTest(link);
@@ -177,7 +202,7 @@ sWORD cct_interpreted(cctLink& link) {
           e.fReturnLine = line + 1;
           calculLink expr(&link, link.fFormula);
           _StartFor(link, e, expr);
-          if (_Error(ctx) != 0) break;
+          if (_Error(link) != 0) break;
           const sLONG end = plan.EndForOf(line);
           if (end == 0) {
             RaiseError(ctx, link.fServices, 322);
@@ -192,8 +217,14 @@ sWORD cct_interpreted(cctLink& link) {
           ControlEntry& e = stack[depth - 1];
           champvar* v;
           if (e.fTokenName) {
-            VDBLanguageContext* holder = ctx->GetVariableContextOf(e.fScope, e.fTokenName, 0);
-            AttributedValue* r = holder ? link.FindVariable(holder->GetVariables(e.fScope, 0), e.fTokenName) : nullptr;
+            VQ7Variables* table = link.ReadTable(e.fScope);
+            AttributedValue* r = nullptr;
+            if (table && e.fRecord && e.fShape == table->GetShape()) {
+              r = e.fRecord;
+            } else if (table && (r = link.FindVariable(table, e.fTokenName))) {
+              e.fRecord = r;
+              e.fShape = table->GetShape();
+            }
             v = r ? &r->fValue : nullptr;
           } else {
             v = ctx->GetVariableValue(e.fScope, e.fName, 0);
@@ -253,16 +284,20 @@ sWORD cct_interpreted(cctLink& link) {
           break;
         }
         default: {
-          calculLink expr(&link, link.fFormula);
-          expr.SetPlanLine(line);
-          expr.Execute(nullptr);
+          if (VFastLine* fast = link.Fast(line, true)) {
+            link.FastLink(*fast).ExecuteFast(*fast, nullptr);
+          } else {
+            calculLink expr(&link, link.fFormula);
+            expr.SetPlanLine(line);
+            expr.Execute(nullptr);
+          }
           _StopTest(link);
           ++link.fLine;
           break;
         }
       }
     }
-    const sWORD err = _Error(ctx);
+    const sWORD err = _Error(link);
     if (err != 0) {
       if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
         const sLONG saved = link.fLine;
@@ -273,8 +308,8 @@ sWORD cct_interpreted(cctLink& link) {
       }
       _StopTest(link);
     }
-  } while (link.fLine >= 1 && link.fLine <= count && _Error(ctx) == 0);
-  return _Error(ctx);
+  } while (link.fLine >= 1 && link.fLine <= count && _Error(link) == 0);
+  return _Error(link);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

@@ -28,6 +28,7 @@ VMethodPlan::VMethodPlan(VQ7Tokens* code) : fCode(code) {
   fDirect.assign(size_t(n), -1);
   fTargets.assign(size_t(n), VAssignTarget());
   fDecoded.resize(size_t(n));
+  fFast.resize(size_t(n));
 }
 
 sLONG VMethodPlan::_Scan(sLONG line, int mode) {
@@ -112,12 +113,15 @@ const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
 
 std::shared_ptr<VMethodPlan> VMethodPlan::Get(VQ7Tokens* code) {
   thread_local std::unordered_map<const VQ7Tokens*, std::shared_ptr<VMethodPlan>> sPlans;
+  // The last plan asked for: a method calling itself, or a loop calling one method.
+  thread_local std::shared_ptr<VMethodPlan> sLast;
+  if (sLast && sLast->fCode.Get() == code && sLast->GetCount() == code->GetCount()) return sLast;
   auto it = sPlans.find(code);
-  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return it->second;
+  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return sLast = it->second;
   if (sPlans.size() >= kMaxPlans) sPlans.clear();  // runs still going keep their plans
   auto plan = std::make_shared<VMethodPlan>(code);
   sPlans[code] = plan;
-  return plan;
+  return sLast = plan;
 }
 
 }  // namespace q7

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/code/tokens/VQ7Tokens.h"
+#include "language/engine/interpreter/VFastLine.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/text/VString.h"
 
@@ -75,6 +76,15 @@ class VMethodPlan {
     return d.fFormula == formula && d.fSteps.size() == positions ? &d : nullptr;
   }
 
+  // The compiled form of line n (a statement, or a condition when not), compiled on first
+  // use; null when the line keeps the walker.
+  VFastLine* Fast(sLONG line, FormulaHandle formula, bool statement) {
+    if (line < 1 || line > GetCount() || !formula) return nullptr;
+    VFastLine& f = fFast[size_t(line - 1)];
+    if (f.fState < 0 || f.fFormula != formula) f.Compile(formula, statement);
+    return f.fState == 1 ? &f : nullptr;
+  }
+
   // The plan of a code object (this thread's cache).
   static std::shared_ptr<VMethodPlan> Get(VQ7Tokens* code);
 
@@ -89,6 +99,7 @@ class VMethodPlan {
   std::vector<int8_t> fDirect;
   std::vector<VAssignTarget> fTargets;
   std::vector<VDecodedLine> fDecoded;  // sized once: tables keep their addresses
+  std::vector<VFastLine> fFast;        // sized once: compiled lines keep their addresses
 };
 
 }  // namespace q7

@@ -1,7 +1,7 @@
 // Token lines from a compact source form, for interpreter tests and benchmarks.
 //
 // Source form: $name local, name process, <>name interprocess, $1 parameter, ${expr}
-// computed parameter, 12 integer, 1.5 real, "text", !2024-01-31! date, ?3600? time,
+// computed parameter, 12 integer (12L a 64-bit one), 1.5 real, "text", !2024-01-31! date, ?3600? time,
 // operators + - * / < > = # & | ^ <= >= \\ % << >> ?+ ?- ?? ^|, := ( ) ; {} array
 // index, [[ ]] character index, [ ] subscript, .name member, -> pointer sign, @name
 // project method, #N command, %name plug-in. A line may start with If Else End_if
@@ -144,10 +144,12 @@ inline FormulaHandle Tokenize(const std::string& src) {
         b.PutConstant(std::stod(n));
       } else {
         const long long v = std::stoll(n);
+        const bool wide = j < src.size() && src[j] == 'L';
+        if (wide) ++j;
         champoper t;
         std::memset(t.fBytes, 0, 16);
         t.SetKind(constante);
-        if (v > 2147483647LL) {
+        if (wide || v > 2147483647LL) {
           t.fBytes[2] = kCV_Long8;
           t.Set<sLONG8>(4, v);
         } else {

@@ -46,6 +46,27 @@ int CompareUnicode(const vkit::VCollator* collator, const vkit::VInlineString& a
                                                                                 : 0;
 }
 
+// The merge sort of _MergeSort for one key of plain integers: the keys read straight from
+// the array's block, with the same order, stability and yields.
+template <class T>
+void MergeSortKeys(sLONG* order, std::vector<sLONG>& merge, sLONG lo, sLONG hi, char** block, bool ascending) {
+  if (hi <= lo) return;
+  const sLONG mid = lo + (hi - lo) / 2;
+  MergeSortKeys<T>(order, merge, lo, mid, block, ascending);
+  MergeSortKeys<T>(order, merge, mid + 1, hi, block, ascending);
+  const char* base = *block;  // read again after the yields below
+  auto key = [base](sLONG e) { return LoadPacked<T>(base + size_t(e) * sizeof(T)); };
+  sLONG i = lo, j = mid + 1, out = lo;
+  while (i <= mid && j <= hi) {
+    const T a = key(order[i]), b = key(order[j]);
+    merge[size_t(out++)] = (ascending ? b < a : a < b) ? order[j++] : order[i++];
+  }
+  while (i <= mid) merge[size_t(out++)] = order[i++];
+  while (j <= hi) merge[size_t(out++)] = order[j++];
+  std::copy(merge.begin() + lo, merge.begin() + hi + 1, order + lo);
+  if (hi - lo >= kYieldSpan) vkit::VTaskMgr::Get()->Yield();
+}
+
 }  // namespace
 
 QSortMultiArray::~QSortMultiArray() {
@@ -127,6 +148,33 @@ void QSortMultiArray::_MergeSort(sLONG lo, sLONG hi) {
   if (hi - lo >= kYieldSpan) vkit::VTaskMgr::Get()->Yield();
 }
 
+bool QSortMultiArray::_MergeSortIntegers(sLONG n) {
+  if (fLink.fKeyCount != 1) return false;
+  const champvar array = _ArrayAt(fLink.fKeys[0].fArray);
+  char** block = array.GetBlock();
+  const uint8_t kind = array.GetKind();
+  if (!block || array.GetCount() < n || ArrayHeaderSize(kind) != 0) return false;
+  const sLONG size = ArrayElementSize(kind, block);
+  const bool ascending = fLink.fKeys[0].fAscending != 0;
+  sLONG* order = fOrder + 1;  // positions 0 to n - 1 are entries 1 to n
+  switch (kind) {
+    case kCV_ArrayShort:
+      if (size != sizeof(sWORD)) return false;
+      MergeSortKeys<sWORD>(order, fMerge, 0, n - 1, block, ascending);
+      return true;
+    case kCV_ArrayLong: case kCV_ArrayTime:
+      if (size != sizeof(sLONG)) return false;
+      MergeSortKeys<sLONG>(order, fMerge, 0, n - 1, block, ascending);
+      return true;
+    case kCV_ArrayLong8:
+      if (size != sizeof(sLONG8)) return false;
+      MergeSortKeys<sLONG8>(order, fMerge, 0, n - 1, block, ascending);
+      return true;
+    default:
+      return false;
+  }
+}
+
 int QSortMultiArray::_Reorder() {
   const sLONG n = fLink.fCount;
   for (sLONG i = 0; i < fLink.fArrayCount; ++i) {
@@ -165,7 +213,7 @@ int QSortMultiArray::Sort() {
   } catch (const std::bad_alloc&) {
     return kMemFullErr;
   }
-  _MergeSort(0, n - 1);
+  if (!_MergeSortIntegers(n)) _MergeSort(0, n - 1);
   return _Reorder();
 }
 

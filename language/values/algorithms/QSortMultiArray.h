@@ -23,6 +23,9 @@ class QSortMultiArray {
   int _Compare(sLONG a, sLONG b) const;
   int _CompareKey(const champvar& array, sLONG a, sLONG b) const;
   void _MergeSort(sLONG lo, sLONG hi);
+  // The same for one key of integers, read without the general comparison; false when
+  // the key is of another kind.
+  bool _MergeSortIntegers(sLONG n);
   int _Reorder();
   champvar _ArrayAt(sLONG i) const;
 

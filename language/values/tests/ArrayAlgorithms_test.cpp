@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -93,6 +94,39 @@ TEST(ArraySort, StableOverSeveralKeysAndShortPassengersStay) {
   // and stays where the stable merge puts it.
   EXPECT_EQ(Elements<sLONG>(tag), (std::vector<sLONG>{2, 4, 1, 3, 5}));
   EXPECT_EQ(Elements<sLONG>(shortOne), (std::vector<sLONG>{9, 8}));
+}
+
+// One integer key is merged straight from its block: the same stable order both ways,
+// equal keys keeping their passengers' order, for every integer kind.
+template <class T>
+void CheckIntegerKeys(uint8_t kind) {
+  const std::vector<T> keys = {5, -3, 5, 0, -3, 7, 5, 0};
+  for (bool ascending : {true, false}) {
+    Array key, tag;
+    Fill<T>(key, kind, keys);
+    Fill<sLONG>(tag, kCV_ArrayLong, {1, 2, 3, 4, 5, 6, 7, 8});
+    SortTwoArrayCV(key.cv, tag.cv, ascending, nullptr);
+    std::vector<std::pair<T, sLONG>> want;
+    for (size_t i = 0; i < keys.size(); ++i) want.emplace_back(keys[i], sLONG(i + 1));
+    std::stable_sort(want.begin(), want.end(), [&](const auto& a, const auto& b) {
+      return ascending ? a.first < b.first : b.first < a.first;
+    });
+    std::vector<T> wantKeys;
+    std::vector<sLONG> wantTags;
+    for (auto& [k, t] : want) {
+      wantKeys.push_back(k);
+      wantTags.push_back(t);
+    }
+    EXPECT_EQ(Elements<T>(key), wantKeys) << int(kind) << ascending;
+    EXPECT_EQ(Elements<sLONG>(tag), wantTags) << int(kind) << ascending;
+  }
+}
+
+TEST(ArraySort, IntegerKeysStableBothWays) {
+  CheckIntegerKeys<sWORD>(kCV_ArrayShort);
+  CheckIntegerKeys<sLONG>(kCV_ArrayLong);
+  CheckIntegerKeys<sLONG>(kCV_ArrayTime);
+  CheckIntegerKeys<sLONG8>(kCV_ArrayLong8);
 }
 
 TEST(ArraySort, LegacyTextsWithoutBlockComeFirst) {

@@ -77,6 +77,9 @@ class VQ7Variables : public vkit::VRefCountedObject {
   // same for two tables: a record's address found by name stays good while it is unchanged.
   uint64_t GetShape() const { return fShape; }
 
+  // No variable was ever added: the table is as new.
+  bool IsUnused() const { return fSorted.empty() && fIndex.empty() && fTokenNames.empty(); }
+
   size_t GetTokenBufferSize() const { return fTokenNames.size(); }
   const std::vector<uint8_t>& GetTokenBuffer() const { return fTokenNames; }
 

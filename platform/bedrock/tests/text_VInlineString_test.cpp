@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/bedrock/text/VInlineString.h"
@@ -61,4 +62,48 @@ TEST(TextVInlineString, SharesCopiesAndExports) {
   d.ReleaseBuffer();
   EXPECT_EQ(a.fString, nullptr);
   EXPECT_EQ(a.fLength, 0);
+}
+
+// Appends grow the buffer by doubling and write in place while it is the record's alone;
+// a shared buffer is left as it was.
+TEST(TextVInlineString, AppendsInPlaceOnlyWhenAlone) {
+  VInlineString a;
+  a.Init();
+  const UniChar ab[] = {u'a', u'b'};
+  ASSERT_TRUE(a.AppendUniChars(ab, 0));
+  EXPECT_EQ(a.fString, nullptr);
+  size_t moves = 0;
+  const UniChar* last = nullptr;
+  for (int i = 0; i < 1000; ++i) {
+    const uLONG tag = a.fTag;
+    ASSERT_TRUE(a.AppendUniChars(ab, 2));
+    EXPECT_NE(a.fTag, tag);
+    if (a.fString != last) ++moves;
+    last = a.fString;
+  }
+  EXPECT_EQ(a.fLength, 2000);
+  EXPECT_GE(a.fMaxLength, 2000);
+  EXPECT_EQ(a.fString[2000], 0);
+  EXPECT_LE(moves, 12u);  // about log2(2000 / 8) + 1 buffers
+  EXPECT_EQ(a.fString[0], u'a');
+  EXPECT_EQ(a.fString[1999], u'b');
+
+  VInlineString b;
+  std::memcpy(&b, &a, sizeof b);
+  b.RetainInPlace();
+  const UniChar* shared = a.fString;
+  ASSERT_TRUE(a.AppendUniChars(ab, 1));
+  EXPECT_NE(a.fString, shared);
+  EXPECT_EQ(b.fString, shared);
+  EXPECT_EQ(b.fLength, 2000);
+  EXPECT_EQ(b.fString[2000], 0);
+  EXPECT_EQ(a.fLength, 2001);
+  EXPECT_EQ(b.GetRefCount(), 1);
+
+  // Too long: refused, the record unchanged.
+  EXPECT_FALSE(a.AppendUniChars(ab, INT32_MAX));
+  EXPECT_FALSE(a.AppendUniChars(ab, -1));
+  EXPECT_EQ(a.fLength, 2001);
+  a.ReleaseBuffer();
+  b.ReleaseBuffer();
 }

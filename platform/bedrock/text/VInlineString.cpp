@@ -36,6 +36,9 @@ UniChar* NewBuffer(const UniChar* text, VIndex length) {
   return units;
 }
 
+// The largest capacity a buffer can have.
+constexpr size_t kMaxUnits = (size_t(INT32_MAX) - sizeof(BufferHeader)) / sizeof(UniChar) - 1;
+
 void ReleaseUnits(UniChar* units) {
   if (!units) return;
   BufferHeader* header = HeaderOf(units);
@@ -67,6 +70,36 @@ bool VInlineString::FromUniChars(const UniChar* text, VIndex length) {
 }
 
 bool VInlineString::FromString(const VString& s) { return FromUniChars(s.GetCPointer(), s.GetLength()); }
+
+bool VInlineString::AppendUniChars(const UniChar* text, VIndex length) {
+  const VIndex current = fString ? (fLength < 0 ? 0 : (fLength > fMaxLength ? fMaxLength : fLength)) : 0;
+  if (length < 0 || size_t(current) + size_t(length) > kMaxUnits) return false;
+  const size_t needed = size_t(current) + size_t(length);
+  if (fString && needed <= size_t(fMaxLength) && GetRefCount() == 1) {
+    if (length > 0) std::memcpy(fString + current, text, size_t(length) * sizeof(UniChar));
+  } else if (length > 0) {
+    // Doubling keeps the total copying linear in the final length.
+    size_t capacity = needed < 8 ? 8 : needed;
+    if (size_t(current) * 2 > capacity) capacity = size_t(current) * 2;
+    if (capacity > kMaxUnits) capacity = kMaxUnits;
+    void* block = std::malloc(sizeof(BufferHeader) + (capacity + 1) * sizeof(UniChar));
+    if (!block) return false;
+    auto* header = new (block) BufferHeader{};
+    header->fRefCount.store(1, std::memory_order_relaxed);
+    auto* units = reinterpret_cast<UniChar*>(header + 1);
+    if (current > 0) std::memcpy(units, fString, size_t(current) * sizeof(UniChar));
+    std::memcpy(units + current, text, size_t(length) * sizeof(UniChar));
+    ReleaseUnits(fString);
+    fString = units;
+    fMaxLength = VIndex(capacity);
+  }
+  if (fString) {
+    fLength = VIndex(needed);
+    fString[needed] = 0;
+  }
+  fTag = NextTag();
+  return true;
+}
 
 void VInlineString::FromInlineString(const VInlineString& other) {
   if (&other != this) {

@@ -32,6 +32,11 @@ struct VInlineString {
   // false (and an empty text) when memory runs out.
   bool FromString(const VString& s);
   bool FromUniChars(const UniChar* text, VIndex length);
+  // Appends units (not from this record's own buffer) under a new tag: in place when the
+  // buffer is this record's alone and has room, else into a new buffer with room to grow,
+  // so that repeated appends cost amortised constant time per unit. False, and the record
+  // unchanged, when the text would be too long or memory runs out.
+  bool AppendUniChars(const UniChar* text, VIndex length);
   // Shares other's buffer (one more reference) under a new tag. other may be this.
   void FromInlineString(const VInlineString& other);
   // The record was copied byte for byte: take a reference of our own and a new tag.

@@ -1,0 +1,515 @@
+// Running a compiled line (VFastLine): the walker's steps without the token reading.
+// Operands are read and combined exactly as the walker reads and combines them; integer
+// and real operations are done here, everything else goes through do_oper. Stores that
+// are not a scalar overwriting its own kind go through the walker's store.
+#include <cmath>
+#include <cstring>
+
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/operators/OperatorParts.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
+#include "language/values/variables/VQ7Variables.h"
+
+namespace q7 {
+
+namespace {
+
+constexpr sLONG kMaxArguments = 8;  // as the compiler allows
+
+inline sLONG _Wrap(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
+
+inline bool _IsNumber(uint8_t k) { return k == kCV_Long || k == kCV_Real || k == kCV_Long8; }
+
+// IsArrayKind, inline for the operands.
+inline bool _IsArray(uint8_t k) {
+  return (k >= kCV_Array2D && k <= kCV_ArrayBoolean) || k == kCV_ArrayLong8 || k == kCV_ArrayBlob ||
+         k == kCV_ArrayTime || k == kCV_ArrayUnicode || k == kCV_ArrayObject || k == kCV_ArrayPointer;
+}
+
+// Whether the cell's whole value is in its first 16 bytes and it owns nothing.
+inline bool _IsPlain(uint8_t k) {
+  switch (k) {
+    case kCV_Real: case kCV_Date: case kCV_Undefined: case kCV_Boolean: case kCV_Long: case kCV_Time:
+    case kCV_Long8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// left op right for two numbers (integers or reals) as do_oper computes them; false for
+// an operator left to do_oper. A negated right operand is negated here.
+[[gnu::always_inline]] inline bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Real eps) {
+  // Two reals and the four operations first: the commonest case of real arithmetic.
+  if (acc.fKind == kCV_Real && right.fKind == kCV_Real && op <= kOpTimes) {
+    const Real l = acc.GetReal();
+    const Real r = negate ? -right.GetReal() : right.GetReal();
+    Real v;
+    switch (op) {
+      case kOpPlus: v = l + r; break;
+      case kOpMinus: v = l - r; break;
+      case kOpDivide: v = l / r; break;
+      default: v = l * r; break;
+    }
+    acc.fFlag = 0;
+    acc.SetReal(v);
+    return true;
+  }
+  if (acc.fKind == kCV_Long && right.fKind == kCV_Long) {
+    const sLONG l = acc.GetLong();
+    sLONG r = right.GetLong();
+    if (negate) r = _Wrap(-int64_t(r));
+    switch (op) {
+      case kOpPlus: SetLongCV(acc, _Wrap(int64_t(l) + r)); return true;
+      case kOpMinus: SetLongCV(acc, _Wrap(int64_t(l) - r)); return true;
+      case kOpTimes: SetLongCV(acc, _Wrap(int64_t(l) * r)); return true;
+      case kOpDivide: SetRealCV(acc, Real(l) / Real(r)); return true;
+      case kOpLess: SetBooleanCV(acc, l < r); return true;
+      case kOpGreater: SetBooleanCV(acc, l > r); return true;
+      case kOpEqual: SetBooleanCV(acc, l == r); return true;
+      case kOpNotEqual: SetBooleanCV(acc, l != r); return true;
+      case kOpLessEqual: SetBooleanCV(acc, l <= r); return true;
+      case kOpGreaterEqual: SetBooleanCV(acc, l >= r); return true;
+      // The smallest integer divided by -1 wraps to itself; its remainder is 0.
+      case kOpIntDivide: SetLongCV(acc, r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return true;
+      case kOpModulo: SetLongCV(acc, (r == 0 || r == -1) ? 0 : l % r); return true;
+      default: return false;
+    }
+  }
+  if (acc.fKind != kCV_Real && right.fKind != kCV_Real) {
+    // Integers of which one has 64 bits: 64-bit arithmetic that wraps.
+    const sLONG8 l = acc.fKind == kCV_Long8 ? acc.GetLong8() : sLONG8(acc.GetLong());
+    sLONG8 r = right.fKind == kCV_Long8 ? right.GetLong8() : sLONG8(right.GetLong());
+    if (negate) r = right.fKind == kCV_Long8 ? sLONG8(0 - uint64_t(r)) : sLONG8(_Wrap(-r));
+    auto set8 = [&](sLONG8 v) {
+      acc.fKind = kCV_Long8;
+      acc.fFlag = 0;
+      acc.SetLong8(v);
+    };
+    switch (op) {
+      case kOpPlus: set8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
+      case kOpMinus: set8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
+      case kOpTimes: set8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
+      case kOpModulo: set8((r == 0 || r == -1) ? 0 : l % r); return true;
+      case kOpLess: SetBooleanCV(acc, l < r); return true;
+      case kOpGreater: SetBooleanCV(acc, l > r); return true;
+      case kOpEqual: SetBooleanCV(acc, l == r); return true;
+      case kOpNotEqual: SetBooleanCV(acc, l != r); return true;
+      case kOpLessEqual: SetBooleanCV(acc, l <= r); return true;
+      case kOpGreaterEqual: SetBooleanCV(acc, l >= r); return true;
+      default: return false;
+    }
+  }
+  const Real l =
+      acc.fKind == kCV_Long ? Real(acc.GetLong()) : (acc.fKind == kCV_Long8 ? Real(acc.GetLong8()) : acc.GetReal());
+  Real r;
+  if (right.fKind == kCV_Long) {
+    sLONG v = right.GetLong();
+    if (negate) v = _Wrap(-int64_t(v));
+    r = Real(v);
+  } else if (right.fKind == kCV_Long8) {
+    sLONG8 v = right.GetLong8();
+    if (negate) v = sLONG8(0 - uint64_t(v));
+    r = Real(v);
+  } else {
+    r = right.GetReal();
+    if (negate) r = -r;
+  }
+  const Real d = l - r;
+  switch (op) {
+    case kOpPlus: SetRealCV(acc, l + r); return true;
+    case kOpMinus: SetRealCV(acc, l - r); return true;
+    case kOpTimes: SetRealCV(acc, l * r); return true;
+    case kOpDivide: SetRealCV(acc, l / r); return true;
+    // Reals compare within the context's epsilon.
+    case kOpLess: SetBooleanCV(acc, (r - l) > eps); return true;
+    case kOpGreater: SetBooleanCV(acc, d > eps); return true;
+    case kOpEqual: SetBooleanCV(acc, std::fabs(d) <= eps); return true;
+    case kOpNotEqual: SetBooleanCV(acc, std::fabs(d) > eps); return true;
+    case kOpLessEqual: SetBooleanCV(acc, std::fabs(d) <= eps || (r - l) > eps); return true;
+    case kOpGreaterEqual: SetBooleanCV(acc, std::fabs(d) <= eps || d > eps); return true;
+    default: return false;
+  }
+}
+
+// The record a store finds in its table, through the line's cached one while the table
+// keeps its shape.
+AttributedValue* _StoreRecord(VQ7Variables* table, VDBLanguageContext* context, const uint8_t* name,
+                              VFastLine& line) {
+  if (line.fRecord && line.fShape == table->GetShape()) return line.fRecord;
+  AttributedValue* rec = table->GetVariableAttributedValue(*context->GetCollator(), name);
+  if (rec) {
+    line.fRecord = rec;
+    line.fShape = table->GetShape();
+  }
+  return rec;
+}
+
+// An array in an expression: its current element number, as a real.
+inline void _CurrentElement(const champvar& array, champvar& out) {
+  const Real r = Real(array.GetCurrent());
+  out.fKind = kCV_Real;
+  out.fFlag = 0;
+  out.SetReal(r);
+}
+
+}  // namespace
+
+sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
+  if (_Failed() || !fFormula) {
+    if (result) result->fKind = kCV_Undefined;
+    return GetError();
+  }
+  // Text constants are Unicode texts only in a Unicode database.
+  if (line.fUsesText && !fEnv->fUnicode) return Execute(result);
+  const FormulaHandle previous = fFrame->fCurrentFormula;
+  fFrame->fCurrentFormula = fFormula;
+  // Only a line with calls can go deeper; the others take a bounded piece of stack.
+  if (line.fHasCall && !StackGuard::HasRoom()) {
+    if (result) {
+      result->fKind = kCV_Undefined;
+      result->fFlag = 0;
+    }
+    _Syntax(kErrQ7_StackFull);
+  } else if (result) {
+    _FastExpression(line, line.fRoot, *result);
+  } else {
+    _FastStatement(line);
+  }
+  fFrame->fCurrentFormula = previous;
+  return GetError();
+}
+
+inline AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
+                                                AttributedValue*& record) {
+  // The table the walker's reading uses.
+  VQ7Variables* table = fLoop->ReadTable(scope);
+  if (!table) return nullptr;
+  if (record && shape == table->GetShape()) return record;
+  AttributedValue* found = table->GetVariableAttributedValue(*fContext->GetCollator(), name);
+  // A name not found is not kept: the variable may be created by the next statement.
+  if (found) {
+    shape = table->GetShape();
+    record = found;
+  }
+  return found;
+}
+
+bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
+  result.fKind = kCV_Undefined;
+  result.fFlag = 0;
+  const VFastExpr& e = line.fExprs[size_t(expr)];
+  VFastOperand* o = line.fOperands.data() + e.fFirst;
+  VFastOperand* const end = o + e.fCount;
+  for (; o != end; ++o) {
+    // The common case here: a number read in place and combined with a number. Anything
+    // else, and any doubt, goes to _FastOperand, which reads the operand again (reading a
+    // constant, variable or parameter changes nothing).
+    const champvar* value = nullptr;
+    switch (o->fPath) {
+      case VFastOperand::kPathNumber:
+        value = &o->fValue;
+        break;
+      case VFastOperand::kPathVariable:
+        if (AttributedValue* r = _FastRecord(o->fScope, line.Name(o->fName), o->fShape, o->fRecord))
+          if (_IsNumber(r->fValue.fKind)) value = &r->fValue;
+        break;
+      case VFastOperand::kPathParameter:
+        if (o->fParam <= fFrame->fParamCount && fFrame->fParams && _IsNumber(fFrame->fParams[o->fParam].fKind))
+          value = &fFrame->fParams[o->fParam];
+        break;
+      case VFastOperand::kPathGroup:
+      case VFastOperand::kPathCall: {
+        champvar sub;
+        if (o->fPath == VFastOperand::kPathGroup) {
+          if (!_FastExpression(line, o->fExpr, sub)) {
+            FreeCell(sub);
+            return false;
+          }
+        } else {
+          // The callee may leave an error of its own.
+          _FastCall(line, *o, sub);
+          if (_Failed()) {
+            FreeCell(sub);
+            return false;
+          }
+        }
+        if (_IsNumber(sub.fKind)) {
+          if (result.fKind == kCV_Undefined && o->fOp == kOpTimes && !o->fNegate) {
+            std::memcpy(&result, &sub, 16);
+            continue;
+          }
+          if (_IsNumber(result.fKind) && _Numbers(result, sub, o->fOp, o->fNegate, fEnv->fEpsilon)) continue;
+        }
+        if (!_FastCombine(result, &sub, &sub, o->fOp, o->fNegate)) return false;
+        continue;
+      }
+      default:
+        break;
+    }
+    if (value) {
+      if (result.fKind == kCV_Undefined && o->fOp == kOpTimes) {
+        std::memcpy(&result, value, 16);
+        result.fFlag = 0;
+        continue;
+      }
+      if (_IsNumber(result.fKind) && _Numbers(result, *value, o->fOp, false, fEnv->fEpsilon)) continue;
+    }
+    if (!_FastOperand(line, *o, result)) return false;
+  }
+  return true;
+}
+
+bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
+  champvar operand;
+  // The operand's value: a stored one read in place (never changed), or a cell of ours.
+  const champvar* value = &operand;
+  switch (o.fKind) {
+    case VFastOperand::kConstant:
+      if (o.fNegate) {
+        std::memcpy(&operand, &o.fValue, 16);
+        operand.fFlag = 0;
+      } else {
+        value = &o.fValue;  // a plain value, never changed
+      }
+      break;
+    case VFastOperand::kText:
+      VStringToCV(line.fTexts[size_t(o.fText)], operand);
+      operand.fFlag = 0;
+      break;
+    case VFastOperand::kVariable:
+    case VFastOperand::kParameter: {
+      const champvar* stored = nullptr;
+      if (o.fKind == VFastOperand::kVariable) {
+        AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+        if (r) stored = &r->fValue;
+      } else if (o.fParam <= fFrame->fParamCount && fFrame->fParams) {
+        stored = &fFrame->fParams[o.fParam];
+      }
+      if (!stored) {
+        operand.fKind = kCV_Undefined;
+        operand.fFlag = 0;
+      } else if (_IsArray(stored->GetKind())) {
+        _CurrentElement(*stored, operand);
+      } else if (!o.fNegate) {
+        value = stored;  // negation would change the value: only then a copy
+      } else if (_IsPlain(stored->GetKind())) {
+        std::memcpy(&operand, stored, 16);
+        operand.fFlag = 0;
+      } else {
+        operand.fFlag = 0;
+        if (!copycv(*stored, operand)) operand.fKind = kCV_Undefined;
+      }
+      break;
+    }
+    case VFastOperand::kGroup:  // taken by _FastExpression
+      operand.fKind = kCV_Undefined;
+      operand.fFlag = 0;
+      break;
+    case VFastOperand::kCall:
+      // The callee may leave an error of its own.
+      _FastCall(line, o, operand);
+      if (_Failed()) {
+        FreeCell(operand);
+        return false;
+      }
+      break;
+  }
+  // Reading a constant, variable or parameter raises no error: only groups, calls and
+  // operators can fail.
+  return _FastCombine(result, value, value == &operand ? &operand : nullptr, o.fOp, o.fNegate);
+}
+
+bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate) {
+  if (result.fKind == kCV_Undefined && op == kOpTimes && !negate) {
+    // The first operand: handed over, or copied from its storage.
+    if (owned) {
+      if (_IsPlain(owned->fKind)) {
+        std::memcpy(&result, owned, 16);
+        result.fFlag = 0;
+      } else {
+        copy2cv(*owned, result);
+      }
+    } else if (_IsPlain(value->fKind)) {
+      std::memcpy(&result, value, 16);
+      result.fFlag = 0;
+    } else if (!copycv(*value, result)) {
+      result.fKind = kCV_Undefined;
+    }
+    return true;
+  }
+  if (_IsNumber(result.fKind) && _IsNumber(value->fKind) && _Numbers(result, *value, op, negate, fEnv->fEpsilon))
+    return true;
+  champvar out;
+  const sWORD err = do_oper(&result, const_cast<champvar*>(value), op, &out, negate, *fEnv);
+  FreeCell(result);
+  if (owned) FreeCell(*owned);
+  if (_IsPlain(out.fKind)) std::memcpy(&result, &out, 16);
+  else copy2cv(out, result);
+  if (err != 0) _Syntax(err);
+  return !_Failed();
+}
+
+void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
+  result.fKind = kCV_Undefined;
+  result.fFlag = 0;
+  // The parameter cells: the result, then the arguments, as the walker's call makes them.
+  champvar args[1 + kMaxArguments];
+  args[0].fKind = kCV_Undefined;
+  args[0].fFlag = 0;
+  sLONG n = 0;
+  if (o.fArgCount > 0) {
+    const VFastExpr& list = line.fExprs[size_t(o.fExpr)];
+    for (sLONG i = 0; i < o.fArgCount && n < kMaxArguments; ++i) {
+      champvar& cell = args[1 + n++];
+      const bool ok = _FastExpression(line, line.fOperands[size_t(list.fFirst + i)].fExpr, cell);
+      cell.fFlag = 0;
+      if (!ok) break;
+    }
+  }
+  if (!_Failed()) {
+    for (sLONG i = 1; i <= n; ++i) {
+      if (args[i].GetKind() == kCV_Null) {
+        _Syntax(84);
+        break;
+      }
+    }
+  }
+  if (_Failed()) {
+    for (sLONG i = 0; i <= n; ++i) FreeCell(args[i]);
+    return;
+  }
+  // The caller raises the error when the callee has not.
+  const sWORD err = fServices->CallProjectMethod(fContext, line.fTexts[size_t(o.fText)], n, args);
+  for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
+  if (_IsPlain(args[0].fKind)) {
+    std::memcpy(&result, &args[0], 16);
+    result.fFlag = 0;  // the callee's mark on its result cell stays there, as with copy2cv
+  } else {
+    copy2cv(args[0], result);
+  }
+  if (err != 0) _Syntax(err);
+}
+
+bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
+  // t:=t+u with t and u texts: u appended to t's own buffer, which grows by doubling,
+  // instead of a new text of both. The same value, stamp and new tag as the walker's.
+  const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
+  VFastOperand& a = line.fOperands[size_t(e.fFirst)];
+  VFastOperand& b = line.fOperands[size_t(e.fFirst + 1)];
+  // The text read is the one stored to: the record the walker's store would find.
+  if (rec != _FastRecord(a.fScope, line.Name(a.fName), a.fShape, a.fRecord)) return false;
+  const vkit::UniChar* units = nullptr;
+  sLONG length = 0;
+  if (b.fKind == VFastOperand::kText) {
+    const vkit::VString& s = line.fTexts[size_t(b.fText)];
+    units = s.GetCPointer();
+    length = s.GetLength();
+  } else {
+    const champvar* stored = nullptr;
+    if (b.fKind == VFastOperand::kVariable) {
+      AttributedValue* r = _FastRecord(b.fScope, line.Name(b.fName), b.fShape, b.fRecord);
+      if (r) stored = &r->fValue;
+    } else if (b.fParam <= fFrame->fParamCount && fFrame->fParams) {
+      stored = &fFrame->fParams[b.fParam];
+    }
+    if (!stored || stored->GetKind() != kCV_Unicode) return false;
+    const vkit::VInlineString s = stored->GetInline();
+    if (s.fString && s.fString == rec->fValue.GetInline().fString) return false;  // t:=t+t
+    units = s.fString;
+    length = s.fString ? (s.fLength > s.fMaxLength ? s.fMaxLength : s.fLength) : 0;
+    if (length < 0) length = 0;
+  }
+  vkit::VInlineString t = rec->fValue.GetInline();
+  if (!t.AppendUniChars(units, length)) return false;  // the walker raises what it raises
+  rec->fValue.SetInline(t);
+  ++rec->fStamp;
+  return true;
+}
+
+void calculLink::_FastStatement(VFastLine& line) {
+  sLONG index = -1;
+  if (line.fIndex >= 0) {
+    champvar v;
+    if (!_FastExpression(line, line.fIndex, v)) {
+      FreeCell(v);
+      return;
+    }
+    sLONG n;
+    const bool ok = CVToLong(v, &n, false);
+    FreeCell(v);
+    if (!ok) {
+      _Syntax(7);
+      return;
+    }
+    if (n == -1) {
+      _Syntax(53);
+      return;
+    }
+    index = n;
+  }
+  // The target's record when found before the value (an append line reads only
+  // variables, so nothing changes meanwhile).
+  AttributedValue* target = nullptr;
+  bool targetFound = false;
+  if (line.fAppend && fEnv->fUnicode) {
+    VQ7Variables* table = fLoop->StoreTable(line.fScope);
+    if (table && table->IsUnicode()) {
+      target = _StoreRecord(table, fContext, line.Name(line.fName), line);
+      targetFound = true;
+      if (target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target)) return;
+    }
+  }
+  champvar v;
+  if (!_FastExpression(line, line.fRoot, v)) {
+    FreeCell(v);
+    return;
+  }
+  if (line.fForm == VFastLine::kAssignParameter) {
+    // A plain value into a parameter cell that takes its kind: what _StoreParameter does,
+    // without the call.
+    const sLONG n = line.fParam;
+    if (v.fKind != kCV_Undefined && _IsPlain(v.fKind) && n <= fFrame->fParamCount && fFrame->fParams) {
+      champvar& cell = fFrame->fParams[n];
+      if (cell.fFlag == 0 || cell.fKind == v.fKind) {
+        const uint8_t flag = cell.fFlag;
+        FreeCell(cell);
+        std::memcpy(&cell, &v, 16);
+        cell.fFlag = flag;
+        return;
+      }
+    }
+    _StoreParameter(n, v, -1);
+    return;
+  }
+  const uint8_t* name = line.Name(line.fName);
+  if (index == -1) {
+    // A scalar overwriting a value of its own kind: in place, as the walker's store does.
+    const uint8_t k = v.GetKind();
+    if (k == kCV_Real || k == kCV_Long || k == kCV_Boolean || k == kCV_Time || k == kCV_Date) {
+      AttributedValue* rec = target;
+      if (!targetFound) {
+        VQ7Variables* table = fLoop->StoreTable(line.fScope);
+        rec = table ? _StoreRecord(table, fContext, name, line) : nullptr;
+      }
+      if (rec && rec->fValue.GetKind() == k) {
+        std::memcpy(rec->fValue.fPayload, v.fPayload, 8);
+        ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+        return;
+      }
+    }
+  }
+  Target t;
+  t.fKind = variab;
+  t.fScope = line.fScope;
+  t.fTokenName = name;
+  std::memcpy(t.fName, name, size_t(name[0]) + 1);
+  t.fIndex1 = index;
+  _StoreVariable(t, v, -1);
+}
+
+}  // namespace q7

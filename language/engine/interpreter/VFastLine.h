@@ -1,0 +1,77 @@
+// A line compiled once into a compact form the interpreter runs without reading tokens:
+// an expression is a list of operands (constants converted, variables and parameters
+// named, parenthesised groups and project method calls as nested expressions), each with
+// the operator that combines it with the value so far, strictly left to right as the
+// walker does. Only lines made of those parts compile; every other line (commands,
+// fields, members, pointers, indexes inside expressions, anything unusual) keeps the
+// walker. Running a compiled line gives the same values, errors and effects as walking it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "language/code/tokens/VQ7Tokens.h"
+#include "language/values/cell/ChampVar.h"
+#include "platform/bedrock/text/VString.h"
+
+namespace q7 {
+
+struct AttributedValue;
+
+struct VFastOperand {
+  enum Kind : uint8_t { kConstant, kText, kVariable, kParameter, kGroup, kCall };
+  // How the expression loop takes it: a number constant, a variable or a parameter read in
+  // place (none negated), a group, a call, or the general way.
+  enum Path : uint8_t { kPathNumber, kPathVariable, kPathParameter, kPathGroup, kPathCall, kPathGeneral };
+  uint8_t fKind = kConstant;
+  uint8_t fPath = kPathGeneral;
+  uint8_t fOp = 3;            // the operator combining it with the value so far (times: the first)
+  bool fNegate = false;       // a unary minus before it
+  uint8_t fScope = 0;         // variables
+  sLONG fParam = 0;           // parameters
+  sLONG fName = -1;           // variables: offset of the name in the line's name buffer
+  sLONG fText = -1;           // texts: index in the line's texts; calls: the method's name
+  sLONG fExpr = -1;           // groups: the expression; calls: the list of the arguments (groups)
+  sLONG fArgCount = 0;        // calls
+  champvar fValue;            // constants other than texts (the first 16 bytes only)
+  // A variable's record as last found, good while its table keeps this shape (shapes are
+  // never the same for two tables).
+  uint64_t fShape = 0;
+  AttributedValue* fRecord = nullptr;
+};
+
+struct VFastExpr {
+  sLONG fFirst = 0;   // operands fFirst .. fFirst + fCount - 1
+  sLONG fCount = 0;
+};
+
+struct VFastLine {
+  enum Form : uint8_t { kNone, kExpression, kAssignVariable, kAssignParameter };
+  int8_t fState = -1;                // -1 not compiled yet, 0 not compilable, 1 compiled
+  FormulaHandle fFormula = nullptr;  // the block it was compiled from
+  int fLength = 0;
+  Form fForm = kNone;
+  bool fUsesText = false;            // has text constants (run only in Unicode mode)
+  bool fHasCall = false;             // has project method calls
+  bool fAppend = false;              // target := target + operand: appended in place when texts
+  // Assignment target.
+  uint8_t fScope = 0;
+  sLONG fName = -1;
+  sLONG fParam = 0;
+  sLONG fIndex = -1;                 // the element index's expression, or -1
+  uint64_t fShape = 0;
+  AttributedValue* fRecord = nullptr;
+  sLONG fRoot = -1;                  // the value's (or condition's) expression
+  std::vector<VFastExpr> fExprs;
+  std::vector<VFastOperand> fOperands;
+  std::vector<vkit::VString> fTexts;
+  std::vector<uint8_t> fNames;       // token names, each a length byte and its bytes
+
+  const uint8_t* Name(sLONG offset) const { return fNames.data() + offset; }
+
+  // Compiles the line; false (state 0) when it has a part the compiled form leaves to the
+  // walker.
+  bool Compile(FormulaHandle formula, bool statement);
+};
+
+}  // namespace q7
