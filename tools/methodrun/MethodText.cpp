@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "language/code/parser/CParser.h"
 #include "language/code/parser/MethodText.h"
 #include "language/code/tokens/ICodeSymbols.h"
 #include "language/code/tokens/TokenKinds.h"
@@ -79,6 +80,18 @@ vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std:
     if (HasUnreadableToken(code->GetLine(n))) {
       outError = "line " + std::to_string(n) + ": cannot read";
       if (size_t(n) <= lines.size()) outError += " \"" + lines[size_t(n) - 1].ToUTF8() + "\"";
+      return {};
+    }
+  }
+  // Lines that read but do not balance (brackets, block keywords out of place) are refused
+  // too, with the line check's message, rather than run as far as they happen to go.
+  CParser parser(true, &symbols, false, VLegacyLanguage::Get(), CLex::kObjectSyntaxOfDatabase);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    parser.Parse(nullptr, lines[i]);
+    vkit::VString message;
+    bool flag = false;
+    if (parser.CheckLineError(&message, -1, &flag, false) && !message.IsEmpty()) {
+      outError = "line " + std::to_string(i + 1) + ": " + message.ToUTF8() + " \"" + lines[i].ToUTF8() + "\"";
       return {};
     }
   }
