@@ -44,6 +44,14 @@ void do_GetMethodTokens(runtimeq7Link* link) {
   if (link->fResult) VStringToCV(result, *link->fResult);
 }
 
+void do_TokeniseLine(runtimeq7Link* link) {
+  bool objectSyntax = false;
+  if (HasArgument(link, 2)) objectSyntax = GetBoolParam(link, 2);
+  vkit::VString result;
+  do_TokeniseLine(GetStringParamOrEmpty(link, 1), objectSyntax, result);
+  if (link->fResult) VStringToCV(result, *link->fResult);
+}
+
 void do_DisableTokens(runtimeq7Link* link) { do_DisableTokens(link->GetDatabase()); }
 
 void do_DataSourceSetValue(runtimeq7Link* link) {
@@ -80,6 +88,7 @@ std::span<const NamedCommandHandler> GetEngineCommandHandlers() {
   static const NamedCommandHandler kHandlers[] = {
       {"do_nop", &do_nop},
       {"do_GetMethodTokens", static_cast<LanguageHandler>(&do_GetMethodTokens)},
+      {"do_TokeniseLine", static_cast<LanguageHandler>(&do_TokeniseLine)},
       {"do_DisableTokens", static_cast<LanguageHandler>(&do_DisableTokens)},
       {"do_DataSourceSetValue", static_cast<LanguageHandler>(&do_DataSourceSetValue)},
       {"do_DataSourceGetValue", static_cast<LanguageHandler>(&do_DataSourceGetValue)},

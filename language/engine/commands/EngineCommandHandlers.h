@@ -16,6 +16,7 @@ void do_nop(runtimeq7Link* link);
 // "_Q7_GET_METHOD_TOKENS" (method name): the token kinds of the method's lines.
 void do_GetMethodTokens(runtimeq7Link* link);
 // "_Q7_FORCE_DISABLE_TOKENS": turns object-notation tokens off in the host application.
+void do_TokeniseLine(runtimeq7Link* link);
 void do_DisableTokens(runtimeq7Link* link);
 // "_Q7 SET DATASOURCE VALUE" (formula; value), "_Q7 Get datasource value" (formula),
 // "_Q7 Get datasource stamp" (formula).

@@ -39,5 +39,27 @@ TEST_F(EngineHandlerArguments, ObjectMembersAreReachedThroughVariablesAndParamet
   EXPECT_EQ(TakeError(), 0);
 }
 
+TEST_F(EngineHandlerArguments, TokenizeGivesTheKindsOfTheLineReadFromItsArguments) {
+  // The line comes from a variable, the object syntax flag as a value; both give one
+  // token kind per token.
+  SetProcessVariable("line", Text("$a:=1"));
+  vkit::VString viaVariable, viaValue;
+  {
+    Call call(&fFrame);
+    call.Operand(VariableToken(kScopeProcess, "line")).Value(Bool(false));
+    do_TokeniseLine(call.Get());
+    ASSERT_TRUE(CVToString(call.Result(), viaVariable));
+  }
+  {
+    Call call(&fFrame);
+    call.Value(Text("$a:=1")).Value(Bool(true));
+    do_TokeniseLine(call.Get());
+    ASSERT_TRUE(CVToString(call.Result(), viaValue));
+  }
+  EXPECT_FALSE(viaVariable.IsEmpty());
+  EXPECT_EQ(viaVariable, viaValue);
+  EXPECT_EQ(TakeError(), 0);
+}
+
 }  // namespace
 }  // namespace q7::test
