@@ -7,6 +7,7 @@
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/Runtimeq7.h"
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/tasks/VTaskMgr.h"
 
 namespace q7 {
 
@@ -56,8 +57,13 @@ void VContextInterpreterServices::ExecuteOnErrorCallback(VDBLanguageContext* con
 }
 
 void VContextInterpreterServices::CheckTaskThingsToDo(VDBLanguageContext*) {
-  // An abort request reaches the context through the process (the loop then stops).
-  if (VQ7TaskConcrete* process = GetCurrentQ7Task()) process->CheckThingsToDo();
+  // An abort request reaches the context through the process (the loop then stops). A
+  // cooperative process then lets the others have their turn: the scheduler switches only
+  // once the process's time slice is used up, so most statements pay one clock read.
+  VQ7TaskConcrete* process = GetCurrentQ7Task();
+  if (!process) return;
+  process->CheckThingsToDo();
+  if (!process->IsPreemptive()) vkit::VTaskMgr::Get()->Yield();
 }
 
 }  // namespace q7
