@@ -98,18 +98,18 @@ void VString::FromUTF8(std::string_view utf8, bool* outValid) {
   if (outValid) *outValid = valid;
 }
 
-void VString::ToUTF8(std::string& out) const {
+void VString::EncodeUTF8(std::u16string_view text, std::string& out) {
   out.clear();
-  out.reserve(fString.size() + fString.size() / 2);
-  const size_t n = fString.size();
+  out.reserve(text.size() + text.size() / 2);
+  const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
-    char32_t c = fString[i];
+    char32_t c = text[i];
     if (c < 0x80) {
       out.push_back(char(c));
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && fString[i + 1] >= 0xDC00 && fString[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (fString[i + 1] - 0xDC00);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;  // a lone surrogate has no UTF-8 form
@@ -129,6 +129,8 @@ void VString::ToUTF8(std::string& out) const {
     }
   }
 }
+
+void VString::ToUTF8(std::string& out) const { EncodeUTF8(fString, out); }
 
 std::string VString::ToUTF8() const {
   std::string s;

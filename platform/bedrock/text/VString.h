@@ -153,6 +153,8 @@ class VString : public VValueSingle {
   // --- conversions to and from bytes
   std::string ToUTF8() const;
   void ToUTF8(std::string& out) const;
+  // UTF-16 to UTF-8 (out is replaced); a lone surrogate becomes U+FFFD.
+  static void EncodeUTF8(std::u16string_view text, std::string& out);
   // Replaces the text by decoded UTF-8. Invalid sequences become U+FFFD and, when
   // outValid is given, it is set false.
   void FromUTF8(std::string_view utf8, bool* outValid = nullptr);
