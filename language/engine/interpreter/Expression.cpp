@@ -2,10 +2,10 @@
 // operator combining the value so far with the next operand.
 #include <cstring>
 
-#include "language/code/tokens/ExtendedReal.h"
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
+#include "language/engine/interpreter/ConstantCells.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/MemberPath.h"
 #include "language/engine/interpreter/StackGuard.h"
@@ -329,32 +329,8 @@ void calculLink::_Constant(const champoper* t, champvar& out) {
       }
       break;
     }
-    case kCV_Real: {
-      double d;
-      Convert10To8(t->fBytes + 4, &d);
-      out.fKind = kCV_Real;
-      out.SetReal(d);
-      break;
-    }
-    case kCV_Date: {
-      datum d;
-      d.day = t->Get<short>(4);
-      d.month = t->Get<short>(6);
-      d.year = t->Get<short>(8);
-      out.fKind = kCV_Date;
-      out.SetDate(d);
-      break;
-    }
-    case kCV_Long: case kCV_Time:
-      out.fKind = t->GetSubtype();
-      out.SetLong(t->Get<sLONG>(4));
-      break;
-    case kCV_Long8:
-      out.fKind = kCV_Long8;
-      out.SetLong8(t->Get<sLONG8>(4));
-      break;
     default:
-      out.fKind = kCV_Undefined;
+      if (!ScalarConstantToCell(t, out)) out.fKind = kCV_Undefined;
       break;
   }
 }

@@ -3,8 +3,8 @@
 // variables and parameters, groups, project method calls and binary operators.
 #include <cstring>
 
-#include "language/code/tokens/ExtendedReal.h"
 #include "language/code/tokens/TokenStrings.h"
+#include "language/engine/interpreter/ConstantCells.h"
 #include "language/engine/interpreter/VFastLine.h"
 #include "language/values/pointers/ILanguageContext.h"
 
@@ -90,32 +90,9 @@ bool Compiler::_Operand(const champoper* t, VFastOperand& o, int depth) {
           fLine.fUsesText = true;
           break;
         }
-        case kCV_Real: {
-          double d;
-          Convert10To8(t->fBytes + 4, &d);
-          o.fValue.fKind = kCV_Real;
-          o.fValue.SetReal(d);
-          break;
-        }
-        case kCV_Date: {
-          datum d;
-          d.day = t->Get<short>(4);
-          d.month = t->Get<short>(6);
-          d.year = t->Get<short>(8);
-          o.fValue.fKind = kCV_Date;
-          o.fValue.SetDate(d);
-          break;
-        }
-        case kCV_Long: case kCV_Time:
-          o.fValue.fKind = t->GetSubtype();
-          o.fValue.SetLong(t->Get<sLONG>(4));
-          break;
-        case kCV_Long8:
-          o.fValue.fKind = kCV_Long8;
-          o.fValue.SetLong8(t->Get<sLONG8>(4));
-          break;
         default:
-          return false;
+          if (!ScalarConstantToCell(t, o.fValue)) return false;
+          break;
       }
       return _Plain();
     case variab: case localvar: case globglobvar:
