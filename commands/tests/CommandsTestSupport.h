@@ -16,6 +16,7 @@
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/tests/InterpreterTestSupport.h"
+#include "language/engine/tests/TokenMethodsDatabase.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/runtime/MacHandles.h"
@@ -24,62 +25,6 @@
 #include "app/processes/IQ7MethodInfo.h"
 
 namespace q7::test {
-
-class LineDatabase;
-
-class LineMethod : public IQ7MethodInfo {
- public:
-  LineMethod(LineDatabase* db, sLONG id) : fDatabase(db), fID(id) {}
-  IQ7Database* GetDatabase() const override;
-  sLONG GetMethodID() const override { return fID; }
-  uBYTE GetExecutionAttribute() const override { return 0; }
-
- private:
-  LineDatabase* fDatabase;
-  sLONG fID;
-};
-
-// A database whose project methods are token lines (TokenLines.h).
-class LineDatabase : public IQ7Database, public ILanguageDatabase {
- public:
-  explicit LineDatabase(bool unicode) : fUnicode(unicode) {}
-  void Add(const std::string& name, const std::vector<std::string>& lines) {
-    const sLONG id = sLONG(fCode.size()) + 1;
-    fIDs[name] = id;
-    fCode[id] = MakeMethod(lines);
-  }
-
-  bool WithUnicodeLanguage() const override { return fUnicode; }
-  bool IsHostDatabaseRemote() const override { return false; }
-  bool HasCompiledRoot() const override { return false; }
-  bool IsCompiledMethodThreadSafe(sLONG) const override { return false; }
-  bool IsDatabaseMethodDefined(sWORD) const override { return false; }
-  void ExecuteDatabaseMethod(IQ7LanguageContext*, sWORD, IQ7ParameterList*) override {}
-  void ExecuteDatabaseMethodWithLongs(IQ7LanguageContext*, sWORD, const std::vector<sLONG>&) override {}
-  void ExecuteOnErrorCallback(IQ7LanguageContext*, sWORD) override {}
-
-  vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override {
-    auto it = fCode.find(id);
-    if (it == fCode.end()) {
-      *outError = kErrQ7_MethodNotFound;
-      return nullptr;
-    }
-    *outTokens = it->second.Get();
-    it->second->Retain();
-    return it->second.Get();
-  }
-  IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override {
-    auto it = fIDs.find(name.ToUTF8());
-    return it == fIDs.end() ? nullptr : new LineMethod(this, it->second);
-  }
-
- private:
-  bool fUnicode;
-  std::map<std::string, sLONG> fIDs;
-  std::map<sLONG, vkit::VRefPtr<VQ7Tokens>> fCode;
-};
-
-inline IQ7Database* LineMethod::GetDatabase() const { return fDatabase; }
 
 // A process of a database (Unicode language mode unless said otherwise) running methods
 // through the program's catalogue. Commands are written "#N(...)" in the lines.
@@ -92,15 +37,12 @@ class CommandsTest : public ::testing::Test {
       VConverterData::SetResourcesFolder(support.substr(0, support.rfind('/')));
       std::vector<vkit::VString> themes;
       for (int i = 1; i <= 80; ++i) themes.push_back(vkit::VString(("Theme " + std::to_string(i)).c_str()));
-      return VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, [](VLegacyLanguage* language) {
-        DeclareCoreRuntimeCommands(language);
-        DeclareCoreRuntimePrivateCommands(language);
-      });
+      return VLegacyLanguage::Get()->Init(vkit::VString(Q7_RESOURCES_DIR), themes, true, &DeclareBuiltInCommands);
     }();
     ASSERT_TRUE(sReady);
   }
 
-  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef(new LineDatabase(unicode))) {
+  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef(new TokenMethodsDatabase(unicode))) {
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, unicode, false));
     fContext = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
   }
@@ -155,7 +97,7 @@ class CommandsTest : public ::testing::Test {
     return out;
   }
 
-  vkit::VRefPtr<LineDatabase> fDatabase;
+  vkit::VRefPtr<TokenMethodsDatabase> fDatabase;
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
   vkit::VRefPtr<VDBLanguageContext> fContext;
   int fMethods = 0;
