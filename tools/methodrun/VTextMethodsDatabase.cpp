@@ -1,5 +1,7 @@
 #include "tools/methodrun/VTextMethodsDatabase.h"
 
+#include <algorithm>
+
 #include "app/processes/IQ7MethodInfo.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -21,18 +23,22 @@ class VTextMethodInfo : public IQ7MethodInfo {
   sLONG fID;
 };
 
+std::u16string_view UnitsOf(const vkit::VString& name) {
+  return {name.GetCPointer(), size_t(std::max<vkit::VIndex>(name.GetLength(), 0))};
+}
+
 }  // namespace
 
 bool VTextMethodsDatabase::AddMethod(const vkit::VString& name, VQ7Tokens* code) {
-  const std::string key = name.ToUTF8();
-  if (fIDs.count(key) || !code) return false;
+  if (!code || HasMethod(name)) return false;
   const sLONG id = sLONG(fCode.size()) + 1;
-  fIDs[key] = id;
-  fCode[id] = vkit::VRefPtr<VQ7Tokens>(code);
+  fIDs.emplace(std::u16string(UnitsOf(name)), id);
+  fCode.emplace_back(code);
+  fInfos.push_back(vkit::AdoptRef<IQ7MethodInfo>(new VTextMethodInfo(this, id)));
   return true;
 }
 
-bool VTextMethodsDatabase::HasMethod(const vkit::VString& name) const { return fIDs.count(name.ToUTF8()) != 0; }
+bool VTextMethodsDatabase::HasMethod(const vkit::VString& name) const { return fIDs.find(UnitsOf(name)) != fIDs.end(); }
 
 void VTextMethodsDatabase::ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD) {
   auto* language = static_cast<VDBLanguageContext*>(context);
@@ -46,19 +52,22 @@ void VTextMethodsDatabase::ExecuteOnErrorCallback(IQ7LanguageContext* context, s
 
 vkit::VRefCountedObject* VTextMethodsDatabase::RetainMethodCode(sLONG id, const VQ7Tokens** outTokens,
                                                                 sWORD* outError) {
-  auto it = fCode.find(id);
-  if (it == fCode.end()) {
+  if (id < 1 || size_t(id) > fCode.size()) {
     *outError = kErrQ7_MethodNotFound;
     return nullptr;
   }
-  *outTokens = it->second.Get();
-  it->second->Retain();
-  return it->second.Get();
+  VQ7Tokens* code = fCode[size_t(id) - 1].Get();
+  *outTokens = code;
+  code->Retain();
+  return code;
 }
 
 IQ7MethodInfo* VTextMethodsDatabase::RetainRunnableMethodInfo(const vkit::VString& name) {
-  auto it = fIDs.find(name.ToUTF8());
-  return it == fIDs.end() ? nullptr : new VTextMethodInfo(this, it->second);
+  auto it = fIDs.find(UnitsOf(name));
+  if (it == fIDs.end()) return nullptr;
+  IQ7MethodInfo* info = fInfos[size_t(it->second) - 1].Get();
+  info->Retain();
+  return info;
 }
 
 }  // namespace q7::methodrun

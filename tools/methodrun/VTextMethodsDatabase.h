@@ -6,8 +6,11 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/processes/IQ7Database.h"
+#include "app/processes/IQ7MethodInfo.h"
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/context/ILanguageDatabase.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
@@ -33,8 +36,10 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
   IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override;
 
  private:
-  std::map<std::string, sLONG> fIDs;  // by UTF-8 name
-  std::map<sLONG, vkit::VRefPtr<VQ7Tokens>> fCode;
+  // Looked up at every call: by the name's UTF-16 units as they stand, without conversion.
+  std::map<std::u16string, sLONG, std::less<>> fIDs;
+  std::vector<vkit::VRefPtr<VQ7Tokens>> fCode;                 // by ID - 1
+  std::vector<vkit::VRefPtr<IQ7MethodInfo>> fInfos;            // by ID - 1, handed out retained
 };
 
 }  // namespace q7::methodrun

@@ -132,7 +132,7 @@ const vkit::VCollator* VDBLanguageContext::GetCollator() const {
 }
 
 const NamedFormats* VDBLanguageContext::GetNamedFormats() const {
-  ILanguageDatabase* database = fRoot ? GetLanguageDatabase(fRoot->GetDatabase()) : nullptr;
+  ILanguageDatabase* database = fRoot ? fRoot->GetLanguageDatabase() : nullptr;
   return database ? database->GetNamedFormats() : nullptr;
 }
 

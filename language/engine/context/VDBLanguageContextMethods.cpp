@@ -26,7 +26,8 @@ sWORD Report(VDBLanguageContext* context, sWORD number) {
 sWORD VDBLanguageContext::ExecuteProjectMethod(IQ7MethodInfo* method, sLONG count, champvar* params,
                                                VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event) {
   IQ7Database* database = method ? method->GetDatabase() : nullptr;
-  ILanguageDatabase* language = GetLanguageDatabase(database);
+  ILanguageDatabase* language =
+      database == fRoot->GetDatabase() ? fRoot->GetLanguageDatabase() : GetLanguageDatabase(database);
   if (!method || (language && language->IsMethodRemoved(method))) return Report(this, kErrQ7_MethodNotFound);
   VDBLanguageContext* target = GetLanguageContextForDatabase(database);
   if (language && !language->IsMethodAllowed(method)) return Report(this, kErrQ7_NoRight);
@@ -43,7 +44,7 @@ sWORD VDBLanguageContext::ExecuteProjectMethod(IQ7MethodInfo* method, sLONG coun
 sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                                        VDBQ7TableProxy* table, void* form, sWORD tableNumber,
                                                        sLONG event) {
-  ILanguageDatabase* language = GetLanguageDatabase(fRoot->GetDatabase());
+  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
   IQ7MethodInfo* method = language ? language->RetainRunnableMethodInfo(name) : nullptr;
   sWORD r = ExecuteProjectMethod(method, count, params, table, form, tableNumber, event);
   if (method) method->Release();
@@ -137,7 +138,7 @@ VDBLanguageContext* VDBLanguageContext::GetLanguageContextForDatabase(IQ7Databas
 
 bool VDBLanguageContext::CreateComponentsLanguageContexts() {
   VDBLanguageContext* master = GetParentOwner();
-  ILanguageDatabase* language = GetLanguageDatabase(fRoot->GetDatabase());
+  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
   sLONG n = language ? language->GetComponentCount() : 0;
   master->fComponents.clear();
   master->fComponents.resize(size_t(n) + 1);

@@ -37,7 +37,7 @@ void VDBLanguageContext_interpreted::FreeChampvar(champvar* cell) {
 }
 
 sWORD VDBLanguageContext_interpreted::DoExecute(VQ7MethodRun& run) {
-  ILanguageDatabase* language = GetLanguageDatabase(GetRoot()->GetDatabase());
+  ILanguageDatabase* language = GetRoot()->GetLanguageDatabase();
   sWORD error = kErrQ7_MethodNotFound;
   const VQ7Tokens* lines = nullptr;
   vkit::VRefCountedObject* code = language ? language->RetainMethodCode(run.fMethodID, &lines, &error) : nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/processes/IQ7Database.h"
 #include "app/processes/VQ7SemaphoreList.h"
+#include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/VDBLanguageContext.h"
 
 namespace q7 {
@@ -30,6 +31,14 @@ VDBLanguageRoot::VDBLanguageRoot(IQ7Database* database, VDBLanguageRoot* parent,
 }
 
 VDBLanguageRoot::~VDBLanguageRoot() = default;
+
+ILanguageDatabase* VDBLanguageRoot::GetLanguageDatabase() const {
+  if (!fLanguageFound.load(std::memory_order_acquire)) {
+    fLanguage.store(q7::GetLanguageDatabase(fDatabase), std::memory_order_relaxed);
+    fLanguageFound.store(true, std::memory_order_release);
+  }
+  return fLanguage.load(std::memory_order_relaxed);
+}
 
 bool VDBLanguageRoot::IsHostDatabaseRemote() const { return fDatabase && fDatabase->IsHostDatabaseRemote(); }
 

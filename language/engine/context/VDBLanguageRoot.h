@@ -7,6 +7,7 @@
 // host root (the combining root of the host database) for all shared state.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -17,6 +18,7 @@
 
 namespace q7 {
 
+class ILanguageDatabase;
 class IQ7Database;
 class VDBLanguageContext;
 class VDBLanguageRoot_interpreted;
@@ -29,6 +31,9 @@ class VDBLanguageRoot : public vkit::VRefCountedObject {
   VDBLanguageRoot(IQ7Database* database, VDBLanguageRoot* parent, bool unicode, const char* locale = "en");
 
   IQ7Database* GetDatabase() const { return fDatabase; }
+  // The database's language view (GetLanguageDatabase), found once: every method call asks
+  // for it, and the cross cast that finds it walks the class hierarchy by type names.
+  ILanguageDatabase* GetLanguageDatabase() const;
   bool IsUnicode() const { return fUnicode; }
   uint32_t GetRootNumber() const { return fRootNumber; }
   bool IsHostDatabaseRemote() const;
@@ -95,6 +100,9 @@ class VDBLanguageRoot : public vkit::VRefCountedObject {
 
  private:
   IQ7Database* fDatabase = nullptr;
+  // Found on first use, not in the constructor, where the database may not be complete yet.
+  mutable std::atomic<ILanguageDatabase*> fLanguage{nullptr};
+  mutable std::atomic<bool> fLanguageFound{false};
   VDBLanguageRoot* fParent = nullptr;
   VDBLanguageRoot* fOwner = nullptr;
   bool fUnicode;

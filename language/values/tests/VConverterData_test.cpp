@@ -84,3 +84,22 @@ TEST(VConverterData, RefusesMalformedFiles) {
   ASSERT_TRUE(data);
   EXPECT_TRUE(data->IsDoubleByte());
 }
+
+// A script without tables is searched for once per resources folder: the default converter
+// is asked for at every conversion, and a search costs file system calls. Setting the folder
+// again (as installing tables does) makes the search run again.
+TEST(VConverterData, MissingScriptIsRememberedUntilTheFolderIsSetAgain) {
+  constexpr sLONG kScript = 77;  // a script no other test loads
+  ScratchResources scratch;
+  EXPECT_EQ(GetUniToMacConverter(kScript), nullptr);
+  auto bytes = ReadAll(Generated("mac_roman.ucvt"));
+  ASSERT_GE(bytes.size(), size_t(VConverterData::kHeaderSize));
+  bytes[8] = bytes[9] = bytes[10] = 0;
+  bytes[11] = char(kScript);  // the header's script number, big-endian
+  WriteAll(scratch.support / "mac_test.ucvt", bytes);
+  EXPECT_EQ(GetUniToMacConverter(kScript), nullptr);  // the miss is remembered
+  VConverterData::SetResourcesFolder(scratch.root.string());
+  VUniToMacConverter* converter = GetUniToMacConverter(kScript);
+  ASSERT_NE(converter, nullptr);
+  EXPECT_EQ(converter->GetScript(), kScript);
+}

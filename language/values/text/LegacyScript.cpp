@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "language/values/text/VConverterData.h"
+
 namespace q7 {
 
 using namespace vkit;
@@ -15,6 +17,8 @@ namespace {
 std::mutex gMutex;
 // Converters live until the process ends: callers hold borrowed pointers.
 std::map<sLONG, VUniToMacConverter*>* gConverters = nullptr;
+// Scripts without tables, with the resources folder stamp at which they were searched.
+std::map<sLONG, uLONG>* gMissing = nullptr;
 VUniToMacConverter* gDefault = nullptr;
 bool gDefaultChosen = false;
 std::vector<VRefPtr<VUniToMacConverter>>* gKept = nullptr;  // defaults set from outside
@@ -23,9 +27,19 @@ VUniToMacConverter* Locked_Get(sLONG script) {
   if (!gConverters) gConverters = new std::map<sLONG, VUniToMacConverter*>();
   auto it = gConverters->find(script);
   if (it != gConverters->end()) return it->second;
+  // A missing table is remembered until the resources folder changes: searching the folder
+  // costs file system calls, and the default converter is asked for at every conversion.
+  const uLONG stamp = VConverterData::GetResourcesFolderStamp();
+  if (!gMissing) gMissing = new std::map<sLONG, uLONG>();
+  auto missing = gMissing->find(script);
+  if (missing != gMissing->end() && missing->second == stamp) return nullptr;
   VUniToMacConverter* converter = VUniToMacConverter::CreateWithScript(script);
-  // A missing table is not remembered, so that tables installed later are found.
-  if (converter) (*gConverters)[script] = converter;
+  if (converter) {
+    (*gConverters)[script] = converter;
+    gMissing->erase(script);
+  } else {
+    (*gMissing)[script] = stamp;
+  }
   return converter;
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 std::mutex gFolderMutex;
 std::string* gResourcesFolder = nullptr;
+uLONG gResourcesFolderStamp = 0;
 
 uint32_t Read32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -40,6 +41,12 @@ void VConverterData::SetResourcesFolder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(gFolderMutex);
   if (!gResourcesFolder) gResourcesFolder = new std::string();
   *gResourcesFolder = folder;
+  ++gResourcesFolderStamp;
+}
+
+uLONG VConverterData::GetResourcesFolderStamp() {
+  std::lock_guard<std::mutex> lock(gFolderMutex);
+  return gResourcesFolderStamp;
 }
 
 std::string VConverterData::GetLanguageSupportFolder() {

@@ -28,6 +28,9 @@ class VConverterData : public vkit::VRefCountedObject {
   // variable Q7_RESOURCES is used, else "resources" beside the working directory.
   static void SetResourcesFolder(const std::string& folder);
   static std::string GetLanguageSupportFolder();
+  // Changes each time the resources folder is set: a script found missing stays missing
+  // until then, so callers may remember the miss instead of searching the folder again.
+  static vkit::uLONG GetResourcesFolderStamp();
 
   vkit::sWORD GetBytesPerChar() const { return fBytesPerChar; }
   bool IsDoubleByte() const { return fBytesPerChar != 1; }

@@ -49,7 +49,9 @@ TEST(VCollator, CompareWithAndWithoutDiacritics) {
 // The ASCII fast path, and its hand-over to ICU, must give exactly ICU's answer, for the root and for tailored locales
 // (Czech "ch" is a contraction, Danish orders upper case first).
 TEST(VCollator, AsciiFastPathAgreesWithIcu) {
-  const char* locales[] = {"", "en_US", "fr_FR", "cs_CZ", "da_DK", "sv_SE", "es_ES@collation=traditional", "tr_TR"};
+  // Locales sharing a collation share its tables: variants of one language come in pairs.
+  const char* locales[] = {"",      "en_US",  "fr_FR", "cs_CZ", "da_DK", "sv_SE", "es_ES", "es_ES@collation=traditional",
+                           "de_DE", "de@collation=phonebook", "tr_TR", "en"};
   std::mt19937 rng(42);
   // Mostly ASCII, with a few characters that combine with or follow it.
   const char16_t alphabet[] = u"aAbBcChHlLzZ iI0 9-_.,'\x01\t@\u0308\u0301\u00e9\u00f6\u00c5\u00df\u00e6\u0131\u0141\u0338<";

@@ -3,12 +3,14 @@
 
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
-#include <unicode/uset.h>
 #include <unicode/usearch.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <vector>
 
+#include "platform/bedrock/text/VCollationContexts.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace vkit {
@@ -16,6 +18,33 @@ namespace vkit {
 namespace {
 
 int ToSign(UCollationResult r) { return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1); }
+
+// What decides a collator's tables: its tailoring rules and its attributes. Empty when ICU
+// cannot tell (then nothing is shared).
+std::string TablesKeyOf(const UCollator* coll, const std::string& requested) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t rulesLength = 0;
+  const UChar* rules = ucol_getRules(coll, &rulesLength);
+  const char* actual = ucol_getLocaleByType(coll, ULOC_ACTUAL_LOCALE, &status);
+  if (U_FAILURE(status) || !actual) return {};
+  std::string key = actual;
+  // Rules can be missing from the data: then only the requested locale id itself tells.
+  if (rulesLength == 0 && key != "root") {
+    key.append("|").append(requested);
+  }
+  static const UColAttribute kAttributes[] = {UCOL_FRENCH_COLLATION, UCOL_ALTERNATE_HANDLING, UCOL_CASE_FIRST,
+                                              UCOL_CASE_LEVEL,       UCOL_NORMALIZATION_MODE, UCOL_STRENGTH,
+                                              UCOL_NUMERIC_COLLATION};
+  for (UColAttribute a : kAttributes) key.append("|").append(std::to_string(int(ucol_getAttribute(coll, a, &status))));
+  key.append("|").append(std::to_string(int(ucol_getMaxVariable(coll))));
+  int32_t codes[64];
+  int32_t n = ucol_getReorderCodes(coll, codes, 64, &status);
+  if (U_FAILURE(status)) return {};
+  for (int32_t i = 0; i < n; ++i) key.append("|r").append(std::to_string(codes[i]));
+  key.append("|");
+  if (rules) key.append(reinterpret_cast<const char*>(rules), size_t(rulesLength) * sizeof(UChar));
+  return key;
+}
 
 struct SearchCloser {
   void operator()(UStringSearch* s) const { usearch_close(s); }
@@ -51,7 +80,21 @@ bool VCollator::_Init() {
   ucol_setAttribute(fPrimary, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
   ucol_setAttribute(fTertiary, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
   if (U_FAILURE(status)) return false;
-  _BuildAsciiTables();
+  // Collators on the same collation share their tables: the contraction scan behind them
+  // costs tens of milliseconds, and a process makes several collators for one locale.
+  std::string key = TablesKeyOf(fPrimary, fLocale);
+  static std::mutex sTablesMutex;
+  static auto* sTables = new std::map<std::string, FastTables>();  // kept for the process
+  std::lock_guard<std::mutex> lock(sTablesMutex);
+  if (!key.empty()) {
+    auto it = sTables->find(key);
+    if (it != sTables->end()) {
+      fFast = it->second;
+      return true;
+    }
+  }
+  _BuildFastTables(fPrimary, fTertiary, fFast);
+  if (!key.empty()) sTables->emplace(std::move(key), fFast);
   return true;
 }
 
@@ -59,53 +102,24 @@ bool VCollator::_Init() {
 // ASCII character maps to one collation element by itself (no contraction, no expansion),
 // when no numeric or shifted handling is on, and when characters of equal primary weight
 // differ at tertiary level only. Characters that break a rule are left to ICU.
-void VCollator::_BuildAsciiTables() {
+void VCollator::_BuildFastTables(UCollator* primary, UCollator* tertiary, FastTables& out) {
   UErrorCode status = U_ZERO_ERROR;
-  if (ucol_getAttribute(fPrimary, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
-      ucol_getAttribute(fPrimary, UCOL_NUMERIC_COLLATION, &status) == UCOL_ON || U_FAILURE(status))
+  if (ucol_getAttribute(primary, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
+      ucol_getAttribute(primary, UCOL_NUMERIC_COLLATION, &status) == UCOL_ON || U_FAILURE(status))
     return;
 
-  fFastChar.fill(true);
-  USet* contractions = uset_openEmpty();
-  USet* expansions = uset_openEmpty();
-  ucol_getContractionsAndExpansions(fPrimary, contractions, expansions, true, &status);
-  if (U_FAILURE(status)) {
-    uset_close(contractions);
-    uset_close(expansions);
-    return;
-  }
-  fLatinFast.fill(true);
-  for (UChar32 c = 0; c < 128; ++c)
-    if (uset_contains(expansions, c)) fFastChar[c] = false;
-  UChar buf[64];
-  for (int32_t i = 0, n = uset_getItemCount(contractions); i < n; ++i) {
-    UChar32 start, end;
-    UErrorCode st = U_ZERO_ERROR;
-    int32_t len = uset_getItem(contractions, i, &start, &end, buf, 64, &st);
-    if (len == 0) {
-      for (UChar32 c = start; c <= end && c < kLatinLimit; ++c) {
-        if (c < 128) fFastChar[c] = false;
-        fLatinFast[c] = false;
-      }
-    } else if (U_SUCCESS(st)) {
-      for (int32_t k = 0; k < len; ++k) {
-        if (buf[k] < 128) fFastChar[buf[k]] = false;
-        if (buf[k] < kLatinLimit) fLatinFast[buf[k]] = false;
-      }
-    } else {
-      fLatinFast.fill(false);  // a contraction too long to inspect: trust no character
-      fFastChar.fill(false);
-    }
-  }
-  uset_close(contractions);
-  uset_close(expansions);
+  static_assert(kLatinLimit == VCollationContexts::kLimit);
+  VCollationContexts contexts;
+  if (!VCollationContexts::Get(primary, contexts)) return;
+  for (UChar c = 0; c < 128; ++c) out.fastChar[c] = !contexts.fExpands[c] && !contexts.fInContext[c];
+  for (UChar c = 0; c < kLatinLimit; ++c) out.latinFast[c] = !contexts.fInContext[c];
 
   std::vector<UChar> chars;
   for (UChar c = 0; c < 128; ++c) {
-    if (!fFastChar[c]) continue;
-    bool primaryIgnorable = ucol_strcoll(fPrimary, &c, 1, nullptr, 0) == UCOL_EQUAL;
-    bool tertiaryIgnorable = ucol_strcoll(fTertiary, &c, 1, nullptr, 0) == UCOL_EQUAL;
-    if (primaryIgnorable != tertiaryIgnorable) fFastChar[c] = false;
+    if (!out.fastChar[c]) continue;
+    bool primaryIgnorable = ucol_strcoll(primary, &c, 1, nullptr, 0) == UCOL_EQUAL;
+    bool tertiaryIgnorable = ucol_strcoll(tertiary, &c, 1, nullptr, 0) == UCOL_EQUAL;
+    if (primaryIgnorable != tertiaryIgnorable) out.fastChar[c] = false;
     else if (!primaryIgnorable) chars.push_back(c);
   }
   auto rank = [&](UCollator* coll, std::array<uint16_t, 128>& out) {
@@ -119,22 +133,22 @@ void VCollator::_BuildAsciiTables() {
       out[sorted[i]] = r;
     }
   };
-  rank(fPrimary, fPrimaryRank);
-  rank(fTertiary, fTertiaryRank);
+  rank(primary, out.primaryRank);
+  rank(tertiary, out.tertiaryRank);
 
   // Equal primary weight must mean equal secondary weight.
-  ucol_setStrength(fTertiary, UCOL_SECONDARY);
+  ucol_setStrength(tertiary, UCOL_SECONDARY);
   for (UChar a : chars)
     for (UChar b : chars)
-      if (a < b && fPrimaryRank[a] == fPrimaryRank[b] && ucol_strcoll(fTertiary, &a, 1, &b, 1) != UCOL_EQUAL)
-        fFastChar[a] = fFastChar[b] = false;
-  ucol_setStrength(fTertiary, UCOL_TERTIARY);
+      if (a < b && out.primaryRank[a] == out.primaryRank[b] && ucol_strcoll(tertiary, &a, 1, &b, 1) != UCOL_EQUAL)
+        out.fastChar[a] = out.fastChar[b] = false;
+  ucol_setStrength(tertiary, UCOL_TERTIARY);
 
   // Latin characters with exactly one non-zero primary weight, or none at all.
   std::vector<UChar> latin;
   for (UChar c = 0; c < kLatinLimit; ++c) {
-    if (!fLatinFast[c]) continue;
-    UCollationElements* it = ucol_openElements(fPrimary, &c, 1, &status);
+    if (!out.latinFast[c]) continue;
+    UCollationElements* it = ucol_openElements(primary, &c, 1, &status);
     if (U_FAILURE(status)) return;
     int primaries = 0;
     for (int32_t ce; (ce = ucol_next(it, &status)) != UCOL_NULLORDER && U_SUCCESS(status);) {
@@ -144,17 +158,17 @@ void VCollator::_BuildAsciiTables() {
     ucol_closeElements(it);
     if (U_FAILURE(status)) return;
     if (primaries == 1) latin.push_back(c);
-    else if (primaries > 1) fLatinFast[c] = false;
+    else if (primaries > 1) out.latinFast[c] = false;
   }
   std::stable_sort(latin.begin(), latin.end(), [&](UChar a, UChar b) {
-    return ucol_strcoll(fPrimary, &a, 1, &b, 1) == UCOL_LESS;
+    return ucol_strcoll(primary, &a, 1, &b, 1) == UCOL_LESS;
   });
   uint16_t r = 0;
   for (size_t i = 0; i < latin.size(); ++i) {
-    if (i == 0 || ucol_strcoll(fPrimary, &latin[i - 1], 1, &latin[i], 1) != UCOL_EQUAL) ++r;
-    fLatinPrimaryRank[latin[i]] = r;
+    if (i == 0 || ucol_strcoll(primary, &latin[i - 1], 1, &latin[i], 1) != UCOL_EQUAL) ++r;
+    out.latinPrimaryRank[latin[i]] = r;
   }
-  fAsciiFast = true;
+  out.asciiFast = true;
 }
 
 // As _CompareAscii at primary strength, over the Latin table.
@@ -164,17 +178,17 @@ int VCollator::_CompareLatinPrimary(const UniChar* a, VIndex la, const UniChar* 
     uint16_t ra = 0, rb = 0;
     while (i < la) {
       UniChar ca = a[i++];
-      if (ca >= kLatinLimit || !fLatinFast[ca]) return 2;
-      if ((ra = fLatinPrimaryRank[ca]) != 0) break;
+      if (ca >= kLatinLimit || !fFast.latinFast[ca]) return 2;
+      if ((ra = fFast.latinPrimaryRank[ca]) != 0) break;
     }
     while (j < lb) {
       UniChar cb = b[j++];
-      if (cb >= kLatinLimit || !fLatinFast[cb]) return 2;
-      if ((rb = fLatinPrimaryRank[cb]) != 0) break;
+      if (cb >= kLatinLimit || !fFast.latinFast[cb]) return 2;
+      if ((rb = fFast.latinPrimaryRank[cb]) != 0) break;
     }
     if (ra != rb) {
-      if ((i < la && (a[i] >= kLatinLimit || !fLatinFast[a[i]])) ||
-          (j < lb && (b[j] >= kLatinLimit || !fLatinFast[b[j]])))
+      if ((i < la && (a[i] >= kLatinLimit || !fFast.latinFast[a[i]])) ||
+          (j < lb && (b[j] >= kLatinLimit || !fFast.latinFast[b[j]])))
         return 2;
       return ra < rb ? -1 : 1;
     }
@@ -183,9 +197,9 @@ int VCollator::_CompareLatinPrimary(const UniChar* a, VIndex la, const UniChar* 
 }
 
 bool VCollator::_IsFastText(const UniChar* p, VIndex n) const {
-  if (!fAsciiFast) return false;
+  if (!fFast.asciiFast) return false;
   for (VIndex i = 0; i < n; ++i)
-    if (p[i] >= 128 || !fFastChar[p[i]]) return false;
+    if (p[i] >= 128 || !fFast.fastChar[p[i]]) return false;
   return true;
 }
 
@@ -199,32 +213,32 @@ int VCollator::_CompareAscii(const UniChar* a, VIndex la, const UniChar* b, VInd
     UniChar ca = 0, cb = 0;
     while (i < la) {
       ca = a[i++];
-      if (ca >= 128 || !fFastChar[ca]) return 2;
-      if ((ra = fPrimaryRank[ca]) != 0) break;
+      if (ca >= 128 || !fFast.fastChar[ca]) return 2;
+      if ((ra = fFast.primaryRank[ca]) != 0) break;
     }
     while (j < lb) {
       cb = b[j++];
-      if (cb >= 128 || !fFastChar[cb]) return 2;
-      if ((rb = fPrimaryRank[cb]) != 0) break;
+      if (cb >= 128 || !fFast.fastChar[cb]) return 2;
+      if ((rb = fFast.primaryRank[cb]) != 0) break;
     }
     if (ra != rb) {
       // Later characters cannot change a primary difference already found, unless one
       // combines with the character just compared (a combining mark right after it):
       // then ICU decides.
-      if ((i < la && (a[i] >= 128 || !fFastChar[a[i]])) || (j < lb && (b[j] >= 128 || !fFastChar[b[j]])))
+      if ((i < la && (a[i] >= 128 || !fFast.fastChar[a[i]])) || (j < lb && (b[j] >= 128 || !fFast.fastChar[b[j]])))
         return 2;
       return ra < rb ? -1 : 1;
     }
     if (ra == 0) return diacritical ? tertiary : 0;  // both ended
-    if (diacritical && tertiary == 0 && fTertiaryRank[ca] != fTertiaryRank[cb])
-      tertiary = fTertiaryRank[ca] < fTertiaryRank[cb] ? -1 : 1;
+    if (diacritical && tertiary == 0 && fFast.tertiaryRank[ca] != fFast.tertiaryRank[cb])
+      tertiary = fFast.tertiaryRank[ca] < fFast.tertiaryRank[cb] ? -1 : 1;
   }
 }
 
 int VCollator::CompareString(const UniChar* a, VIndex la, const UniChar* b, VIndex lb, bool diacritical) const {
   if (la < 0) la = 0;
   if (lb < 0) lb = 0;
-  if (fAsciiFast) {
+  if (fFast.asciiFast) {
     int r = diacritical ? _CompareAscii(a, la, b, lb, true) : _CompareLatinPrimary(a, la, b, lb);
     if (r != 2) return r;
   }
@@ -246,16 +260,16 @@ VCollator::Match VCollator::_Find(const UniChar* text, VIndex from, VIndex to, c
 
 VCollator::Match VCollator::_FindAscii(const UniChar* text, VIndex from, VIndex to, const UniChar* what,
                                        VIndex whatLength, bool diacritical, bool last) const {
-  const auto& ranks = diacritical ? fTertiaryRank : fPrimaryRank;
+  const auto& ranks = diacritical ? fFast.tertiaryRank : fFast.primaryRank;
   std::vector<uint16_t> key;
   key.reserve(size_t(whatLength));
   for (VIndex k = 0; k < whatLength; ++k)
-    if (fPrimaryRank[what[k]]) key.push_back(ranks[what[k]]);
+    if (fFast.primaryRank[what[k]]) key.push_back(ranks[what[k]]);
   if (key.empty()) return {last ? to : from, 0};
   std::vector<VIndex> pos;  // positions of the text's non-ignorable characters
   pos.reserve(size_t(to - from));
   for (VIndex k = from; k < to; ++k)
-    if (fPrimaryRank[text[k]]) pos.push_back(k);
+    if (fFast.primaryRank[text[k]]) pos.push_back(k);
   if (pos.size() < key.size()) return {-1, 0};
   const size_t maxStart = pos.size() - key.size();
   for (size_t n = 0; n <= maxStart; ++n) {

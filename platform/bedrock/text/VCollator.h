@@ -43,7 +43,7 @@ class VCollator final : public VRefCountedObject {
   const std::string& GetLocale() const { return fLocale; }
   uLONG GetOptions() const { return fOptions; }
   UniChar GetWildChar() const { return fWildChar; }
-  bool IsAsciiFastPathEnabled() const { return fAsciiFast; }
+  bool IsAsciiFastPathEnabled() const { return fFast.asciiFast; }
 
   // Three-way comparison: -1, 0 or 1.
   int CompareString(const UniChar* a, VIndex lengthA, const UniChar* b, VIndex lengthB,
@@ -86,7 +86,6 @@ class VCollator final : public VRefCountedObject {
   };
   VCollator(std::string locale, uLONG options);
   bool _Init();
-  void _BuildAsciiTables();
   bool _IsFastText(const UniChar* p, VIndex n) const;
   int _CompareAscii(const UniChar* a, VIndex la, const UniChar* b, VIndex lb, bool diacritical) const;
   int _CompareLatinPrimary(const UniChar* a, VIndex la, const UniChar* b, VIndex lb) const;
@@ -104,17 +103,23 @@ class VCollator final : public VRefCountedObject {
   UniChar fWildChar = '@';
   UCollator* fPrimary = nullptr;
   UCollator* fTertiary = nullptr;
-  // ASCII fast path: a rank per character at primary and at tertiary strength (0: ignorable),
-  // valid only when each ASCII character is one collation element of its own.
-  bool fAsciiFast = false;
-  std::array<uint16_t, 128> fPrimaryRank{};
-  std::array<uint16_t, 128> fTertiaryRank{};
-  std::array<bool, 128> fFastChar{};
-  // Primary strength only, for the Latin blocks up to U+024F: the accented letters that
-  // carry their base letter's one primary weight ("é" ranks as "e") join the fast path.
-  static constexpr UniChar kLatinLimit = 0x250;
-  std::array<uint16_t, kLatinLimit> fLatinPrimaryRank{};
-  std::array<bool, kLatinLimit> fLatinFast{};
+  static constexpr UniChar kLatinLimit = 0x250;  // as VCollationContexts::kLimit
+  // What the fast comparisons need to know of the collation; the same for every collator
+  // built on the same rules and attributes, so it is worked out once per process.
+  struct FastTables {
+    // ASCII fast path: a rank per character at primary and at tertiary strength (0: ignorable),
+    // valid only when each ASCII character is one collation element of its own.
+    bool asciiFast = false;
+    std::array<uint16_t, 128> primaryRank{};
+    std::array<uint16_t, 128> tertiaryRank{};
+    std::array<bool, 128> fastChar{};
+    // Primary strength only, for the Latin blocks up to U+024F: the accented letters that
+    // carry their base letter's one primary weight ("é" ranks as "e") join the fast path.
+    std::array<uint16_t, kLatinLimit> latinPrimaryRank{};
+    std::array<bool, kLatinLimit> latinFast{};
+  };
+  static void _BuildFastTables(UCollator* primary, UCollator* tertiary, FastTables& out);
+  FastTables fFast;
 };
 
 }  // namespace vkit
