@@ -50,9 +50,8 @@ class CooperativeTurns : public q7test::ProcessTest {
   void SetUp() override {
     ProcessTest::SetUp();
     const std::string end = kLoopEnd;
-    // A records what it saw of B before its loop and when the loop ended; it stops
-    // looping as soon as B has run.
-    fDatabase->Add("A", {"before:=<>b", "i:=0", "While((i<" + end + ")&(<>b=0))", "i:=i+1", "End_while",
+    // A loops until B has run, and records whether it had when the loop ended.
+    fDatabase->Add("A", {"<>started:=1", "i:=0", "While((i<" + end + ")&(<>b=0))", "i:=i+1", "End_while",
                          "sawB:=<>b"});
     fDatabase->Add("B", {"<>b:=1"});
     fDatabase->Add("Long", {"<>started:=1", "i:=0", "While(i<" + end + ")", "i:=i+1", "End_while", "finished:=1"});
@@ -106,14 +105,16 @@ class CooperativeTurns : public q7test::ProcessTest {
 
 TEST_F(CooperativeTurns, ALongLoopLetsTheOtherProcessRunBeforeItEnds) {
   Outcome a, b;
-  ASSERT_GT(Launch("A", a, {"before", "sawB", "i"}), 0);
+  ASSERT_GT(Launch("A", a, {"sawB", "i"}), 0);
+  // The main task has its turn back once A yields, A being in its loop by then: B starts
+  // only now. (Bounded: a loop that never yielded would still end, after all its iterations.)
+  ASSERT_TRUE(RunUntil([&] { return a.fDone || Interprocess("started") == "1"; }, 60000));
+  ASSERT_FALSE(a.fDone);
   ASSERT_GT(Launch("B", b), 0);
-  // Bounded: a loop that never yielded would still end, after all its iterations.
   ASSERT_TRUE(RunUntil([&] { return a.fDone && b.fDone; }, 60000));
   EXPECT_EQ(a.fError, 0);
   EXPECT_EQ(b.fError, 0);
-  EXPECT_EQ(a.fValues["before"], "0");  // A started first
-  EXPECT_EQ(a.fValues["sawB"], "1");    // and B had its turn while A was looping
+  EXPECT_EQ(a.fValues["sawB"], "1");  // B had its turn while A was looping
   EXPECT_LT(std::stod(a.fValues["i"]), std::stod(kLoopEnd));
   EXPECT_GT(std::stod(a.fValues["i"]), 0);
 }
