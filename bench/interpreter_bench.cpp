@@ -10,13 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/processes/Q7LaunchProcesses.h"
+#include "app/processes/Q7MainLoop.h"
+#include "app/processes/VQ7TaskManager.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/VContextInterpreterServices.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/tests/TokenLines.h"
 #include "language/values/algorithms/ArraySort.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/variables/TokenNames.h"
+#include "platform/bedrock/tasks/VRunLoop.h"
 
 namespace {
 
@@ -90,6 +95,49 @@ void BM_LoopSum_peer(benchmark::State& state) {
     }
   }
 }
+
+// loop_sum again, run by a cooperative process of the scheduler (the only one) with the
+// process's check between statements: abort requests, and the others' turns once its
+// time slice is used. The peer is loop_sum's.
+class ProcessServices : public BenchServices {
+ public:
+  void CheckTaskThingsToDo(VDBLanguageContext* context) override {
+    VContextInterpreterServices::Get()->CheckTaskThingsToDo(context);
+  }
+};
+
+void BM_LoopSumInProcess_ours(benchmark::State& state) {
+  initprocesses();
+  VQ7TaskManager manager;
+  VQ7TaskManager::SetInstance(&manager);
+  bool done = false, ok = false;
+  NewQ7Task(
+      [&](VQ7TaskConcrete*, vkit::IRefCountable*) -> sWORD {
+        Runner r;
+        ProcessServices services;
+        SetInterpreterServices(&services);
+        auto code = test::MakeMethod({"s:=0.0", "For($i;1;10000000)", "s:=s+$i", "End_for"});
+        for (auto _ : state) r.Run(code.Get());
+        const champvar* s = r.Process("s");
+        ok = s && s->GetKind() == kCV_Real && s->GetReal() == 50000005000000.0;
+        done = true;
+        return 0;
+      },
+      0, vkit::VString("loop"), kTaskType_NewProcess, 0, nullptr);
+  while (!done) {
+    scanprocess(true, true);
+    if (!done) vkit::VRunLoop::WaitForWakeUp(1);
+  }
+  while (manager.CountActiveTasks() != 0) {
+    scanprocess(true, true);
+    vkit::VRunLoop::WaitForWakeUp(1);
+  }
+  manager.ForgetAllWorkers();
+  VQ7TaskManager::SetInstance(nullptr);
+  deinitprocesses();
+  Check(state, ok);
+}
+void BM_LoopSumInProcess_peer(benchmark::State& state) { BM_LoopSum_peer(state); }
 
 // real_arith: 5,000,000 steps of x:=3.7*x*(1-x), acc:=acc+x/i.
 void BM_RealArith_ours(benchmark::State& state) {
@@ -190,6 +238,8 @@ void BM_Fib_peer(benchmark::State& state) {
 
 BENCHMARK(BM_LoopSum_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopSum_peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopSumInProcess_ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopSumInProcess_peer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RealArith_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealArith_peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextBuild_ours)->Unit(benchmark::kMillisecond);

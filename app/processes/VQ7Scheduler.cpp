@@ -243,8 +243,10 @@ void VQ7Scheduler::ExitScheduler(sLONG reason) {
 
 // ---- yields and waits
 
+bool VQ7Scheduler::IsTurnOver() { return _Now() >= gProcessTimer; }
+
 void VQ7Scheduler::Yield() {
-  if (_Now() < gProcessTimer) return;
+  if (!IsTurnOver()) return;
   YieldNow();
   gProcessTimer = _Now() + 16;
 }

@@ -25,7 +25,10 @@ class VQ7Scheduler : public vkit::IFiberScheduler, private vkit::VObject {
   static void ForgetInstance();
 
   // --- IFiberScheduler
+  // Gives the others their turn once the running turn's time slice is used up.
   void Yield() override;
+  // The running turn's time slice is used up: Yield would switch now.
+  static bool IsTurnOver();
   void YieldNow() override;
   void WaitFlag(vkit::sLONG* flag, vkit::sLONG value) override;
   void WaitFlagWithTimeout(vkit::sLONG* flag, vkit::sLONG value, vkit::sLONG timeoutMs) override;

@@ -161,8 +161,7 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
       }
       case fonction:
         _CallCommand(t->Get<sWORD>(2), &operand);
-        _PostTarget(operand, w);
-        _Member(operand, nullptr, false, w);
+        _PostTargetsAndMembers(operand, w);
         _PostCharacter(operand);
         break;
       case constante:
@@ -176,7 +175,7 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
         break;
       case pareng:
         _Walk(operand, false);
-        _PostTarget(operand, w);
+        _MembersBehindPointers(operand, w);
         _PostCharacter(operand);
         break;
       case assigne:
@@ -194,8 +193,7 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
       case xproc: {
         const sWORD err = _CallProjectMethod(t->StringAt(2), operand);
         if (err != 0) _Syntax(err);
-        _PostTarget(operand, w);
-        _Member(operand, nullptr, false, w);
+        _PostTargetsAndMembers(operand, w);
         _PostCharacter(operand);
         break;
       }

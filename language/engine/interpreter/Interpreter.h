@@ -150,7 +150,14 @@ class calculLink {
   // name comes from the code.
   AttributedValue* _Record(VQ7Variables* table, const uint8_t* name, const uint8_t* tokenName);
   void _GetTabVar(const champvar& array, champvar& out, sLONG i1, sLONG i2);
-  void _PostTarget(champvar& operand, const Walk& w);
+  // The pointer's target in place of a pointer followed by the pointer sign; true when one
+  // was taken.
+  bool _PostTarget(champvar& operand, const Walk& w);
+  // The postfix steps of a variable, parameter or call before the character: target,
+  // member, then target and member again for as long as a pointer sign follows.
+  void _PostTargetsAndMembers(champvar& operand, const Walk& w);
+  // Targets of pointers, each followed by the members behind it.
+  void _MembersBehindPointers(champvar& operand, const Walk& w);
   void _PostCharacter(champvar& operand);
   void _CharOfAccumulator(champvar& acc);
   void _CharOfText(champvar& text, sLONG index);

@@ -232,6 +232,25 @@ bool calculLink::_MemberPointerTarget(Target& t) {
     _Next();  // the pointer sign
     p.fOpen = false;
     ok = _TargetFromPointer(cell, t);
+    const uint8_t k = _Peek()->GetKind();
+    if (ok && !_Failed() && (k == tokenMember || k == tokenLeftSubscript)) {
+      // The path goes on behind the pointer (o.p->.a.b): the pointed value is the next
+      // container, followed as at the start of the statement, to its last member.
+      champvar pointed;
+      if (t.fKind == variab) {
+        _ReadVariable(t.fScope, t.fName, t.fOwner, t.fIndex1, t.fIndex2, pointed);
+      } else if (!fServices->ReadField(fContext, t.fTable, t.fField, pointed)) {
+        pointed.fKind = kCV_Undefined;
+        pointed.fFlag = 0;
+      }
+      t = Target();
+      if (_Failed()) {
+        FreeCell(pointed);
+        ok = false;
+      } else {
+        ok = _OpenMemberPath(pointed, _Next());  // takes the value over
+      }
+    }
   }
   FreeCell(cell);
   return ok;

@@ -164,10 +164,20 @@ void calculLink::_VariableOperand(const champoper* t, champvar& operand, const W
   if (_Peek()->GetKind() == leftbracket) _ParseArrayIndex(leftbracket, &i1);
   if (_Failed()) return;
   _ReadVariable(scope, name, 0, i1, -1, operand, name);
+  _PostTargetsAndMembers(operand, w);
+  _PostCharacter(operand);
+}
+
+void calculLink::_PostTargetsAndMembers(champvar& operand, const Walk& w) {
   _PostTarget(operand, w);
   _Member(operand, nullptr, false, w);
-  _PostTarget(operand, w);
-  _PostCharacter(operand);
+  _MembersBehindPointers(operand, w);
+}
+
+void calculLink::_MembersBehindPointers(champvar& operand, const Walk& w) {
+  // A member path goes on behind a pointer it reaches (o.p->.a.b): the members that follow
+  // belong to this operand, not to the value accumulated so far, so 1+o.p->.a adds a.
+  while (_PostTarget(operand, w)) _Member(operand, nullptr, false, w);
 }
 
 void calculLink::_ParameterOperand(const champoper* t, champvar& operand, const Walk& w) {
@@ -194,9 +204,7 @@ void calculLink::_ParameterOperand(const champoper* t, champvar& operand, const 
     } else if (!copycv(cell, operand)) {
       operand.fKind = kCV_Undefined;
     }
-    _PostTarget(operand, w);
-    _Member(operand, nullptr, false, w);
-    _PostTarget(operand, w);
+    _PostTargetsAndMembers(operand, w);
     _PostCharacter(operand);
     return;
   }
@@ -242,10 +250,10 @@ void calculLink::_PointerOperand(champvar& operand) {
   operand.SetPointer(fContext->CreateVariablePointer(scope, name, i1, i2));
 }
 
-void calculLink::_PostTarget(champvar& operand, const Walk& w) {
-  if (w.fStopBeforeAssign || operand.GetKind() != kCV_Pointer || _Failed()) return;
+bool calculLink::_PostTarget(champvar& operand, const Walk& w) {
+  if (w.fStopBeforeAssign || operand.GetKind() != kCV_Pointer || _Failed()) return false;
   const VQ7Pointer* p = VQ7Pointer::FromCell(operand);
-  if (!p || _Peek()->GetKind() != pointeur) return;
+  if (!p || _Peek()->GetKind() != pointeur) return false;
   vkit::VRefPtr<const VQ7Pointer> hold(p);
   _Next();
   if (p->IsVariable()) {
@@ -258,7 +266,7 @@ void calculLink::_PostTarget(champvar& operand, const Walk& w) {
     if (i1 == -1) _ParseArrayIndex(leftbracket, &i1);
     if (_Failed()) {
       operand.fKind = kCV_Undefined;
-      return;
+      return false;
     }
     _ReadVariable(scope, name, owner, i1, i2, operand);
   } else {
@@ -266,6 +274,7 @@ void calculLink::_PostTarget(champvar& operand, const Walk& w) {
     FreeCell(operand);
     if (!fServices->ReadField(fContext, table, field, operand)) operand.fKind = kCV_Undefined;
   }
+  return !_Failed();
 }
 
 void calculLink::_CharOfText(champvar& text, sLONG index) {

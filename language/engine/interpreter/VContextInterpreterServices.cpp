@@ -1,5 +1,6 @@
 #include "language/engine/interpreter/VContextInterpreterServices.h"
 
+#include "app/processes/VQ7Scheduler.h"
 #include "app/processes/VQ7TaskConcrete.h"
 #include "app/processes/VQ7TaskManager.h"
 #include "language/engine/context/VDBLanguageContext.h"
@@ -59,11 +60,14 @@ void VContextInterpreterServices::ExecuteOnErrorCallback(VDBLanguageContext* con
 void VContextInterpreterServices::CheckTaskThingsToDo(VDBLanguageContext*) {
   // An abort request reaches the context through the process (the loop then stops). A
   // cooperative process then lets the others have their turn: the scheduler switches only
-  // once the process's time slice is used up, so most statements pay one clock read.
+  // once the process's time slice is used up. Until then the statement costs the clock
+  // read that decides it, without the way through the task manager to the scheduler.
   VQ7TaskConcrete* process = GetCurrentQ7Task();
   if (!process) return;
   process->CheckThingsToDo();
-  if (!process->IsPreemptive()) vkit::VTaskMgr::Get()->Yield();
+  if (process->IsPreemptive()) return;
+  if (VQ7Scheduler::Get() && !VQ7Scheduler::IsTurnOver()) return;
+  vkit::VTaskMgr::Get()->Yield();
 }
 
 }  // namespace q7

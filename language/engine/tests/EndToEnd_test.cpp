@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "InterpreterTestSupport.h"
-#include "TokenMethodsDatabase.h"
+#include "TokenDatabase.h"
 #include "app/processes/IQ7Database.h"
 #include "app/processes/IQ7MethodInfo.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
@@ -78,22 +78,6 @@ void Declare(VLegacyLanguage* language) {
   language->DeclareCommand(11, &ProcessNumber, 0);
 }
 
-// Its error method is the project method installed by name in the context.
-class TokenDatabase : public TokenMethodsDatabase {
- public:
-  std::vector<sWORD> fErrorCodes;
-
-  void ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD code) override {
-    fErrorCodes.push_back(code);
-    auto* language = static_cast<VDBLanguageContext*>(context);
-    vkit::VString name;
-    language->GetOnErrorCallback(name);
-    champvar result[1];
-    BuildEmptyCV(kCV_Undefined, 0, result[0]);
-    language->ExecuteRunnableProjectMethod(name, 0, result);
-    effcv(result[0]);
-  }
-};
 
 class EndToEnd : public ::testing::Test {
  protected:
