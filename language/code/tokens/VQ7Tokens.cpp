@@ -69,10 +69,6 @@ bool VQ7Tokens::SetLine(sLONG line, FormulaHandle formula) {
   return true;
 }
 
-FormulaHandle VQ7Tokens::GetLine(sLONG line) const {
-  return line >= 1 && line <= fCount ? _Slots()[line - 1] : nullptr;
-}
-
 bool VQ7Tokens::Pack(vkit::VMemoryBuffer<>& out, bool unicode, bool swap) const {
   out.SetEmpty();
   if (fCount > kMaxPackedLines) return false;

@@ -46,7 +46,10 @@ class VQ7Tokens : public vkit::VRefCountedObject {
   // Replaces line n (1-based), freeing the old formula; false for a bad number or null.
   bool SetLine(sLONG line, FormulaHandle formula);
   // Line n (1-based), borrowed; null out of range.
-  FormulaHandle GetLine(sLONG line) const;
+  FormulaHandle GetLine(sLONG line) const {
+    // Inline: the statement loop reads a line per statement.
+    return line >= 1 && line <= fCount && fLines ? reinterpret_cast<FormulaHandle*>(*fLines)[line - 1] : nullptr;
+  }
   sLONG GetCount() const { return fCount; }
   sWORD GetVersion() const { return fVersion; }
 

@@ -100,6 +100,8 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   void Abort(bool final) override;
   void CancelAbort();
   bool IsAborting() const override { return GetParentOwner()->fAborting; }
+  // Where IsAborting reads, for a loop that looks after every statement.
+  const bool* GetAbortingAddress() const { return &GetParentOwner()->fAborting; }
   virtual void AbortContext() {}
   virtual void CancelAbortContext() {}
 

@@ -230,6 +230,7 @@ class calculLink {
 
   VDBLanguageContext* fContext;
   const sWORD* fErrorCell;    // the context's error (GetError)
+  const bool* fAbortingCell;  // the context's abort flag (IsAborting)
   calcblock* fFrame;
   cctLink* fLoop;
   FormulaHandle fFormula;
@@ -268,6 +269,7 @@ struct cctLink {
 
   VDBLanguageContext* fContext;
   const sWORD* fErrorCell;    // the context's error (GetError)
+  const bool* fAbortingCell;  // the context's abort flag (IsAborting)
   calcblock* fFrame;
   VQ7Tokens* fCode;
   std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines

@@ -33,6 +33,8 @@ struct ControlEntry {
   // The counter's record as last found, good while its table keeps this shape.
   uint64_t fShape = 0;
   AttributedValue* fRecord = nullptr;
+  // Whether the body is made of compiled statements only (and comments): -1 not known yet.
+  int8_t fSimpleBody = -1;
 };
 
 // The integer-counter form of the End for test: an integer value v ends the loop when
@@ -78,7 +80,7 @@ bool _NumberAsReal(const champvar& v, Real* out) {
   }
 }
 
-void _StopTest(cctLink& link) {
+void _StopTestSlow(cctLink& link) {
   if (link.fContext->IsAborting()) {
     link.fContext->SetError(kErrQ7_Aborted);
   } else if (link.fFrame->fStop) {
@@ -87,13 +89,160 @@ void _StopTest(cctLink& link) {
   }
 }
 
+// After every statement: two loads when there is nothing to stop for.
+inline void _StopTest(cctLink& link) {
+  if (__builtin_expect(*link.fAbortingCell || link.fFrame->fStop, 0)) _StopTestSlow(link);
+}
+
 // For: the loop variable and its bounds from the line; the entry is pushed by the caller.
 void _StartFor(cctLink& link, ControlEntry& e, calculLink& expr);
+
+// End for: steps the counter (not on the first pass) and tests it against the end: true
+// when the loop runs its body again.
+bool _ForContinues(cctLink& link, ControlEntry& e) {
+  champvar* v;
+  if (e.fTokenName) {
+    VQ7Variables* table = link.ReadTable(e.fScope);
+    AttributedValue* r = nullptr;
+    if (table && e.fRecord && e.fShape == table->GetShape()) {
+      r = e.fRecord;
+    } else if (table && (r = link.FindVariable(table, e.fTokenName))) {
+      e.fRecord = r;
+      e.fShape = table->GetShape();
+    }
+    v = r ? &r->fValue : nullptr;
+  } else {
+    v = link.fContext->GetVariableValue(e.fScope, e.fName, 0);
+  }
+  if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
+    // An integer counter: stepped and tested in integers. The test uses the sum before
+    // it wraps to 32 bits, so a loop whose end is near the largest integer ends
+    // instead of running forever.
+    const sLONG8 next = sLONG8(v->GetLong()) + sLONG8(e.fLongStep);
+    v->SetLong(sLONG(uint32_t(uint64_t(next))));
+    return !(e.fStep < 0 ? next < e.fLimit : next > e.fLimit);
+  }
+  Real value = 0;
+  bool known = v && _NumberAsReal(*v, &value);
+  if (!e.fStarted) {
+    e.fStarted = 1;
+    _SetWholeLimit(e);
+  } else if (known) {
+    // The end test compares the counter before it wraps to its kind's size, so a loop
+    // whose end lies near the kind's largest value ends instead of running forever.
+    switch (v->GetKind()) {
+      case kCV_Real:
+        v->SetReal(v->GetReal() + e.fStep);
+        _NumberAsReal(*v, &value);
+        break;
+      case kCV_Long: case kCV_Time: {
+        const sLONG step = Num2Longint(&e.fStep);
+        value += Real(step);
+        v->SetLong(sLONG(uint32_t(v->GetLong()) + uint32_t(step)));
+        break;
+      }
+      case kCV_Long8: {
+        sLONG8 next;
+        if (__builtin_add_overflow(v->GetLong8(), sLONG8(e.fStep), &next)) {
+          known = false;  // beyond the 64-bit range: the loop ends
+        } else {
+          v->SetLong8(next);
+          value = Real(next);
+        }
+        break;
+      }
+      case kCV_Short: {
+        const sWORD step = Num2Integer(&e.fStep);
+        value += Real(step);
+        v->SetShort(sWORD(uint16_t(v->GetShort()) + uint16_t(step)));
+        break;
+      }
+      default: break;
+    }
+  }
+  // A loop variable of no number kind ends the loop rather than running forever.
+  const bool ends = !known || (e.fStep < 0 ? (e.fEnd - 0.000001 > value) : (value > e.fEnd + 0.000001));
+  return !ends;
+}
+
+bool _IsControl(uint8_t kind) {
+  switch (kind) {
+    case tantque: case fintant: case si: case sinon: case finsi: case caseof: case deuxpoint:
+    case endcase: case repeter: case jusqua: case pour: case finpour:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether lines first..last-1 are compiled statements and comments only: such a body runs
+// in _RunSimpleFor without the statement loop's dispatch.
+bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
+  VMethodPlan& plan = *link.fPlan;
+  bool any = false;
+  for (sLONG l = first; l < last; ++l) {
+    const uint8_t kind = plan.GetKind(l);
+    if (kind == plusrien || kind == comment) continue;
+    if (_IsControl(kind)) return false;
+    VFastLine* fast = plan.Fast(l, link.fCode->GetLine(l), true);
+    if (!fast || (fast->fUsesText && !link.fEnv.fUnicode)) return false;
+    any = true;
+  }
+  return any;
+}
+
+// A For whose body is simple (see _IsSimpleBody) and that runs again: its passes, each
+// statement with what the statement loop does around it (the task check, the stop test,
+// the error test). On return link.fLine is where the statement loop goes on; the result
+// is the line of a statement that left an error (0 when none).
+sLONG _RunSimpleFor(cctLink& link, ControlEntry& e, sLONG endLine, size_t& depth) {
+  VDBLanguageContext* ctx = link.fContext;
+  VMethodPlan& plan = *link.fPlan;
+  for (;;) {
+    for (sLONG l = e.fReturnLine; l < endLine; ++l) {
+      link.fServices->CheckTaskThingsToDo(ctx);
+      link.fFrame->fStop = 0;
+      link.fFormula = link.fCode->GetLine(l);
+      link.fFormulaLine = l;
+      if (_Error(link) != 0) {  // left by the task check: reported at this line
+        link.fLine = l;
+        return l;
+      }
+      const uint8_t kind = plan.GetKind(l);
+      if (kind == plusrien || kind == comment) continue;
+      VFastLine* fast = link.Fast(l, true);
+      if (!fast) {  // the line changed: the statement loop runs it
+        link.fLine = l;
+        return 0;
+      }
+      link.FastLink(*fast).ExecuteFast(*fast, nullptr);
+      _StopTest(link);
+      if (_Error(link) != 0) {
+        link.fLine = l + 1;
+        return l;
+      }
+    }
+    link.fServices->CheckTaskThingsToDo(ctx);
+    link.fFrame->fStop = 0;
+    link.fFormula = link.fCode->GetLine(endLine);
+    link.fFormulaLine = endLine;
+    if (_Error(link) != 0) {
+      link.fLine = endLine;
+      return endLine;
+    }
+    if (!_ForContinues(link, e)) {
+      --depth;
+      link.fLine = endLine + 1;
+      return 0;
+    }
+  }
+}
 
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
-    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fCode(code),
+    : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()),
+      fAbortingCell(frame->fContext->GetAbortingAddress()), fFrame(frame), fCode(code),
       fPlan(VMethodPlan::Get(code)), fEnv(MakeOperatorEnvironment(frame->fContext)),
       fServices(GetInterpreterServices()) {}
 
@@ -124,6 +273,7 @@ sWORD cct_interpreted(cctLink& link) {
     link.fServices->CheckTaskThingsToDo(ctx);
     link.fFrame->fStop = 0;
     const sLONG line = link.fLine;
+    sLONG errorLine = line;  // the line an error is reported at
     link.fFormula = link.fCode->GetLine(line);
     link.fFormulaLine = line;
     if (_Error(link) == 0) {
@@ -215,72 +365,17 @@ sWORD cct_interpreted(cctLink& link) {
         case finpour: {
           if (depth == 0) { link.fLine = 0; break; }
           ControlEntry& e = stack[depth - 1];
-          champvar* v;
-          if (e.fTokenName) {
-            VQ7Variables* table = link.ReadTable(e.fScope);
-            AttributedValue* r = nullptr;
-            if (table && e.fRecord && e.fShape == table->GetShape()) {
-              r = e.fRecord;
-            } else if (table && (r = link.FindVariable(table, e.fTokenName))) {
-              e.fRecord = r;
-              e.fShape = table->GetShape();
-            }
-            v = r ? &r->fValue : nullptr;
-          } else {
-            v = ctx->GetVariableValue(e.fScope, e.fName, 0);
-          }
-          if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
-            // An integer counter: stepped and tested in integers. The test uses the sum before
-            // it wraps to 32 bits, so a loop whose end is near the largest integer ends
-            // instead of running forever.
-            const sLONG8 next = sLONG8(v->GetLong()) + sLONG8(e.fLongStep);
-            v->SetLong(sLONG(uint32_t(uint64_t(next))));
-            if (e.fStep < 0 ? next < e.fLimit : next > e.fLimit) { --depth; link.fLine = line + 1; }
-            else link.fLine = e.fReturnLine;
+          if (!_ForContinues(link, e)) {
+            --depth;
+            link.fLine = line + 1;
             break;
           }
-          Real value = 0;
-          bool known = v && _NumberAsReal(*v, &value);
-          if (!e.fStarted) {
-            e.fStarted = 1;
-            _SetWholeLimit(e);
-          } else if (known) {
-            // The end test compares the counter before it wraps to its kind's size, so a loop
-            // whose end lies near the kind's largest value ends instead of running forever.
-            switch (v->GetKind()) {
-              case kCV_Real:
-                v->SetReal(v->GetReal() + e.fStep);
-                _NumberAsReal(*v, &value);
-                break;
-              case kCV_Long: case kCV_Time: {
-                const sLONG step = Num2Longint(&e.fStep);
-                value += Real(step);
-                v->SetLong(sLONG(uint32_t(v->GetLong()) + uint32_t(step)));
-                break;
-              }
-              case kCV_Long8: {
-                sLONG8 next;
-                if (__builtin_add_overflow(v->GetLong8(), sLONG8(e.fStep), &next)) {
-                  known = false;  // beyond the 64-bit range: the loop ends
-                } else {
-                  v->SetLong8(next);
-                  value = Real(next);
-                }
-                break;
-              }
-              case kCV_Short: {
-                const sWORD step = Num2Integer(&e.fStep);
-                value += Real(step);
-                v->SetShort(sWORD(uint16_t(v->GetShort()) + uint16_t(step)));
-                break;
-              }
-              default: break;
-            }
+          if (e.fSimpleBody < 0) e.fSimpleBody = _IsSimpleBody(link, e.fReturnLine, line) ? 1 : 0;
+          if (e.fSimpleBody == 0) {
+            link.fLine = e.fReturnLine;
+            break;
           }
-          // A loop variable of no number kind ends the loop rather than running forever.
-          const bool ends = !known || (e.fStep < 0 ? (e.fEnd - 0.000001 > value) : (value > e.fEnd + 0.000001));
-          if (ends) { --depth; link.fLine = line + 1; }
-          else link.fLine = e.fReturnLine;
+          if (const sLONG failed = _RunSimpleFor(link, e, line, depth)) errorLine = failed;
           break;
         }
         default: {
@@ -301,8 +396,8 @@ sWORD cct_interpreted(cctLink& link) {
     if (err != 0) {
       if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
         const sLONG saved = link.fLine;
-        link.fLine = line;
-        link.fServices->ExecuteOnErrorCallback(ctx, err, line);
+        link.fLine = errorLine;
+        link.fServices->ExecuteOnErrorCallback(ctx, err, errorLine);
         ctx->SetError(0);
         link.fLine = saved;
       }

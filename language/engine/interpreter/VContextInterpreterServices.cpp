@@ -12,6 +12,10 @@
 
 namespace q7 {
 
+namespace {
+constexpr uint32_t kStatementsPerClockRead = 16;  // a power of two
+}  // namespace
+
 VContextInterpreterServices* VContextInterpreterServices::Get() {
   static VContextInterpreterServices sServices;
   return &sServices;
@@ -60,13 +64,19 @@ void VContextInterpreterServices::ExecuteOnErrorCallback(VDBLanguageContext* con
 void VContextInterpreterServices::CheckTaskThingsToDo(VDBLanguageContext*) {
   // An abort request reaches the context through the process (the loop then stops). A
   // cooperative process then lets the others have their turn: the scheduler switches only
-  // once the process's time slice is used up. Until then the statement costs the clock
-  // read that decides it, without the way through the task manager to the scheduler.
+  // once the process's time slice is used up. The clock that decides it is read every
+  // kStatementsPerClockRead statements only (a clock read costs more than a simple
+  // statement): a batch of statements stays far below a millisecond, so a turn ends at
+  // most that much after its slice. The request word is still read every statement.
   VQ7TaskConcrete* process = GetCurrentQ7Task();
   if (!process) return;
   process->CheckThingsToDo();
   if (process->IsPreemptive()) return;
-  if (VQ7Scheduler::Get() && !VQ7Scheduler::IsTurnOver()) return;
+  if (VQ7Scheduler::Get()) {
+    static thread_local uint32_t sStatements = 0;
+    if ((++sStatements & (kStatementsPerClockRead - 1)) != 0) return;
+    if (!VQ7Scheduler::IsTurnOver()) return;
+  }
   vkit::VTaskMgr::Get()->Yield();
 }
 
