@@ -59,7 +59,9 @@ TEST_F(SimpleForBody, MatchesTheStatementLoop) {
       SCOPED_TRACE(c.fHeader + " " + c.fBody.front() + (errorMethod ? " (error method)" : ""));
       const Outcome simple = RunLoop(c.fBefore, c.fHeader, c.fBody, true, errorMethod);
       const Outcome general = RunLoop(c.fBefore, c.fHeader, c.fBody, false, errorMethod);
-      if (!c.fFails && !errorMethod) EXPECT_EQ(simple.fError, 0);
+      if (!c.fFails && !errorMethod) {
+        EXPECT_EQ(simple.fError, 0);
+      }
       EXPECT_EQ(simple.fError, general.fError);
       EXPECT_EQ(simple.fValues, general.fValues);
       EXPECT_EQ(simple.fErrorMethodCalls, general.fErrorMethodCalls);
