@@ -13,7 +13,7 @@
 namespace q7 {
 
 namespace {
-constexpr uint32_t kStatementsPerClockRead = 16;  // a power of two
+constexpr uint32_t kStatementsPerClockRead = 64;  // a power of two
 }  // namespace
 
 VContextInterpreterServices* VContextInterpreterServices::Get() {
