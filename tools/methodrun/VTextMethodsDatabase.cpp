@@ -63,9 +63,13 @@ vkit::VRefCountedObject* VTextMethodsDatabase::RetainMethodCode(sLONG id, const 
 }
 
 IQ7MethodInfo* VTextMethodsDatabase::RetainRunnableMethodInfo(const vkit::VString& name) {
-  auto it = fIDs.find(UnitsOf(name));
-  if (it == fIDs.end()) return nullptr;
-  IQ7MethodInfo* info = fInfos[size_t(it->second) - 1].Get();
+  const std::u16string_view units = UnitsOf(name);
+  if (!fLastFound || std::u16string_view(fLastFound->first) != units) {
+    auto it = fIDs.find(units);
+    if (it == fIDs.end()) return nullptr;
+    fLastFound = &*it;
+  }
+  IQ7MethodInfo* info = fInfos[size_t(fLastFound->second) - 1].Get();
   info->Retain();
   return info;
 }

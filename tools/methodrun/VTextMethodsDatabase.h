@@ -38,6 +38,9 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
  private:
   // Looked up at every call: by the name's UTF-16 units as they stand, without conversion.
   std::map<std::u16string, sLONG, std::less<>> fIDs;
+  // The entry found last: a method calling itself, or a loop calling one method, asks for
+  // the same name again (entries are never removed, so it stays valid).
+  mutable const std::pair<const std::u16string, sLONG>* fLastFound = nullptr;
   std::vector<vkit::VRefPtr<VQ7Tokens>> fCode;                 // by ID - 1
   std::vector<vkit::VRefPtr<IQ7MethodInfo>> fInfos;            // by ID - 1, handed out retained
 };

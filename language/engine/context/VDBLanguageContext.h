@@ -146,7 +146,13 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   FormulaHandle GetCachedFormula(VDBQ7TableProxy* table, const vkit::VString& text,
                                  vkit::VRefPtr<vkit::VRefCountedObject>& outKeeper);
   // The frame being evaluated (the interpreter's), swapped in and out around runs.
-  calcblock* SwapCalcBlock(calcblock* frame);
+  // Inline: every method call swaps twice.
+  calcblock* SwapCalcBlock(calcblock* frame) {
+    VDBLanguageContext* master = GetParentOwner();
+    calcblock* previous = master->fCurrentFrame;
+    master->fCurrentFrame = frame;
+    return previous;
+  }
   calcblock* GetCurrentCalcBlock() const { return GetParentOwner()->fCurrentFrame; }
   VDBLanguageContext* GetLanguageContextForDatabase(IQ7Database* database);
   bool CreateComponentsLanguageContexts();

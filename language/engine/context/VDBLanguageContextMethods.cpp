@@ -74,7 +74,8 @@ sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tabl
   run.fParams = params;
   run.fMethodID = methodID;
   sWORD r = DoExecute(run);
-  ThrowPendingErrorsIfNecessary();
+  // Nearly every call ends with none pending: the test stays here, the work out of line.
+  if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();
   return r;
 }
 
@@ -120,13 +121,6 @@ FormulaHandle VDBLanguageContext::GetCachedFormula(VDBQ7TableProxy* table, const
     if (!factory || !(master->fFormulaCache = factory(size_t(size)))) return nullptr;
   }
   return master->fFormulaCache->GetFormula(table, text, outKeeper);
-}
-
-calcblock* VDBLanguageContext::SwapCalcBlock(calcblock* frame) {
-  VDBLanguageContext* master = GetParentOwner();
-  calcblock* previous = master->fCurrentFrame;
-  master->fCurrentFrame = frame;
-  return previous;
 }
 
 VDBLanguageContext* VDBLanguageContext::GetLanguageContextForDatabase(IQ7Database* database) {

@@ -1,7 +1,9 @@
 #include "language/engine/interpreter/StackGuard.h"
 
 #include <cstddef>
+#include <cstdint>
 
+#include "platform/bedrock/tasks/VTask.h"
 #include "platform/bedrock/tasks/VTaskMgr.h"
 
 namespace q7 {
@@ -19,9 +21,27 @@ constexpr size_t kReserve = 128 * 1024;
 }  // namespace
 
 bool StackGuard::HasRoom() {
+  // Every call asks: the stack a task runs on does not move, so once its lowest safe
+  // address is known a call is a compare. The span is the one measured (floor to the
+  // shallowest frame seen) of the task measured; anything else is measured again.
+  thread_local const vkit::VTask* tTask = nullptr;
+  thread_local uintptr_t tFloor = 0, tTop = 0;
+  const auto sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  const vkit::VTask* task = vkit::VTask::GetCurrent();
+  if (task == tTask && sp > tFloor && sp <= tTop) return true;
   // The free stack of the running thread or fiber; 0 when it is not known.
   const size_t free = vkit::VTaskMgr::Get()->GetCurrentFreeStackSize();
-  return free == 0 || free > kReserve;
+  if (free == 0) return true;
+  if (free <= kReserve) return false;
+  const uintptr_t floor = sp - free + kReserve;
+  if (task != tTask || floor != tFloor) {
+    tTask = task;
+    tFloor = floor;
+    tTop = sp;
+  } else if (sp > tTop) {
+    tTop = sp;
+  }
+  return true;
 }
 
 }  // namespace q7
