@@ -41,13 +41,7 @@ bool VTextMethodsDatabase::AddMethod(const vkit::VString& name, VQ7Tokens* code)
 bool VTextMethodsDatabase::HasMethod(const vkit::VString& name) const { return fIDs.find(UnitsOf(name)) != fIDs.end(); }
 
 void VTextMethodsDatabase::ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD) {
-  auto* language = static_cast<VDBLanguageContext*>(context);
-  vkit::VString name;
-  language->GetOnErrorCallback(name);
-  champvar result[1];
-  BuildEmptyCV(kCV_Undefined, 0, result[0]);
-  language->ExecuteRunnableProjectMethod(name, 0, result);
-  effcv(result[0]);
+  static_cast<VDBLanguageContext*>(context)->ExecuteOnErrorCallbackMethod();
 }
 
 vkit::VRefCountedObject* VTextMethodsDatabase::RetainMethodCode(sLONG id, const VQ7Tokens** outTokens,

@@ -214,6 +214,15 @@ void VDBLanguageContext::RunErrorMethod(sWORD code) {
   outer->fErrorMethodInstalled = installed && !outer->fErrorMethod.IsEmpty();
 }
 
+void VDBLanguageContext::ExecuteOnErrorCallbackMethod() {
+  vkit::VString name;
+  GetOnErrorCallback(name);
+  champvar result[1];
+  BuildEmptyCV(kCV_Undefined, 0, result[0]);
+  ExecuteRunnableProjectMethod(name, 0, result);
+  effcv(result[0]);
+}
+
 void VDBLanguageContext::AddPendingError(vkit::VErrorBase* error) {
   if (error) GetParentOwner()->fPendingErrors.emplace_back(error);
 }

@@ -97,6 +97,9 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   bool IsExecutingOnErrorCallback() const { return GetOwnerOrSelf()->fErrorMethodDepth > 0; }
   // Runs the error method for the code (the database's, or the installed handler).
   void RunErrorMethod(sWORD code);
+  // Runs the installed error method (a project method, by name) without parameters, its
+  // result discarded: what a database does when asked to call its error method.
+  void ExecuteOnErrorCallbackMethod();
   void Abort(bool final) override;
   void CancelAbort();
   bool IsAborting() const override { return GetParentOwner()->fAborting; }

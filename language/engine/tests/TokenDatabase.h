@@ -6,7 +6,6 @@
 
 #include "TokenMethodsDatabase.h"
 #include "language/engine/context/VDBLanguageContext.h"
-#include "language/values/cell/ValueCell.h"
 
 namespace q7::test {
 
@@ -16,13 +15,7 @@ class TokenDatabase : public TokenMethodsDatabase {
 
   void ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD code) override {
     fErrorCodes.push_back(code);
-    auto* language = static_cast<VDBLanguageContext*>(context);
-    vkit::VString name;
-    language->GetOnErrorCallback(name);
-    champvar result[1];
-    BuildEmptyCV(kCV_Undefined, 0, result[0]);
-    language->ExecuteRunnableProjectMethod(name, 0, result);
-    effcv(result[0]);
+    static_cast<VDBLanguageContext*>(context)->ExecuteOnErrorCallbackMethod();
   }
 };
 
