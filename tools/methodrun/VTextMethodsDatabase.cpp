@@ -35,6 +35,7 @@ bool VTextMethodsDatabase::AddMethod(const vkit::VString& name, VQ7Tokens* code)
   fIDs.emplace(std::u16string(UnitsOf(name)), id);
   fCode.emplace_back(code);
   fInfos.push_back(vkit::AdoptRef<IQ7MethodInfo>(new VTextMethodInfo(this, id)));
+  ++fStamp;
   return true;
 }
 

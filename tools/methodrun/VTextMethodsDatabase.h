@@ -34,6 +34,7 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
 
   vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override;
   IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override;
+  uint64_t GetMethodsStamp() const override { return fStamp; }
 
  private:
   // Looked up at every call: by the name's UTF-16 units as they stand, without conversion.
@@ -41,6 +42,7 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
   // The entry found last: a method calling itself, or a loop calling one method, asks for
   // the same name again (entries are never removed, so it stays valid).
   mutable const std::pair<const std::u16string, sLONG>* fLastFound = nullptr;
+  uint64_t fStamp = 1;  // a method added changes what a name finds
   std::vector<vkit::VRefPtr<VQ7Tokens>> fCode;                 // by ID - 1
   std::vector<vkit::VRefPtr<IQ7MethodInfo>> fInfos;            // by ID - 1, handed out retained
 };

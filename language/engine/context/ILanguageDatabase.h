@@ -4,6 +4,8 @@
 // language finds it there with a cast, and works without it (no methods, no components).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/text/VString.h"
 
@@ -31,6 +33,11 @@ class ILanguageDatabase {
   virtual bool IsMethodAllowed(const IQ7MethodInfo* method) const { return true; }
   // Methods marked to run on the server.
   virtual bool IsExecutedOnServer(const IQ7MethodInfo* method) const { return false; }
+  // A number that changes whenever what a call by name finds or checks may change: a method
+  // added, removed, renamed or edited, its attributes, the current user's rights. While it
+  // holds, callers keep what they found for a name; 0 (the default) keeps nothing and every
+  // call looks its method up again.
+  virtual uint64_t GetMethodsStamp() const { return 0; }
   // Runs a method on the server (request 66); the server's error number.
   virtual vkit::sWORD ExecuteMethodOnServer(vkit::sLONG methodID, vkit::sLONG count, void* cells) { return -10508; }
 

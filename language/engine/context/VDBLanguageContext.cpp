@@ -22,12 +22,25 @@ namespace q7 {
 
 namespace {
 
-// Frame IDs of all processes come from one counter, so that a frame ID names one frame.
+// Frame IDs of all processes come from one counter, so that a frame ID names one frame;
+// each thread takes them in blocks (a call then costs no atomic operation).
 std::atomic<uint32_t> gNextFrameID{1};
+constexpr uint32_t kFrameIDBlock = 256;
 
-// Frame ID -> its context, sorted by ID. Frames come and go last in, first out on each
-// thread and IDs rise, so entries are nearly always added and removed at the end: a
-// sorted vector does that without an allocation per call.
+uint32_t NextFrameID() {
+  thread_local uint32_t tNext = 0, tEnd = 0;
+  if (tNext == tEnd) {
+    tNext = gNextFrameID.fetch_add(kFrameIDBlock, std::memory_order_relaxed);
+    if (tNext == 0) tNext = gNextFrameID.fetch_add(kFrameIDBlock, std::memory_order_relaxed);  // 0 names none
+    tEnd = tNext + kFrameIDBlock;
+  }
+  return tNext++;
+}
+
+// Frame ID -> its context, sorted by ID, for the frames whose ID was handed out (see
+// GetCurrentFrameID). Frames come and go last in, first out on each thread and IDs
+// rise, so entries are nearly always added and removed at the end: a sorted vector does
+// that without an allocation.
 class FrameDirectory {
  public:
   void Add(uint32_t id, VDBLanguageContext* context) {
@@ -111,7 +124,8 @@ VDBLanguageContext::~VDBLanguageContext() {
   fSlots.ReleaseAll();
   delete fFormulaCache;
   std::lock_guard lock(gFramesMutex);
-  for (Frame& frame : fFrames) gFrames.Remove(frame.fID);
+  for (Frame& frame : fFrames)
+    if (frame.fPublished) gFrames.Remove(frame.fID);
 }
 
 VDBLanguageContext* VDBLanguageContext::GetOutermostOwner() const {
@@ -452,7 +466,7 @@ void VDBLanguageContext::ReleaseComponentContexts() {
 // --- Variables --------------------------------------------------------------------------
 
 uint32_t VDBLanguageContext::PushCallFrame() {
-  uint32_t id = gNextFrameID++;
+  const uint32_t id = NextFrameID();
   // A call's locals start as an unused table: one kept from an earlier call is as good.
   vkit::VRefPtr<VQ7Variables> locals;
   if (!fSpareLocals.empty()) {
@@ -461,23 +475,35 @@ uint32_t VDBLanguageContext::PushCallFrame() {
   } else {
     locals = vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()));
   }
-  fFrames.push_back({id, std::move(locals)});
-  std::lock_guard lock(gFramesMutex);
-  gFrames.Add(id, this);
+  fFrames.push_back({id, std::move(locals), false});
   return id;
 }
 
 void VDBLanguageContext::PopCallFrame() {
   if (fFrames.empty()) return;
   Frame& frame = fFrames.back();
-  uint32_t id = frame.fID;
+  const uint32_t id = frame.fID;
+  const bool published = frame.fPublished;
   // Kept for the next call only when nothing else holds it and no variable ever lived in it.
   if (frame.fLocals && frame.fLocals->GetRefCount() == 1 && frame.fLocals->IsUnused() &&
       fSpareLocals.size() < kSpareLocals)
     fSpareLocals.push_back(std::move(frame.fLocals));
   fFrames.pop_back();
+  if (!published) return;
   std::lock_guard lock(gFramesMutex);
   gFrames.Remove(id);
+}
+
+uint32_t VDBLanguageContext::GetCurrentFrameID() {
+  if (fFrames.empty()) return 0;
+  Frame& frame = fFrames.back();
+  // Most frames never hand out their ID: the directory learns of one only when it does.
+  if (!frame.fPublished) {
+    frame.fPublished = true;
+    std::lock_guard lock(gFramesMutex);
+    gFrames.Add(frame.fID, this);
+  }
+  return frame.fID;
 }
 
 VQ7Variables* VDBLanguageContext::GetVariables(uint8_t scope, uint32_t frameID) {

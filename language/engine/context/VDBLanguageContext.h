@@ -35,6 +35,8 @@ class IFormulaCache;
 class VQ7Pointer;
 class VQ7Tokens;
 struct VQ7MethodRun;
+struct VMethodCallSite;
+class ILanguageDatabase;
 
 // Language error numbers of this layer.
 constexpr sWORD kErrQ7_Aborted = -1000;
@@ -140,6 +142,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   sWORD ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                      VDBQ7TableProxy* table = nullptr, void* form = nullptr, sWORD tableNumber = 0,
                                      sLONG event = 0);
+  // The same for a call site of compiled code, which keeps the method found and its code
+  // while the database's method stamp holds (a call then skips the lookup and the checks).
+  sWORD ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
+                                     VMethodCallSite& site);
   // Loads a method's code and runs it.
   sWORD Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count, champvar* params,
                 sLONG methodID);
@@ -178,7 +184,9 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // Call frames of running methods, each with its locals; frame IDs are program-wide.
   uint32_t PushCallFrame();
   void PopCallFrame();
-  uint32_t GetCurrentFrameID() const { return fFrames.empty() ? 0 : fFrames.back().fID; }
+  // The current frame's ID (0 outside a method), entered in the program's directory so
+  // that a reference made with it (a pointer, a command's argument) finds the frame.
+  uint32_t GetCurrentFrameID();
   size_t GetCallDepth() const { return fFrames.size(); }
 
   // Dates in JSON forms; the assertion switch.
@@ -249,18 +257,23 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
 
   // The kinds run the code: the interpreted one through the installed interpreter.
   virtual sWORD DoExecute(VQ7MethodRun& run) { return -1; }
+  // Runs a method whose code is loaded already (run.fCode); by default loads it again.
+  virtual sWORD DoExecuteLoaded(VQ7MethodRun& run) { return DoExecute(run); }
   virtual sWORD DoExecuteFormulaInContext(VQ7MethodRun& run, FormulaHandle formula, champvar* result) { return -1; }
 
  private:
   struct Frame {
     uint32_t fID;
     vkit::VRefPtr<VQ7Variables> fLocals;
+    bool fPublished;  // in the frame directory
   };
   struct SelfEntry {
     VQ7Pointer* fPointer;
     void* fObject;
   };
   VDBLanguageContext* _ErrorHolder() const;
+  bool _ResolveCallSite(ILanguageDatabase* language, const vkit::VString& name, uint64_t stamp,
+                        VMethodCallSite& site);
   VDBLanguageContext* _SlotHolder(ESlot slot) const;
   void _Reinit();
 

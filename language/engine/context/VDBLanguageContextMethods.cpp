@@ -7,6 +7,7 @@
 #include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/context/VMethodCallSite.h"
 #include "language/engine/context/VQ7CallParameters.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/interpreter/StackGuard.h"
@@ -49,6 +50,54 @@ sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name
   sWORD r = ExecuteProjectMethod(method, count, params, table, form, tableNumber, event);
   if (method) method->Release();
   return r;
+}
+
+sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
+                                                       VMethodCallSite& site) {
+  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
+  const uint64_t stamp = language ? language->GetMethodsStamp() : 0;
+  if (stamp == 0 || (site.fStamp != stamp && !_ResolveCallSite(language, name, stamp, site)))
+    return ExecuteRunnableProjectMethod(name, count, params);
+  VQ7MethodRun run;
+  run.fContext = this;
+  run.fParamCount = count;
+  run.fParams = params;
+  run.fMethodID = site.fMethodID;
+  run.fCode = site.fCode;
+  sWORD r = DoExecuteLoaded(run);
+  if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();
+  return r;
+}
+
+bool VDBLanguageContext::_ResolveCallSite(ILanguageDatabase* language, const vkit::VString& name, uint64_t stamp,
+                                          VMethodCallSite& site) {
+  site.Reset();
+  IQ7MethodInfo* method = language->RetainRunnableMethodInfo(name);
+  if (!method) return false;
+  // Kept only when ExecuteProjectMethod would run it here with nothing to check at each
+  // call: a method of this database, allowed, neither run on the server nor compiled. A
+  // refusal is never kept, so that it is reported by the general way at every call.
+  IQ7Database* database = method->GetDatabase();
+  bool kept = false;
+  if (database && database == fRoot->GetDatabase() && !language->IsMethodRemoved(method) &&
+      language->IsMethodAllowed(method) && !(language->IsExecutedOnServer(method) && database->IsHostDatabaseRemote()) &&
+      !database->HasCompiledRoot()) {
+    const VQ7Tokens* lines = nullptr;
+    sWORD error = 0;
+    if (vkit::VRefCountedObject* code = language->RetainMethodCode(method->GetMethodID(), &lines, &error)) {
+      site.fKeeper.Adopt(code);
+      if (lines) {
+        site.fCode = lines;
+        site.fMethodID = method->GetMethodID();
+        site.fStamp = stamp;
+        kept = true;
+      } else {
+        site.fKeeper.Clear();
+      }
+    }
+  }
+  method->Release();
+  return kept;
 }
 
 void VDBLanguageContext::ExecuteProjectMethod(IQ7MethodInfo* method, IQ7ParameterList* parameters, void* form) {

@@ -22,6 +22,7 @@ class VDBLanguageContext_interpreted : public VDBLanguageContext {
   size_t GetPooledCellCount() const { return fPool.size(); }
 
   sWORD DoExecute(VQ7MethodRun& run) override;
+  sWORD DoExecuteLoaded(VQ7MethodRun& run) override { return RunMethodCode(run); }
   sWORD DoExecuteFormulaInContext(VQ7MethodRun& run, FormulaHandle formula, champvar* result) override;
 
  private:

@@ -29,6 +29,11 @@ sWORD VDBLanguageContext_modeinterp::DoExecute(VQ7MethodRun& run) {
   return fInterpreted->DoExecute(run);
 }
 
+sWORD VDBLanguageContext_modeinterp::DoExecuteLoaded(VQ7MethodRun& run) {
+  run.fContext = fInterpreted;
+  return fInterpreted->DoExecuteLoaded(run);
+}
+
 sWORD VDBLanguageContext_modeinterp::DoExecuteFormulaInContext(VQ7MethodRun& run, FormulaHandle formula,
                                                                champvar* result) {
   run.fContext = fInterpreted;

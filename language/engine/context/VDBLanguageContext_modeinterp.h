@@ -21,6 +21,7 @@ class VDBLanguageContext_modeinterp : public VDBLanguageContext {
   void AbortContext() override { fInterpreted->AbortContext(); }
   void CancelAbortContext() override { fInterpreted->CancelAbortContext(); }
   sWORD DoExecute(VQ7MethodRun& run) override;
+  sWORD DoExecuteLoaded(VQ7MethodRun& run) override;
   sWORD DoExecuteFormulaInContext(VQ7MethodRun& run, FormulaHandle formula, champvar* result) override;
 
  private:

@@ -384,7 +384,8 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
     return;
   }
   // The caller raises the error when the callee has not.
-  const sWORD err = fServices->CallProjectMethod(fContext, line.fTexts[size_t(o.fText)], n, args);
+  const size_t name = size_t(o.fText);
+  const sWORD err = fServices->CallProjectMethodAt(fContext, line.fCallSites[name], line.fTexts[name], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
   if (_IsPlain(args[0].fKind)) {
     std::memcpy(&result, &args[0], 16);

@@ -271,6 +271,7 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
                  b.fKind == VFastOperand::kParameter);
     }
   }
+  if (fHasCall) fCallSites.resize(fTexts.size());
   fState = 1;
   return true;
 }

@@ -15,6 +15,7 @@
 namespace q7 {
 
 class VDBLanguageContext;
+struct VMethodCallSite;
 struct runtimeq7Link;
 
 class IInterpreterServices {
@@ -37,6 +38,12 @@ class IInterpreterServices {
   // method found by FindProjectMethod runs in the caller's context.
   virtual sWORD CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
                                   champvar* params);
+  // The same from a call site of compiled code, which may keep what the call found (see
+  // VMethodCallSite). By default CallProjectMethod.
+  virtual sWORD CallProjectMethodAt(VDBLanguageContext* context, VMethodCallSite& site, const vkit::VString& name,
+                                    sLONG count, champvar* params) {
+    return CallProjectMethod(context, name, count, params);
+  }
   // The code of a project method by name (a reference for the caller), or none.
   virtual vkit::VRefPtr<VQ7Tokens> FindProjectMethod(VDBLanguageContext*, const vkit::VString&) { return {}; }
 

@@ -272,7 +272,7 @@ struct cctLink {
   const bool* fAbortingCell;  // the context's abort flag (IsAborting)
   calcblock* fFrame;
   VQ7Tokens* fCode;
-  std::shared_ptr<VMethodPlan> fPlan;  // shared decoding of the method's lines
+  vkit::VRefPtr<VMethodPlan> fPlan;  // shared decoding of the method's lines
   sLONG fLine = 0;            // current line, from 1; 0 ends the loop
   FormulaHandle fFormula = nullptr;
   sLONG fFormulaLine = 0;     // the line fFormula is (a Case branch's, in a Case of)

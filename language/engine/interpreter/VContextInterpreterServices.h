@@ -15,6 +15,8 @@ class VContextInterpreterServices : public IInterpreterServices {
   bool ExecuteCommand(runtimeq7Link& link) override;
   sWORD CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name, sLONG count,
                           champvar* params) override;
+  sWORD CallProjectMethodAt(VDBLanguageContext* context, VMethodCallSite& site, const vkit::VString& name,
+                            sLONG count, champvar* params) override;
   void ErrorRaised(VDBLanguageContext* context, sWORD number) override;
   void ArgumentKindsError(VDBLanguageContext* context, sWORD number, const uint8_t* expectedKinds,
                           size_t count) override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/code/tokens/VQ7Tokens.h"
+#include "language/engine/context/VMethodCallSite.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/text/VString.h"
 
@@ -65,6 +66,7 @@ struct VFastLine {
   std::vector<VFastExpr> fExprs;
   std::vector<VFastOperand> fOperands;
   std::vector<vkit::VString> fTexts;
+  std::vector<VMethodCallSite> fCallSites;  // by the call's name index in fTexts
   std::vector<uint8_t> fNames;       // token names, each a length byte and its bytes
 
   const uint8_t* Name(sLONG offset) const { return fNames.data() + offset; }

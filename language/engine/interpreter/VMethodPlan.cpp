@@ -1,6 +1,5 @@
 #include "language/engine/interpreter/VMethodPlan.h"
 
-#include <memory>
 #include <unordered_map>
 
 namespace q7 {
@@ -111,17 +110,18 @@ const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
   return stops;
 }
 
-std::shared_ptr<VMethodPlan> VMethodPlan::Get(VQ7Tokens* code) {
-  thread_local std::unordered_map<const VQ7Tokens*, std::shared_ptr<VMethodPlan>> sPlans;
-  // The last plan asked for: a method calling itself, or a loop calling one method.
-  thread_local std::shared_ptr<VMethodPlan> sLast;
+VMethodPlan* VMethodPlan::Get(VQ7Tokens* code) {
+  thread_local std::unordered_map<const VQ7Tokens*, vkit::VRefPtr<VMethodPlan>> sPlans;
+  // The last plan asked for: a method calling itself, or a loop calling one method. The
+  // map's reference keeps it (a clear below replaces it at once).
+  thread_local VMethodPlan* sLast = nullptr;
   if (sLast && sLast->fCode.Get() == code && sLast->GetCount() == code->GetCount()) return sLast;
   auto it = sPlans.find(code);
-  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return sLast = it->second;
+  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return sLast = it->second.Get();
   if (sPlans.size() >= kMaxPlans) sPlans.clear();  // runs still going keep their plans
-  auto plan = std::make_shared<VMethodPlan>(code);
+  vkit::VRefPtr<VMethodPlan> plan(new VMethodPlan(code));
   sPlans[code] = plan;
-  return sLast = plan;
+  return sLast = plan.Get();
 }
 
 }  // namespace q7

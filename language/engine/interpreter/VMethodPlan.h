@@ -5,7 +5,6 @@
 // code objects they describe (retained, so that an address is never reused meanwhile).
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "language/code/tokens/VQ7Tokens.h"
@@ -85,13 +84,21 @@ class VMethodPlan {
     return f.fState == 1 ? &f : nullptr;
   }
 
-  // The plan of a code object (this thread's cache).
-  static std::shared_ptr<VMethodPlan> Get(VQ7Tokens* code);
+  // The plan of a code object (this thread's cache, which keeps a reference: the caller
+  // retains it for as long as it runs the code).
+  static VMethodPlan* Get(VQ7Tokens* code);
+
+  // Plans never leave the thread that made them: a plain count keeps them.
+  void Retain() { ++fRefs; }
+  void Release() {
+    if (--fRefs == 0) delete this;
+  }
 
  private:
   sLONG _Scan(sLONG line, int mode);
   sLONG& _Memo(std::vector<sLONG>& memo, sLONG line) { return memo[size_t(line - 1)]; }
 
+  int fRefs = 0;
   vkit::VRefPtr<VQ7Tokens> fCode;
   std::vector<uint8_t> fKinds;
   std::vector<sLONG> fIfFalse, fElse, fWhile, fBranch, fFor;  // -1: not scanned yet

@@ -195,6 +195,38 @@ TEST_F(EndToEnd, WithoutErrorMethodTheErrorDialogDecidesOnce) {
   SetErrorPresenter(nullptr);
 }
 
+TEST_F(EndToEnd, CallSitesKeepTheMethodFoundUntilTheMethodsChange) {
+  auto context = NewContext();
+  ASSERT_EQ(Run(context.Get(), "Main"), 0);
+  // Each compiled call found its method once: running again looks up only "Main".
+  const int lookups = fDatabase->fLookups;
+  ASSERT_EQ(Run(context.Get(), "Main"), 0);
+  EXPECT_EQ(fDatabase->fLookups, lookups + 1);
+  EXPECT_EQ(Text(context.Get(), "f"), "720");  // Fact's recursive site as well
+
+  // A method replaced: the sites find the new one.
+  fDatabase->Add("Add", {"$0:=$1-$2"});
+  ASSERT_EQ(Run(context.Get(), "Main"), 0);
+  EXPECT_EQ(Text(context.Get(), "r"), "0");
+
+  // A refused method is never kept: the refusal is reported at every call.
+  fDatabase->Refuse("Add");
+  for (int pass = 0; pass < 2; ++pass) {
+    context->SetError(0);
+    EXPECT_EQ(Run(context.Get(), "Main"), kErrQ7_NoRight) << pass;
+  }
+
+  // A database that keeps no stamp is asked at every call.
+  fDatabase->SetStampKept(false);
+  fDatabase->Add("Add", {"$0:=$1+$2"});
+  context->SetError(0);
+  ASSERT_EQ(Run(context.Get(), "Main"), 0);
+  const int before = fDatabase->fLookups;
+  ASSERT_EQ(Run(context.Get(), "Main"), 0);
+  EXPECT_GT(fDatabase->fLookups, before + 5);
+  EXPECT_EQ(Text(context.Get(), "r"), "80");
+}
+
 TEST_F(EndToEnd, RunawayRecursionFailsInsteadOfOverflowing) {
   auto context = NewContext();
   EXPECT_EQ(Run(context.Get(), "Recurse"), kErrQ7_StackFull);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ class TokenMethodsDatabase : public IQ7Database, public ILanguageDatabase {
     const sLONG id = sLONG(fCode.size()) + 1;
     fIDs[name] = id;
     fCode[id] = MakeMethod(lines);
+    ++fStamp;  // a name may now find another method
+  }
+  // 0 makes every call look its method up again.
+  void SetStampKept(bool kept) { fStampKept = kept; }
+  // The current user may not run the method (a change of rights: the stamp changes).
+  void Refuse(const std::string& name) {
+    fRefused.insert(fIDs.at(name));
+    ++fStamp;
+  }
+  bool IsMethodAllowed(const IQ7MethodInfo* method) const override {
+    return fRefused.count(method->GetMethodID()) == 0;
   }
 
   bool WithUnicodeLanguage() const override { return fUnicode; }
@@ -56,15 +68,23 @@ class TokenMethodsDatabase : public IQ7Database, public ILanguageDatabase {
     it->second->Retain();
     return it->second.Get();
   }
+  uint64_t GetMethodsStamp() const override { return fStampKept ? fStamp : 0; }
   IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override {
+    ++fLookups;
     auto it = fIDs.find(name.ToUTF8());
     return it == fIDs.end() ? nullptr : new TokenMethod(this, it->second);
   }
 
+  // Lookups by name so far.
+  int fLookups = 0;
+
  private:
   bool fUnicode;
+  bool fStampKept = true;
+  uint64_t fStamp = 1;
   std::map<std::string, sLONG> fIDs;
   std::map<sLONG, vkit::VRefPtr<VQ7Tokens>> fCode;
+  std::set<sLONG> fRefused;
 };
 
 }  // namespace q7::test

@@ -1,0 +1,30 @@
+// What a call by name in compiled code keeps about the method it found: the method's
+// number and loaded code, kept while the language database's method stamp is the one it
+// was found under (ILanguageDatabase::GetMethodsStamp). Only a method that needs nothing
+// checked at each call is kept (see VDBLanguageContext::ExecuteRunnableProjectMethod).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/kernel/VObject.h"
+
+namespace q7 {
+
+class VQ7Tokens;
+
+struct VMethodCallSite {
+  uint64_t fStamp = 0;  // 0: nothing kept
+  int32_t fMethodID = 0;
+  vkit::VRefPtr<vkit::VRefCountedObject> fKeeper;  // keeps fCode alive
+  const VQ7Tokens* fCode = nullptr;
+
+  void Reset() {
+    fStamp = 0;
+    fMethodID = 0;
+    fCode = nullptr;
+    fKeeper.Clear();
+  }
+};
+
+}  // namespace q7
