@@ -466,17 +466,22 @@ void VDBLanguageContext::ReleaseComponentContexts() {
 // --- Variables --------------------------------------------------------------------------
 
 uint32_t VDBLanguageContext::PushCallFrame() {
+  // The frame's locals table is made when a local is first asked for: many calls have none.
   const uint32_t id = NextFrameID();
+  fFrames.push_back(Frame{id, vkit::VRefPtr<VQ7Variables>(), false});
+  return id;
+}
+
+VQ7Variables* VDBLanguageContext::_Locals(Frame& frame) {
+  if (frame.fLocals) return frame.fLocals.Get();
   // A call's locals start as an unused table: one kept from an earlier call is as good.
-  vkit::VRefPtr<VQ7Variables> locals;
   if (!fSpareLocals.empty()) {
-    locals = std::move(fSpareLocals.back());
+    frame.fLocals = std::move(fSpareLocals.back());
     fSpareLocals.pop_back();
   } else {
-    locals = vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()));
+    frame.fLocals = vkit::AdoptRef(new VQ7Variables(fRoot->IsUnicode()));
   }
-  fFrames.push_back({id, std::move(locals), false});
-  return id;
+  return frame.fLocals.Get();
 }
 
 void VDBLanguageContext::PopCallFrame() {
@@ -510,9 +515,9 @@ VQ7Variables* VDBLanguageContext::GetVariables(uint8_t scope, uint32_t frameID) 
   switch (scope) {
     case kScopeLocal: {
       if (fFrames.empty()) return nullptr;
-      if (frameID == 0) return fFrames.back().fLocals.Get();
+      if (frameID == 0) return _Locals(fFrames.back());
       for (auto it = fFrames.rbegin(); it != fFrames.rend(); ++it)
-        if (it->fID == frameID) return it->fLocals.Get();
+        if (it->fID == frameID) return _Locals(*it);
       return nullptr;
     }
     case kScopeProcess: return fProcess.Get();

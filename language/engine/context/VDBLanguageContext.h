@@ -264,9 +264,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
  private:
   struct Frame {
     uint32_t fID;
-    vkit::VRefPtr<VQ7Variables> fLocals;
+    vkit::VRefPtr<VQ7Variables> fLocals;  // made on first use (_Locals)
     bool fPublished;  // in the frame directory
   };
+  VQ7Variables* _Locals(Frame& frame);
   struct SelfEntry {
     VQ7Pointer* fPointer;
     void* fObject;

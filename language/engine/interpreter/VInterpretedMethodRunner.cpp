@@ -30,10 +30,12 @@ calcblock MakeFrame(const VQ7MethodRun& run) {
 
 }  // namespace
 
-VInterpretedMethodRunner* VInterpretedMethodRunner::Get() {
-  static VInterpretedMethodRunner sRunner;
-  return &sRunner;
-}
+namespace {
+// Made before any code runs (no guard at each call).
+constinit VInterpretedMethodRunner sRunner;
+}  // namespace
+
+VInterpretedMethodRunner* VInterpretedMethodRunner::Get() { return &sRunner; }
 
 sWORD VInterpretedMethodRunner::ExecuteMethod(const VQ7MethodRun& run) {
   if (!run.fContext || !run.fCode) return kErrQ7_MethodNotFound;
