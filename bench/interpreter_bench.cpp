@@ -104,6 +104,9 @@ class ProcessServices : public BenchServices {
   void CheckTaskThingsToDo(VDBLanguageContext* context) override {
     VContextInterpreterServices::Get()->CheckTaskThingsToDo(context);
   }
+  VTaskCheck DescribeTaskCheck(VDBLanguageContext* context) override {
+    return VContextInterpreterServices::Get()->DescribeTaskCheck(context);
+  }
 };
 
 void BM_LoopSumInProcess_ours(benchmark::State& state) {

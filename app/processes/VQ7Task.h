@@ -60,6 +60,8 @@ class VQ7Task : public vkit::VRefCountedObject {
   void AskToSleep(vkit::sLONG ms);
   void AskToFreeze();
   vkit::sLONG GetRequests() const { return fRequests.load(std::memory_order_acquire); }
+  // The word itself, for a loop that reads it in place between statements.
+  const std::atomic<vkit::sLONG>& GetRequestWord() const { return fRequests; }
 
   void PostResourceNotification(Q7ResNotificationProc proc, vkit::uLONG a, vkit::sLONG b, vkit::sWORD c);
 

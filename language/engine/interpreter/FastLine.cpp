@@ -2,6 +2,7 @@
 // Operands are read and combined exactly as the walker reads and combines them; integer
 // and real operations are done here, everything else goes through do_oper. Stores that
 // are not a scalar overwriting its own kind go through the walker's store.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -41,9 +42,17 @@ inline bool _IsPlain(uint8_t k) {
   }
 }
 
+template <class Cell>
+inline VFastNumber _Load(const Cell& c) {
+  VFastNumber n;
+  n.fKind = c.fKind;
+  std::memcpy(&n.fBits, c.fPayload, 8);
+  return n;
+}
+
 // left op right for two numbers (integers or reals) as do_oper computes them; false for
-// an operator left to do_oper. A negated right operand is negated here.
-[[gnu::always_inline]] inline bool _Numbers(champvar& acc, const champvar& right, uint8_t op, bool negate, Real eps) {
+// an operator left to do_oper (acc unchanged). A negated right operand is negated here.
+[[gnu::always_inline]] inline bool _NumOp(VFastNumber& acc, const VFastNumber& right, uint8_t op, bool negate, Real eps) {
   // Two reals and the four operations first: the commonest case of real arithmetic.
   if (acc.fKind == kCV_Real && right.fKind == kCV_Real && op <= kOpTimes) {
     const Real l = acc.GetReal();
@@ -55,7 +64,6 @@ inline bool _IsPlain(uint8_t k) {
       case kOpDivide: v = l / r; break;
       default: v = l * r; break;
     }
-    acc.fFlag = 0;
     acc.SetReal(v);
     return true;
   }
@@ -64,19 +72,19 @@ inline bool _IsPlain(uint8_t k) {
     sLONG r = right.GetLong();
     if (negate) r = _Wrap(-int64_t(r));
     switch (op) {
-      case kOpPlus: SetLongCV(acc, _Wrap(int64_t(l) + r)); return true;
-      case kOpMinus: SetLongCV(acc, _Wrap(int64_t(l) - r)); return true;
-      case kOpTimes: SetLongCV(acc, _Wrap(int64_t(l) * r)); return true;
-      case kOpDivide: SetRealCV(acc, Real(l) / Real(r)); return true;
-      case kOpLess: SetBooleanCV(acc, l < r); return true;
-      case kOpGreater: SetBooleanCV(acc, l > r); return true;
-      case kOpEqual: SetBooleanCV(acc, l == r); return true;
-      case kOpNotEqual: SetBooleanCV(acc, l != r); return true;
-      case kOpLessEqual: SetBooleanCV(acc, l <= r); return true;
-      case kOpGreaterEqual: SetBooleanCV(acc, l >= r); return true;
+      case kOpPlus: acc.SetLong(_Wrap(int64_t(l) + r)); return true;
+      case kOpMinus: acc.SetLong(_Wrap(int64_t(l) - r)); return true;
+      case kOpTimes: acc.SetLong(_Wrap(int64_t(l) * r)); return true;
+      case kOpDivide: acc.SetReal(Real(l) / Real(r)); return true;
+      case kOpLess: acc.SetBool(l < r); return true;
+      case kOpGreater: acc.SetBool(l > r); return true;
+      case kOpEqual: acc.SetBool(l == r); return true;
+      case kOpNotEqual: acc.SetBool(l != r); return true;
+      case kOpLessEqual: acc.SetBool(l <= r); return true;
+      case kOpGreaterEqual: acc.SetBool(l >= r); return true;
       // The smallest integer divided by -1 wraps to itself; its remainder is 0.
-      case kOpIntDivide: SetLongCV(acc, r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return true;
-      case kOpModulo: SetLongCV(acc, (r == 0 || r == -1) ? 0 : l % r); return true;
+      case kOpIntDivide: acc.SetLong(r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return true;
+      case kOpModulo: acc.SetLong((r == 0 || r == -1) ? 0 : l % r); return true;
       default: return false;
     }
   }
@@ -85,22 +93,17 @@ inline bool _IsPlain(uint8_t k) {
     const sLONG8 l = acc.fKind == kCV_Long8 ? acc.GetLong8() : sLONG8(acc.GetLong());
     sLONG8 r = right.fKind == kCV_Long8 ? right.GetLong8() : sLONG8(right.GetLong());
     if (negate) r = right.fKind == kCV_Long8 ? sLONG8(0 - uint64_t(r)) : sLONG8(_Wrap(-r));
-    auto set8 = [&](sLONG8 v) {
-      acc.fKind = kCV_Long8;
-      acc.fFlag = 0;
-      acc.SetLong8(v);
-    };
     switch (op) {
-      case kOpPlus: set8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
-      case kOpMinus: set8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
-      case kOpTimes: set8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
-      case kOpModulo: set8((r == 0 || r == -1) ? 0 : l % r); return true;
-      case kOpLess: SetBooleanCV(acc, l < r); return true;
-      case kOpGreater: SetBooleanCV(acc, l > r); return true;
-      case kOpEqual: SetBooleanCV(acc, l == r); return true;
-      case kOpNotEqual: SetBooleanCV(acc, l != r); return true;
-      case kOpLessEqual: SetBooleanCV(acc, l <= r); return true;
-      case kOpGreaterEqual: SetBooleanCV(acc, l >= r); return true;
+      case kOpPlus: acc.SetLong8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
+      case kOpMinus: acc.SetLong8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
+      case kOpTimes: acc.SetLong8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
+      case kOpModulo: acc.SetLong8((r == 0 || r == -1) ? 0 : l % r); return true;
+      case kOpLess: acc.SetBool(l < r); return true;
+      case kOpGreater: acc.SetBool(l > r); return true;
+      case kOpEqual: acc.SetBool(l == r); return true;
+      case kOpNotEqual: acc.SetBool(l != r); return true;
+      case kOpLessEqual: acc.SetBool(l <= r); return true;
+      case kOpGreaterEqual: acc.SetBool(l >= r); return true;
       default: return false;
     }
   }
@@ -121,19 +124,31 @@ inline bool _IsPlain(uint8_t k) {
   }
   const Real d = l - r;
   switch (op) {
-    case kOpPlus: SetRealCV(acc, l + r); return true;
-    case kOpMinus: SetRealCV(acc, l - r); return true;
-    case kOpTimes: SetRealCV(acc, l * r); return true;
-    case kOpDivide: SetRealCV(acc, l / r); return true;
+    case kOpPlus: acc.SetReal(l + r); return true;
+    case kOpMinus: acc.SetReal(l - r); return true;
+    case kOpTimes: acc.SetReal(l * r); return true;
+    case kOpDivide: acc.SetReal(l / r); return true;
     // Reals compare within the context's epsilon.
-    case kOpLess: SetBooleanCV(acc, (r - l) > eps); return true;
-    case kOpGreater: SetBooleanCV(acc, d > eps); return true;
-    case kOpEqual: SetBooleanCV(acc, std::fabs(d) <= eps); return true;
-    case kOpNotEqual: SetBooleanCV(acc, std::fabs(d) > eps); return true;
-    case kOpLessEqual: SetBooleanCV(acc, std::fabs(d) <= eps || (r - l) > eps); return true;
-    case kOpGreaterEqual: SetBooleanCV(acc, std::fabs(d) <= eps || d > eps); return true;
+    case kOpLess: acc.SetBool((r - l) > eps); return true;
+    case kOpGreater: acc.SetBool(d > eps); return true;
+    case kOpEqual: acc.SetBool(std::fabs(d) <= eps); return true;
+    case kOpNotEqual: acc.SetBool(std::fabs(d) > eps); return true;
+    case kOpLessEqual: acc.SetBool(std::fabs(d) <= eps || (r - l) > eps); return true;
+    case kOpGreaterEqual: acc.SetBool(std::fabs(d) <= eps || d > eps); return true;
     default: return false;
   }
+}
+
+// The same on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
+// written on success, nothing on failure.
+template <class Cell>
+[[gnu::always_inline]] inline bool _Numbers(champvar& acc, const Cell& right, uint8_t op, bool negate, Real eps) {
+  VFastNumber a = _Load(acc);
+  if (!_NumOp(a, _Load(right), op, negate, eps)) return false;
+  acc.fKind = a.fKind;
+  acc.fFlag = 0;
+  std::memcpy(acc.fPayload, &a.fBits, 8);
+  return true;
 }
 
 // The record a store finds in its table, through the line's cached one while the table
@@ -211,9 +226,16 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
     // constant, variable or parameter changes nothing).
     const champvar* value = nullptr;
     switch (o->fPath) {
-      case VFastOperand::kPathNumber:
-        value = &o->fValue;
+      case VFastOperand::kPathNumber: {
+        const VFastConstant& c = o->fValue;
+        if (result.fKind == kCV_Undefined && o->fOp == kOpTimes) {
+          std::memcpy(&result, &c, 16);
+          result.fFlag = 0;
+          continue;
+        }
+        if (_IsNumber(result.fKind) && _Numbers(result, c, o->fOp, false, fEnv->fEpsilon)) continue;
         break;
+      }
       case VFastOperand::kPathVariable:
         if (AttributedValue* r = _FastRecord(o->fScope, line.Name(o->fName), o->fShape, o->fRecord))
           if (_IsNumber(r->fValue.fKind)) value = &r->fValue;
@@ -264,18 +286,84 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   return true;
 }
 
+bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
+  // _FastExpression's steps for numbers only: reading constants, variables and parameters
+  // changes nothing and the operations on numbers raise no error, so giving up anywhere
+  // leaves nothing to undo. A group is opened with a new value so far (the outer one
+  // kept on the stack) and closed by combining its value with the outer one.
+  VFastNumber stack[VFastLine::kNumberStackSize];
+  int depth = 0;
+  acc.fKind = kCV_Undefined;
+  acc.fBits = 0;
+  const VFastNumberStep* step = line.fNumberSteps.data();
+  const VFastNumberStep* const end = step + line.fNumberSteps.size();
+  VFastOperand* const operands = line.fOperands.data();
+  for (; step != end; ++step) {
+    VFastNumber v;
+    switch (step->fAction) {
+      case VFastNumberStep::kConstant:
+        v = _Load(operands[step->fOperand].fValue);
+        break;
+      case VFastNumberStep::kVariable: {
+        VFastOperand& o = operands[step->fOperand];
+        AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+        if (!r || !_IsNumber(r->fValue.fKind)) return false;
+        v = _Load(r->fValue);
+        break;
+      }
+      case VFastNumberStep::kParameter: {
+        const sLONG n = operands[step->fOperand].fParam;
+        if (n > fFrame->fParamCount || !fFrame->fParams) return false;
+        const champvar& c = fFrame->fParams[n];
+        if (!_IsNumber(c.fKind)) return false;
+        v = _Load(c);
+        break;
+      }
+      case VFastNumberStep::kOpen:
+        stack[depth++] = acc;
+        acc.fKind = kCV_Undefined;
+        acc.fBits = 0;
+        continue;
+      default:  // kClose
+        if (!_IsNumber(acc.fKind)) return false;
+        v = acc;
+        acc = stack[--depth];
+        break;
+    }
+    // Only a group can be negated here (a negated constant, variable or parameter takes
+    // the general path).
+    if (acc.fKind == kCV_Undefined) {
+      if (step->fOp != kOpTimes || step->fNegate) return false;
+      acc = v;
+      continue;
+    }
+    if (!_IsNumber(acc.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon)) return false;
+  }
+  return acc.fKind != kCV_Undefined;
+}
+
+bool calculLink::_FastAssignNumber(VFastLine& line) {
+  VFastNumber n;
+  if (!_FastNumbers(line, n)) return false;
+  const uint8_t k = n.fKind;
+  if (k != kCV_Real && k != kCV_Long && k != kCV_Boolean) return false;
+  VQ7Variables* table = fLoop->StoreTable(line.fScope);
+  AttributedValue* rec = table ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
+  if (!rec || rec->fValue.GetKind() != k) return false;
+  std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
+  ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+  return true;
+}
+
 bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
   champvar operand;
   // The operand's value: a stored one read in place (never changed), or a cell of ours.
   const champvar* value = &operand;
   switch (o.fKind) {
     case VFastOperand::kConstant:
-      if (o.fNegate) {
-        std::memcpy(&operand, &o.fValue, 16);
-        operand.fFlag = 0;
-      } else {
-        value = &o.fValue;  // a plain value, never changed
-      }
+      // A plain value: copied whole into a cell of ours (freeing it does nothing).
+      std::memcpy(&operand, &o.fValue, 16);
+      operand.fFlag = 0;
       break;
     case VFastOperand::kText:
       VStringToCV(line.fTexts[size_t(o.fText)], operand);
@@ -466,7 +554,29 @@ void calculLink::_FastStatement(VFastLine& line) {
     }
   }
   champvar v;
-  if (!_FastExpression(line, line.fRoot, v)) {
+  VFastNumber n;
+  if (line.fNumeric && _FastNumbers(line, n)) {
+    // A number or a boolean: stored in place as below, without a cell between.
+    const uint8_t k = n.fKind;
+    if (line.fForm == VFastLine::kAssignVariable && index == -1 &&
+        (k == kCV_Real || k == kCV_Long || k == kCV_Boolean)) {
+      AttributedValue* rec = target;
+      if (!targetFound) {
+        VQ7Variables* table = fLoop->StoreTable(line.fScope);
+        rec = table ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
+        target = rec;
+        targetFound = true;
+      }
+      if (rec && rec->fValue.GetKind() == k) {
+        std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
+        ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+        return;
+      }
+    }
+    v.fKind = k;
+    v.fFlag = 0;
+    std::memcpy(v.fPayload, &n.fBits, 8);
+  } else if (!_FastExpression(line, line.fRoot, v)) {
     FreeCell(v);
     return;
   }

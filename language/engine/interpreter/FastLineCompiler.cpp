@@ -90,9 +90,13 @@ bool Compiler::_Operand(const champoper* t, VFastOperand& o, int depth) {
           fLine.fUsesText = true;
           break;
         }
-        default:
-          if (!ScalarConstantToCell(t, o.fValue)) return false;
+        default: {
+          champvar cell;
+          cell.fFlag = 0;
+          if (!ScalarConstantToCell(t, cell)) return false;
+          std::memcpy(&o.fValue, &cell, sizeof o.fValue);  // a scalar's whole value
           break;
+        }
       }
       return _Plain();
     case variab: case localvar: case globglobvar:
@@ -222,6 +226,38 @@ sLONG Compiler::Expression(int depth, uint8_t* end) {
   return sLONG(fLine.fExprs.size() - 1);
 }
 
+// The numeric steps of an expression (see VFastNumberStep); false when an operand is not
+// a number constant, variable, parameter or group, or groups nest too deep.
+bool _FlattenNumbers(VFastLine& line, sLONG expr, int depth) {
+  if (depth >= VFastLine::kNumberStackSize) return false;
+  const VFastExpr e = line.fExprs[size_t(expr)];
+  for (sLONG i = e.fFirst; i < e.fFirst + e.fCount; ++i) {
+    const VFastOperand& o = line.fOperands[size_t(i)];
+    VFastNumberStep step;
+    step.fOp = o.fOp;
+    step.fNegate = o.fNegate;
+    step.fOperand = i;
+    switch (o.fPath) {
+      case VFastOperand::kPathNumber: step.fAction = VFastNumberStep::kConstant; break;
+      case VFastOperand::kPathVariable: step.fAction = VFastNumberStep::kVariable; break;
+      case VFastOperand::kPathParameter: step.fAction = VFastNumberStep::kParameter; break;
+      case VFastOperand::kPathGroup: {
+        VFastNumberStep open;
+        open.fAction = VFastNumberStep::kOpen;
+        line.fNumberSteps.push_back(open);
+        const sLONG sub = o.fExpr;
+        if (!_FlattenNumbers(line, sub, depth + 1)) return false;
+        step.fAction = VFastNumberStep::kClose;
+        break;
+      }
+      default:
+        return false;
+    }
+    line.fNumberSteps.push_back(step);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool VFastLine::Compile(FormulaHandle formula, bool statement) {
@@ -272,6 +308,9 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
     }
   }
   if (fHasCall) fCallSites.resize(fTexts.size());
+  fNumeric = !fHasCall && !fUsesText && _FlattenNumbers(*this, fRoot, 0);
+  if (!fNumeric) fNumberSteps.clear();
+  fNumericAssign = fNumeric && fForm == kAssignVariable && fIndex < 0;
   fState = 1;
   return true;
 }

@@ -5,6 +5,7 @@
 // overrides only what it serves.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,17 @@ namespace q7 {
 class VDBLanguageContext;
 struct VMethodCallSite;
 struct runtimeq7Link;
+
+// What a statement loop needs to do CheckTaskThingsToDo's common case inline: the check is
+// called only when the request word is set or the statement count reaches a multiple of
+// the clock period; otherwise the loop counts the statement itself. Good for the process
+// that asked, for as long as it runs the loop.
+struct VTaskCheck {
+  bool fCallEveryStatement = true;                  // no cheaper form: the call each time
+  const std::atomic<sLONG>* fRequests = nullptr;    // the process's request word, if any
+  uint32_t* fStatements = nullptr;                  // the services' count, if counted
+  uint32_t fClockMask = 0;                          // the clock period less one (a power of two)
+};
 
 class IInterpreterServices {
  public:
@@ -74,6 +86,9 @@ class IInterpreterServices {
 
   // Once per statement: the process's requests (abort, freeze) and the task switch.
   virtual void CheckTaskThingsToDo(VDBLanguageContext*) {}
+  // How CheckTaskThingsToDo decides for the calling process (see VTaskCheck). By default
+  // it is called every statement.
+  virtual VTaskCheck DescribeTaskCheck(VDBLanguageContext*) { return {}; }
 };
 
 // The installed services (by default the language context's).

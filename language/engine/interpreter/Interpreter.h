@@ -71,6 +71,22 @@ class calculLink {
   sWORD Execute(champvar* result);
   // The same through the line's compiled form (see VFastLine).
   sWORD ExecuteFast(VFastLine& line, champvar* result);
+  // Retarget and ExecuteFast of a statement, for a loop that has checked what it checks
+  // first: no error pending, a compiled form the link runs (see cctLink::Fast).
+  void ExecuteFastStatement(VFastLine& line) {
+    // The line's whole work when it stores a number in place: nothing there reads the
+    // link's formula or the frame's current one.
+    if (line.fNumericAssign && _FastAssignNumber(line)) return;
+    Retarget(line);
+    if (line.fHasCall) {
+      ExecuteFast(line, nullptr);
+      return;
+    }
+    const FormulaHandle previous = fFrame->fCurrentFormula;
+    fFrame->fCurrentFormula = fFormula;
+    _FastStatement(line);
+    fFrame->fCurrentFormula = previous;
+  }
   // A link made for compiled lines runs the next one (it keeps no state between lines).
   void Retarget(const VFastLine& line) {
     fFormula = line.fFormula;
@@ -193,6 +209,13 @@ class calculLink {
   void _FastStatement(VFastLine& line);
   // false when an error is raised (the value so far kept, as the walker keeps it)
   bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
+  // The expression of a numeric line in registers: false, with nothing changed but the
+  // operands' cached records, as soon as an operand or operator needs more (the caller
+  // then runs _FastExpression, which reads the same operands again).
+  bool _FastNumbers(VFastLine& line, VFastNumber& acc);
+  // A numeric line stored in place (a number or boolean over a value of its kind); false,
+  // with nothing changed, when it takes _FastStatement.
+  bool _FastAssignNumber(VFastLine& line);
   bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
   void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
   // result := result op value, as the walker combines them; owned: value is ours (freed).

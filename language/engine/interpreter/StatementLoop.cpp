@@ -16,6 +16,14 @@ namespace q7 {
 
 namespace {
 
+// A line of a simple For body as the loop's entry found it: its block and compiled form
+// (null for a comment or an empty line).
+struct BodyLine {
+  sLONG fLine = 0;
+  FormulaHandle fFormula = nullptr;
+  VFastLine* fFast = nullptr;
+};
+
 // An open While, Repeat or For.
 struct ControlEntry {
   sLONG fReturnLine = 0;
@@ -35,6 +43,16 @@ struct ControlEntry {
   AttributedValue* fRecord = nullptr;
   // Whether the body is made of compiled statements only (and comments): -1 not known yet.
   int8_t fSimpleBody = -1;
+  // A simple body's lines, collected when its passes start (kept to reuse the storage).
+  std::vector<BodyLine> fBody;
+
+  // A new For on this level: as made, the body's storage kept.
+  void Reset() {
+    std::vector<BodyLine> body = std::move(fBody);
+    *this = ControlEntry();
+    body.clear();
+    fBody = std::move(body);
+  }
 };
 
 // The integer-counter form of the End for test: an integer value v ends the loop when
@@ -89,6 +107,20 @@ void _StopTestSlow(cctLink& link) {
   }
 }
 
+// CheckTaskThingsToDo as `check` describes it: the call only when the request word is set
+// or the clock is due, else the statement counted here.
+inline void _CheckTask(cctLink& link, const VTaskCheck& check) {
+  if (check.fCallEveryStatement ||
+      (check.fRequests && __builtin_expect(check.fRequests->load(std::memory_order_acquire) != 0, 0))) {
+    link.fServices->CheckTaskThingsToDo(link.fContext);
+  } else if (check.fStatements) {
+    if (__builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0))
+      link.fServices->CheckTaskThingsToDo(link.fContext);
+    else
+      ++*check.fStatements;
+  }
+}
+
 // After every statement: two loads when there is nothing to stop for.
 inline void _StopTest(cctLink& link) {
   if (__builtin_expect(*link.fAbortingCell || link.fFrame->fStop, 0)) _StopTestSlow(link);
@@ -113,6 +145,12 @@ bool _ForContinues(cctLink& link, ControlEntry& e) {
     v = r ? &r->fValue : nullptr;
   } else {
     v = link.fContext->GetVariableValue(e.fScope, e.fName, 0);
+  }
+  if (e.fStarted && v && v->GetKind() == kCV_Real) {
+    // A real counter (number constants are reals): the general step below, in short.
+    const Real next = v->GetReal() + e.fStep;
+    v->SetReal(next);
+    return e.fStep < 0 ? !(e.fEnd - 0.000001 > next) : !(next > e.fEnd + 0.000001);
   }
   if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
     // An integer counter: stepped and tested in integers. The test uses the sum before
@@ -165,6 +203,20 @@ bool _ForContinues(cctLink& link, ControlEntry& e) {
   return !ends;
 }
 
+// _ForContinues for a started real counter whose record is the one kept: the step and
+// the test inline. False when _ForContinues must decide (*runs untouched).
+inline bool _StepRealCounter(cctLink& link, const ControlEntry& e, bool* runs) {
+  if (!e.fStarted || !e.fTokenName || !e.fRecord) return false;
+  VQ7Variables* table = link.ReadTable(e.fScope);
+  if (!table || e.fShape != table->GetShape()) return false;
+  champvar& v = e.fRecord->fValue;
+  if (v.fKind != kCV_Real) return false;
+  const Real next = v.GetReal() + e.fStep;
+  v.SetReal(next);
+  *runs = e.fStep < 0 ? !(e.fEnd - 0.000001 > next) : !(next > e.fEnd + 0.000001);
+  return true;
+}
+
 bool _IsControl(uint8_t kind) {
   switch (kind) {
     case tantque: case fintant: case si: case sinon: case finsi: case caseof: case deuxpoint:
@@ -193,44 +245,86 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 
 // A For whose body is simple (see _IsSimpleBody) and that runs again: its passes, each
 // statement with what the statement loop does around it (the task check, the stop test,
-// the error test). On return link.fLine is where the statement loop goes on; the result
-// is the line of a statement that left an error (0 when none).
-sLONG _RunSimpleFor(cctLink& link, ControlEntry& e, sLONG endLine, size_t& depth) {
+// the error test). The body's compiled lines are collected once; a line whose block
+// changed meanwhile is looked up again as the statement loop would. On return link.fLine
+// is where the statement loop goes on; the result is the line of a statement that left
+// an error (0 when none).
+// Kept out of the statement loop: its own registers for its own loop.
+[[gnu::noinline]] sLONG _RunSimpleFor(cctLink& link, ControlEntry& e, sLONG endLine, size_t& depth) {
   VDBLanguageContext* ctx = link.fContext;
   VMethodPlan& plan = *link.fPlan;
+  // Held here rather than read through the link: the statements' byte stores could
+  // otherwise make the compiler read them again.
+  calcblock* const frame = link.fFrame;
+  VQ7Tokens* const code = link.fCode;
+  const sWORD* const error = link.fErrorCell;
+  const bool* const aborting = link.fAbortingCell;
+  const VTaskCheck check = link.fServices->DescribeTaskCheck(ctx);
+  std::vector<BodyLine>& body = e.fBody;
+  body.clear();
+  calculLink* fastLink = nullptr;
+  for (sLONG l = e.fReturnLine; l < endLine; ++l) {
+    BodyLine b;
+    b.fLine = l;
+    b.fFormula = code->GetLine(l);
+    const uint8_t kind = plan.GetKind(l);
+    if (kind != plusrien && kind != comment) {
+      link.fFormula = b.fFormula;
+      b.fFast = link.Fast(l, true);
+      if (!b.fFast) b.fFormula = nullptr;  // looked up when reached
+      else if (!fastLink) fastLink = &link.FastLink(*b.fFast);  // made once, kept by the link
+    }
+    body.push_back(b);
+  }
+  // What the statement loop finds when it goes on from here: the line last taken.
+  auto leave = [&](sLONG line, FormulaHandle formula) {
+    link.fFormula = formula;
+    link.fFormulaLine = line;
+  };
   for (;;) {
-    for (sLONG l = e.fReturnLine; l < endLine; ++l) {
-      link.fServices->CheckTaskThingsToDo(ctx);
-      link.fFrame->fStop = 0;
-      link.fFormula = link.fCode->GetLine(l);
-      link.fFormulaLine = l;
-      if (_Error(link) != 0) {  // left by the task check: reported at this line
+    for (BodyLine& b : body) {
+      const sLONG l = b.fLine;
+      _CheckTask(link, check);
+      frame->fStop = 0;
+      const FormulaHandle formula = code->GetLine(l);
+      if (*error != 0) {  // left by the task check: reported at this line
+        leave(l, formula);
         link.fLine = l;
         return l;
       }
-      const uint8_t kind = plan.GetKind(l);
-      if (kind == plusrien || kind == comment) continue;
-      VFastLine* fast = link.Fast(l, true);
-      if (!fast) {  // the line changed: the statement loop runs it
-        link.fLine = l;
-        return 0;
+      VFastLine* fast = b.fFast;
+      if (__builtin_expect(formula != b.fFormula || (fast && fast->fFormula != formula), 0)) {
+        leave(l, formula);
+        if (plan.GetKind(l) == plusrien || plan.GetKind(l) == comment) continue;
+        fast = link.Fast(l, true);
+        if (!fast) {  // the line changed: the statement loop runs it
+          link.fLine = l;
+          return 0;
+        }
+        b.fFormula = formula;
+        b.fFast = fast;
+        if (!fastLink) fastLink = &link.FastLink(*fast);
       }
-      link.FastLink(*fast).ExecuteFast(*fast, nullptr);
-      _StopTest(link);
-      if (_Error(link) != 0) {
+      if (!fast) continue;  // a comment
+      fastLink->ExecuteFastStatement(*fast);
+      if (__builtin_expect(*aborting || frame->fStop, 0)) _StopTestSlow(link);
+      if (*error != 0) {
+        leave(l, formula);
         link.fLine = l + 1;
         return l;
       }
     }
-    link.fServices->CheckTaskThingsToDo(ctx);
-    link.fFrame->fStop = 0;
-    link.fFormula = link.fCode->GetLine(endLine);
-    link.fFormulaLine = endLine;
-    if (_Error(link) != 0) {
+    _CheckTask(link, check);
+    frame->fStop = 0;
+    if (*error != 0) {
+      leave(endLine, code->GetLine(endLine));
       link.fLine = endLine;
       return endLine;
     }
-    if (!_ForContinues(link, e)) {
+    bool runs;
+    if (!_StepRealCounter(link, e, &runs)) runs = _ForContinues(link, e);
+    if (!runs) {
+      leave(endLine, code->GetLine(endLine));
       --depth;
       link.fLine = endLine + 1;
       return 0;
@@ -348,7 +442,7 @@ sWORD cct_interpreted(cctLink& link) {
         case pour: {
           if (stack.size() <= depth) stack.resize(depth + 1);
           ControlEntry& e = stack[depth++];
-          e = ControlEntry();
+          e.Reset();
           e.fReturnLine = line + 1;
           calculLink expr(&link, link.fFormula);
           _StartFor(link, e, expr);
@@ -380,7 +474,7 @@ sWORD cct_interpreted(cctLink& link) {
         }
         default: {
           if (VFastLine* fast = link.Fast(line, true)) {
-            link.FastLink(*fast).ExecuteFast(*fast, nullptr);
+            link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
           } else {
             calculLink expr(&link, link.fFormula);
             expr.SetPlanLine(line);

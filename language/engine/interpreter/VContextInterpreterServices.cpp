@@ -14,6 +14,9 @@ namespace q7 {
 
 namespace {
 constexpr uint32_t kStatementsPerClockRead = 64;  // a power of two
+// Statements run on this thread since the clock was last read (cooperative processes share
+// the main thread, and the count with it).
+thread_local uint32_t tStatements = 0;
 }  // namespace
 
 VContextInterpreterServices* VContextInterpreterServices::Get() {
@@ -85,11 +88,30 @@ void VContextInterpreterServices::CheckTaskThingsToDo(VDBLanguageContext*) {
   process->CheckThingsToDo();
   if (process->IsPreemptive()) return;
   if (VQ7Scheduler::Get()) {
-    static thread_local uint32_t sStatements = 0;
-    if ((++sStatements & (kStatementsPerClockRead - 1)) != 0) return;
+    if ((++tStatements & (kStatementsPerClockRead - 1)) != 0) return;
     if (!VQ7Scheduler::IsTurnOver()) return;
   }
   vkit::VTaskMgr::Get()->Yield();
+}
+
+VTaskCheck VContextInterpreterServices::DescribeTaskCheck(VDBLanguageContext*) {
+  // What CheckTaskThingsToDo does when the request word is clear and no clock is due:
+  // nothing without a process; nothing for a preemptive one; for a cooperative one under
+  // the scheduler, the count. A cooperative process without a scheduler yields every
+  // statement: the call each time.
+  VTaskCheck check;
+  VQ7TaskConcrete* process = GetCurrentQ7Task();
+  check.fCallEveryStatement = false;
+  if (!process) return check;
+  check.fRequests = &process->GetRequestWord();
+  if (process->IsPreemptive()) return check;
+  if (!VQ7Scheduler::Get()) {
+    check.fCallEveryStatement = true;
+    return check;
+  }
+  check.fStatements = &tStatements;
+  check.fClockMask = kStatementsPerClockRead - 1;
+  return check;
 }
 
 }  // namespace q7

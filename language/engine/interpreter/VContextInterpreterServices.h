@@ -23,6 +23,7 @@ class VContextInterpreterServices : public IInterpreterServices {
   bool IsOnErrorCallbackEnabled(VDBLanguageContext* context) override;
   void ExecuteOnErrorCallback(VDBLanguageContext* context, sWORD error, sLONG line) override;
   void CheckTaskThingsToDo(VDBLanguageContext* context) override;
+  VTaskCheck DescribeTaskCheck(VDBLanguageContext* context) override;
 
   static VContextInterpreterServices* Get();
 };

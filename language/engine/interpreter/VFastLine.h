@@ -7,6 +7,7 @@
 // walker. Running a compiled line gives the same values, errors and effects as walking it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,11 @@
 namespace q7 {
 
 struct AttributedValue;
+
+// A scalar constant's whole value: a cell's kind, mark and first 14 payload bytes (the
+// 16 bytes of a plain value), so that an operand stays within a cache line.
+using VFastConstant = champvar_template<12>;
+static_assert(sizeof(VFastConstant) == 16);
 
 struct VFastOperand {
   enum Kind : uint8_t { kConstant, kText, kVariable, kParameter, kGroup, kCall };
@@ -34,11 +40,52 @@ struct VFastOperand {
   sLONG fText = -1;           // texts: index in the line's texts; calls: the method's name
   sLONG fExpr = -1;           // groups: the expression; calls: the list of the arguments (groups)
   sLONG fArgCount = 0;        // calls
-  champvar fValue;            // constants other than texts (the first 16 bytes only)
+  VFastConstant fValue;       // constants other than texts
   // A variable's record as last found, good while its table keeps this shape (shapes are
   // never the same for two tables).
   uint64_t fShape = 0;
   AttributedValue* fRecord = nullptr;
+};
+
+// A number (or a comparison's result) held in registers while a compiled expression of
+// numbers runs: a cell's kind and the first 8 bytes of its payload, bit for bit as the
+// cell holds them. Setting a value writes only the bytes the cell's own setter writes (4
+// for an integer, 1 for a boolean), so that the payload stays what the cell's would be.
+// Left unset when made (a stack of them is made for every numeric line).
+struct VFastNumber {
+  uint8_t fKind;
+  uint64_t fBits;
+
+  Real GetReal() const { return std::bit_cast<Real>(fBits); }
+  sLONG GetLong() const { return sLONG(uint32_t(fBits)); }
+  sLONG8 GetLong8() const { return sLONG8(fBits); }
+  void SetReal(Real v) {
+    fKind = kCV_Real;
+    fBits = std::bit_cast<uint64_t>(v);
+  }
+  void SetLong(sLONG v) {
+    fKind = kCV_Long;
+    fBits = (fBits & ~uint64_t(0xFFFFFFFF)) | uint32_t(v);
+  }
+  void SetLong8(sLONG8 v) {
+    fKind = kCV_Long8;
+    fBits = uint64_t(v);
+  }
+  void SetBool(bool v) {
+    fKind = kCV_Boolean;
+    fBits = (fBits & ~uint64_t(0xFF)) | (v ? 1u : 0u);
+  }
+};
+static_assert(std::endian::native == std::endian::little, "a cell's payload is read as a little-endian word");
+
+// A numeric line's expression flattened in reading order, groups opened and closed on a
+// small stack instead of by recursion.
+struct VFastNumberStep {
+  enum Action : uint8_t { kConstant, kVariable, kParameter, kOpen, kClose };
+  uint8_t fAction = kConstant;
+  uint8_t fOp = 3;          // kClose: the group's operator and minus
+  bool fNegate = false;
+  sLONG fOperand = 0;       // constants, variables, parameters: the operand
 };
 
 struct VFastExpr {
@@ -55,6 +102,11 @@ struct VFastLine {
   bool fUsesText = false;            // has text constants (run only in Unicode mode)
   bool fHasCall = false;             // has project method calls
   bool fAppend = false;              // target := target + operand: appended in place when texts
+  // Made only of number constants, variables, parameters and groups: worth trying in
+  // registers first (_FastNumbers), from fNumberSteps.
+  bool fNumeric = false;
+  bool fNumericAssign = false;       // and a plain variable target
+  static constexpr int kNumberStackSize = 40;  // more nested groups than this: not numeric
   // Assignment target.
   uint8_t fScope = 0;
   sLONG fName = -1;
@@ -68,6 +120,7 @@ struct VFastLine {
   std::vector<vkit::VString> fTexts;
   std::vector<VMethodCallSite> fCallSites;  // by the call's name index in fTexts
   std::vector<uint8_t> fNames;       // token names, each a length byte and its bytes
+  std::vector<VFastNumberStep> fNumberSteps;
 
   const uint8_t* Name(sLONG offset) const { return fNames.data() + offset; }
 
