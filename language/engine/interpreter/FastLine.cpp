@@ -183,14 +183,9 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   if (line.fUsesText && !fEnv->fUnicode) return Execute(result);
   const FormulaHandle previous = fFrame->fCurrentFormula;
   fFrame->fCurrentFormula = fFormula;
-  // Only a line with calls can go deeper; the others take a bounded piece of stack.
-  if (line.fHasCall && !StackGuard::HasRoom()) {
-    if (result) {
-      result->fKind = kCV_Undefined;
-      result->fFlag = 0;
-    }
-    _Syntax(kErrQ7_StackFull);
-  } else if (result) {
+  // Only a line with calls goes deeper, and every method run checks the stack before it
+  // starts (the error is then this line's): a line itself takes a bounded piece.
+  if (result) {
     _FastExpression(line, line.fRoot, *result);
   } else {
     _FastStatement(line);
@@ -199,7 +194,7 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   return GetError();
 }
 
-inline AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
+[[gnu::always_inline]] inline AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
                                                 AttributedValue*& record) {
   // The table the walker's reading uses.
   VQ7Variables* table = fLoop->ReadTable(scope);
@@ -324,8 +319,8 @@ bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
         acc.fKind = kCV_Undefined;
         acc.fBits = 0;
         continue;
-      default:  // kClose
-        if (!_IsNumber(acc.fKind)) return false;
+      default:  // kClose: a number, or a comparison's truth (which only a first operand keeps)
+        if (!_IsNumber(acc.fKind) && acc.fKind != kCV_Boolean) return false;
         v = acc;
         acc = stack[--depth];
         break;
@@ -337,9 +332,18 @@ bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
       acc = v;
       continue;
     }
-    if (!_IsNumber(acc.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon)) return false;
+    if (!_IsNumber(acc.fKind) || !_IsNumber(v.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon))
+      return false;
   }
   return acc.fKind != kCV_Undefined;
+}
+
+bool calculLink::FastNumericCondition(VFastLine& line, bool& out) {
+  if (!line.fNumeric || _Failed()) return false;
+  VFastNumber n;
+  if (!_FastNumbers(line, n) || n.fKind != kCV_Boolean) return false;
+  out = (n.fBits & 0xFF) != 0;
+  return true;
 }
 
 bool calculLink::_FastAssignNumber(VFastLine& line) {

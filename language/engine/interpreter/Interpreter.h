@@ -45,6 +45,7 @@ struct calcblock {
   uint32_t fOrigin = 0;
   FormulaHandle fCurrentFormula = nullptr;
   uint8_t fStop = 0;          // set when the user asks to edit the method
+  cctLink* fLoop = nullptr;   // the statement loop running the frame's method, if any
 };
 
 // Raises a language error in the context unless one is pending (the first error of a run
@@ -87,6 +88,9 @@ class calculLink {
     _FastStatement(line);
     fFrame->fCurrentFormula = previous;
   }
+  // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
+  // with nothing changed, when it takes ExecuteFast (other kinds, an error pending).
+  bool FastNumericCondition(VFastLine& line, bool& out);
   // A link made for compiled lines runs the next one (it keeps no state between lines).
   void Retarget(const VFastLine& line) {
     fFormula = line.fFormula;
@@ -287,7 +291,10 @@ sWORD cct_interpreted(cctLink& link);
 
 // The statement loop's link.
 struct cctLink {
-  cctLink(calcblock* frame, VQ7Tokens* code);
+  // caller: the frame current when the run starts. A method called from a statement loop
+  // of the same context takes the caller's operator environment, services and task check
+  // (the same context runs for the same process) instead of finding them again.
+  cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller = nullptr);
   ~cctLink();
 
   VDBLanguageContext* fContext;
@@ -301,6 +308,17 @@ struct cctLink {
   sLONG fFormulaLine = 0;     // the line fFormula is (a Case branch's, in a Case of)
   VOperatorEnvironment fEnv;
   IInterpreterServices* fServices;
+  // How the task check between statements is done for this run's process (described on
+  // first use: fTaskCheckKnown).
+  VTaskCheck fTaskCheck;
+  bool fTaskCheckKnown = false;
+  const VTaskCheck& TaskCheck() {
+    if (!fTaskCheckKnown) {
+      fTaskCheck = fServices->DescribeTaskCheck(fContext);
+      fTaskCheckKnown = true;
+    }
+    return fTaskCheck;
+  }
 
   // The record of a variable named in the code (the name's address in a line is the key):
   // found by name once, then taken from the slot while the table keeps its shape.

@@ -73,7 +73,10 @@ bool _Condition(cctLink& link) {
   champvar cell;
   cell.fKind = kCV_Undefined;
   if (VFastLine* fast = link.Fast(link.fFormulaLine, false)) {
-    link.FastLink(*fast).ExecuteFast(*fast, &cell);
+    bool truth;
+    calculLink& fastLink = link.FastLink(*fast);
+    if (fastLink.FastNumericCondition(*fast, truth)) return truth;
+    fastLink.ExecuteFast(*fast, &cell);
   } else {
     calculLink expr(&link, link.fFormula);
     expr.Execute(&cell);
@@ -251,7 +254,6 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 // an error (0 when none).
 // Kept out of the statement loop: its own registers for its own loop.
 [[gnu::noinline]] sLONG _RunSimpleFor(cctLink& link, ControlEntry& e, sLONG endLine, size_t& depth) {
-  VDBLanguageContext* ctx = link.fContext;
   VMethodPlan& plan = *link.fPlan;
   // Held here rather than read through the link: the statements' byte stores could
   // otherwise make the compiler read them again.
@@ -259,7 +261,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
   const bool* const aborting = link.fAbortingCell;
-  const VTaskCheck check = link.fServices->DescribeTaskCheck(ctx);
+  const VTaskCheck check = link.TaskCheck();
   std::vector<BodyLine>& body = e.fBody;
   body.clear();
   calculLink* fastLink = nullptr;
@@ -334,13 +336,26 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 
 }  // namespace
 
-cctLink::cctLink(calcblock* frame, VQ7Tokens* code)
+cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
     : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()),
       fAbortingCell(frame->fContext->GetAbortingAddress()), fFrame(frame), fCode(code),
-      fPlan(VMethodPlan::Get(code)), fEnv(MakeOperatorEnvironment(frame->fContext)),
-      fServices(GetInterpreterServices()) {}
+      fPlan(VMethodPlan::Get(code)) {
+  const cctLink* outer = caller && caller->fContext == fContext ? caller->fLoop : nullptr;
+  if (outer) {
+    fEnv = outer->fEnv;
+    fServices = outer->fServices;
+    fTaskCheck = outer->fTaskCheck;
+    fTaskCheckKnown = outer->fTaskCheckKnown;
+  } else {
+    fEnv = MakeOperatorEnvironment(fContext);
+    fServices = GetInterpreterServices();
+  }
+  frame->fLoop = this;
+}
 
-cctLink::~cctLink() = default;
+cctLink::~cctLink() {
+  if (fFrame->fLoop == this) fFrame->fLoop = nullptr;
+}
 
 VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
   VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, nullptr, 0);
@@ -364,7 +379,7 @@ sWORD cct_interpreted(cctLink& link) {
   size_t depth = 0;
   link.fLine = 1;
   do {
-    link.fServices->CheckTaskThingsToDo(ctx);
+    _CheckTask(link, link.TaskCheck());
     link.fFrame->fStop = 0;
     const sLONG line = link.fLine;
     sLONG errorLine = line;  // the line an error is reported at

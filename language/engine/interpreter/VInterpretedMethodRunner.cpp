@@ -14,6 +14,7 @@ class StCurrentFrame {
   StCurrentFrame(VDBLanguageContext* context, calcblock* frame)
       : fContext(context), fPrevious(context->SwapCalcBlock(frame)) {}
   ~StCurrentFrame() { fContext->SwapCalcBlock(fPrevious); }
+  const calcblock* Previous() const { return fPrevious; }
   StCurrentFrame(const StCurrentFrame&) = delete;
   StCurrentFrame& operator=(const StCurrentFrame&) = delete;
 
@@ -42,7 +43,7 @@ sWORD VInterpretedMethodRunner::ExecuteMethod(const VQ7MethodRun& run) {
   calcblock frame = MakeFrame(run);
   StCurrentFrame current(run.fContext, &frame);
   // The plan decoding the lines is shared through the code, which the caller keeps.
-  cctLink link(&frame, const_cast<VQ7Tokens*>(run.fCode));
+  cctLink link(&frame, const_cast<VQ7Tokens*>(run.fCode), current.Previous());
   return cct_interpreted(link);
 }
 

@@ -87,7 +87,8 @@ TEST_F(FastLine, CompiledLinesMatchTheWalker) {
       "5000000000-(-n)",
       // comparisons, reals within the epsilon
       "n<r", "r<n", "n=7", "n#7", "n<=7", "n>=8", "r=2.5000001", "r=2.51", "r#2.5000001", "r<=2.5000001",
-      "r>=2.5000001", "r<2.5000001", "n=7.0000001",
+      "r>=2.5000001", "r<2.5000001", "n=7.0000001", "(n<8)", "((r>2))", "-(n<8)", "(n<8)+1", "1+(n<8)",
+      "(n<8)=(r>2)", "($1<2)",
       // texts, dates, booleans, kinds refused
       "t+\"cd\"", "t+t", "t<\"b\"", "t=\"AB\"", "t*2", "d+1", "d-d", "d<d", "b&b", "b|(n=1)", "1+\"a\"",
       "t-1", "d*d", "b+1",
@@ -107,6 +108,17 @@ TEST_F(FastLine, CompiledLinesMatchTheWalker) {
     EXPECT_EQ(compiled.fValue, walked.fValue) << e;
     EXPECT_EQ(compiled.fLog, walked.fLog) << e;
   }
+}
+
+TEST_F(FastLine, ConditionsOfNumbersDecideAsTheWalker) {
+  SetVariables();
+  // Comparisons in groups, a comparison of two truths (not numbers: the general way).
+  ASSERT_EQ(Run({"c:=0", "If((n<8))", "c:=c+1", "End_if", "If(((r>9)))", "c:=c+10", "End_if",
+                 "If((n<8)=(r>2))", "c:=c+100", "End_if"}),
+            0);
+  EXPECT_EQ(ProcessText("c"), "101");
+  // A number is no condition.
+  EXPECT_EQ(Run({"If((n+1))", "x:=1", "End_if"}), 55);
 }
 
 TEST_F(FastLine, CompiledTargetsMatchTheWalker) {
