@@ -1,6 +1,11 @@
 # Shared helpers for the project's libraries and tests.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# Link-time optimisation (the release preset) inlines std::string appends across files, where
+# GCC 12 reports impossible memcpy sizes: a known false positive.
+if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(-Wno-stringop-overflow)
+endif()
 
 # q7_library(<target> [DEPS libs...] [PRIVATE_DEPS libs...])
 # One static library per folder: every .cpp below the folder, except tests/ and fuzz/.
