@@ -146,6 +146,14 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // while the database's method stamp holds (a call then skips the lookup and the checks).
   sWORD ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                      VMethodCallSite& site);
+  // Whether the site keeps the method its name finds here now (its code can be run without
+  // lookup or check); PrepareCallSite finds it when not and it can be kept.
+  bool IsCallSiteReady(const VMethodCallSite& site) const;
+  bool PrepareCallSite(const vkit::VString& name, VMethodCallSite& site);
+  // Errors raised where nothing could throw them are thrown at the end of each method run.
+  void ThrowPendingErrorsAfterRun() {
+    if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();
+  }
   // Loads a method's code and runs it.
   sWORD Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count, champvar* params,
                 sLONG methodID);

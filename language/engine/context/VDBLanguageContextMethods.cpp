@@ -54,10 +54,7 @@ sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name
 
 sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                                        VMethodCallSite& site) {
-  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
-  const uint64_t stamp = language ? language->GetMethodsStamp() : 0;
-  if (stamp == 0 || (site.fStamp != stamp && !_ResolveCallSite(language, name, stamp, site)))
-    return ExecuteRunnableProjectMethod(name, count, params);
+  if (!PrepareCallSite(name, site)) return ExecuteRunnableProjectMethod(name, count, params);
   VQ7MethodRun run;
   run.fContext = this;
   run.fParamCount = count;
@@ -65,8 +62,21 @@ sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name
   run.fMethodID = site.fMethodID;
   run.fCode = site.fCode;
   sWORD r = DoExecuteLoaded(run);
-  if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();
+  ThrowPendingErrorsAfterRun();
   return r;
+}
+
+bool VDBLanguageContext::IsCallSiteReady(const VMethodCallSite& site) const {
+  if (site.fStamp == 0 || site.fRoot != fRoot->GetRootNumber()) return false;
+  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
+  return language && language->GetMethodsStamp() == site.fStamp;
+}
+
+bool VDBLanguageContext::PrepareCallSite(const vkit::VString& name, VMethodCallSite& site) {
+  if (IsCallSiteReady(site)) return true;
+  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
+  const uint64_t stamp = language ? language->GetMethodsStamp() : 0;
+  return stamp != 0 && _ResolveCallSite(language, name, stamp, site);
 }
 
 bool VDBLanguageContext::_ResolveCallSite(ILanguageDatabase* language, const vkit::VString& name, uint64_t stamp,
@@ -89,6 +99,7 @@ bool VDBLanguageContext::_ResolveCallSite(ILanguageDatabase* language, const vki
       if (lines) {
         site.fCode = lines;
         site.fMethodID = method->GetMethodID();
+        site.fRoot = fRoot->GetRootNumber();
         site.fStamp = stamp;
         kept = true;
       } else {
@@ -124,7 +135,7 @@ sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tabl
   run.fMethodID = methodID;
   sWORD r = DoExecute(run);
   // Nearly every call ends with none pending: the test stays here, the work out of line.
-  if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();
+  ThrowPendingErrorsAfterRun();
   return r;
 }
 

@@ -14,12 +14,16 @@ namespace q7 {
 class VQ7Tokens;
 
 struct VMethodCallSite {
+  // Sites live in code plans, which every context of a thread shares: what a site keeps is
+  // good for the root (database) that found it only.
+  uint32_t fRoot = 0;   // the root number
   uint64_t fStamp = 0;  // 0: nothing kept
   int32_t fMethodID = 0;
   vkit::VRefPtr<vkit::VRefCountedObject> fKeeper;  // keeps fCode alive
   const VQ7Tokens* fCode = nullptr;
 
   void Reset() {
+    fRoot = 0;
     fStamp = 0;
     fMethodID = 0;
     fCode = nullptr;
