@@ -377,13 +377,17 @@ sWORD cct_interpreted(cctLink& link) {
   if (count < 1) return _Error(link);
   std::vector<ControlEntry> stack;
   size_t depth = 0;
+  // Held here rather than read through the link at every line.
+  const VTaskCheck check = link.TaskCheck();
+  calcblock* const frame = link.fFrame;
+  VQ7Tokens* const code = link.fCode;
   link.fLine = 1;
   do {
-    _CheckTask(link, link.TaskCheck());
-    link.fFrame->fStop = 0;
+    _CheckTask(link, check);
+    frame->fStop = 0;
     const sLONG line = link.fLine;
     sLONG errorLine = line;  // the line an error is reported at
-    link.fFormula = link.fCode->GetLine(line);
+    link.fFormula = code->GetLine(line);
     link.fFormulaLine = line;
     if (_Error(link) == 0) {
       switch (plan.GetKind(line)) {
