@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/markup/VSimpleXMLReader.h"
+#include "platform/markup/VXMLHandlerStack.h"
 
 namespace vkit {
 
@@ -36,43 +38,20 @@ VString FromXMLCh(const XMLCh* s) { return s ? VString(reinterpret_cast<const Un
 // Feeds Xerces' SAX events to the handler stack.
 class BridgeHandler : public xc::DefaultHandler {
  public:
-  BridgeHandler(IXMLHandler* root, uLONG options) : fOptions(options) {
-    root->Retain();
-    fStack.push_back(root);
-    fRootHandler = root;
-  }
-  ~BridgeHandler() override {
-    for (IXMLHandler* h : fStack)
-      if (h) h->Release();
-  }
+  BridgeHandler(IXMLHandler* root, uLONG options) : fStack(root, options) {}
 
   void startElement(const XMLCh*, const XMLCh*, const XMLCh* qname, const xc::Attributes& attrs) override {
-    FlushText();
-    IXMLHandler* parent = fStack.back();
-    IXMLHandler* child = parent ? parent->StartElement(FromXMLCh(qname)) : nullptr;
-    fStack.push_back(child);
+    IXMLHandler* child = fStack.StartElement(FromXMLCh(qname));
     if (child)
       for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
         child->SetAttribute(FromXMLCh(attrs.getQName(i)), FromXMLCh(attrs.getValue(i)));
-    VString refusal;
-    if (fRootHandler->GetRefusal(refusal)) {
-      if (fMessage.IsEmpty()) fMessage = refusal;
-      throw xc::SAXException(u"refused by the handler");
-    }
+    if (!fStack.Accepts()) throw xc::SAXException(u"refused by the handler");
   }
 
-  void endElement(const XMLCh*, const XMLCh*, const XMLCh* qname) override {
-    FlushText();
-    IXMLHandler* h = fStack.back();
-    fStack.pop_back();
-    if (h) {
-      h->EndElement(FromXMLCh(qname));
-      h->Release();
-    }
-  }
+  void endElement(const XMLCh*, const XMLCh*, const XMLCh* qname) override { fStack.EndElement(FromXMLCh(qname)); }
 
   void characters(const XMLCh* chars, const XMLSize_t length) override {
-    if (fStack.back()) fText.AppendUniChars(reinterpret_cast<const UniChar*>(chars), VIndex(length));
+    fStack.Characters(reinterpret_cast<const UniChar*>(chars), VIndex(length));
   }
 
   void error(const xc::SAXParseException& e) override { Record(e); }
@@ -84,8 +63,8 @@ class BridgeHandler : public xc::DefaultHandler {
   // Entities: only from the local folder mapped to the handler's base URI.
   xc::InputSource* resolveEntity(const XMLCh*, const XMLCh* systemId) override {
     VString id = FromXMLCh(systemId);
-    const VString& base = fRootHandler->GetEntitiesBaseURI();
-    const VString& folder = fRootHandler->GetEntitiesLocalFolder();
+    const VString& base = fStack.GetRoot()->GetEntitiesBaseURI();
+    const VString& folder = fStack.GetRoot()->GetEntitiesLocalFolder();
     if (!base.IsEmpty() && !folder.IsEmpty() && id.BeginsWithRaw(base)) {
       VString name = id.GetSubString(base.GetLength() + 1, id.GetLength() - base.GetLength());
       while (name.GetUniChar(1) == '/') name.Remove(1, 1);
@@ -112,35 +91,18 @@ class BridgeHandler : public xc::DefaultHandler {
     return new xc::MemBufInputSource(kEmpty, 0, systemId, false);
   }
 
-  bool HasError() const { return !fMessage.IsEmpty(); }
-  const VString& GetMessage() const { return fMessage; }
+  bool HasError() const { return fStack.HasError(); }
+  const VString& GetMessage() const { return fStack.GetMessage(); }
 
  private:
-  void FlushText() {
-    if (fText.IsEmpty()) return;
-    IXMLHandler* h = fStack.back();
-    if (h) {
-      if (fOptions & XML_TrimText) {
-        fText.TrimeSpaces();
-        if (!fText.IsEmpty()) h->SetText(fText);
-      } else {
-        h->SetText(fText);
-      }
-    }
-    fText.Clear();
-  }
-
   void Record(const xc::SAXParseException& e) {
-    if (!fMessage.IsEmpty()) return;
-    fMessage = VString("line ") + VString::FromLongValue(sLONG8(e.getLineNumber())) + VString(", column ") +
-               VString::FromLongValue(sLONG8(e.getColumnNumber())) + VString(": ") + FromXMLCh(e.getMessage());
+    if (fStack.HasError()) return;
+    fStack.RecordError(VString("line ") + VString::FromLongValue(sLONG8(e.getLineNumber())) + VString(", column ") +
+                       VString::FromLongValue(sLONG8(e.getColumnNumber())) + VString(": ") +
+                       FromXMLCh(e.getMessage()));
   }
 
-  std::vector<IXMLHandler*> fStack;
-  IXMLHandler* fRootHandler;
-  uLONG fOptions;
-  VString fText;
-  VString fMessage;
+  VXMLHandlerStack fStack;
   std::vector<std::unique_ptr<std::string>> fEntityBuffers;
 };
 
@@ -202,6 +164,13 @@ void VXMLParser::DeInit() {
 }
 
 VError VXMLParser::Parse(std::string_view bytes, IXMLHandler* handler, uLONG options) {
+  // Most documents the program reads at start-up are plain: those are read without
+  // bringing up the XML library, which costs milliseconds to start.
+  if (handler && (options & (XML_ValidateDTD | XML_FullParser)) == 0 && VSimpleXMLReader::Handles(bytes)) {
+    VXMLHandlerStack stack(handler, options);
+    VSimpleXMLReader::Deliver(bytes, stack);
+    return stack.HasError() ? ThrowError(VE_XML_PARSE, stack.GetMessage()) : VE_OK;
+  }
   if (!Init()) return ThrowError(VE_XML_PARSE);
   VError err;
   {

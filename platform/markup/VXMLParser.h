@@ -17,6 +17,7 @@ enum : uLONG {
   XML_Default = 0,
   XML_TrimText = 2,       // leading and trailing white space of texts is dropped; blank texts are not reported
   XML_ValidateDTD = 8,    // the document is validated against its DTD (read from the local folder)
+  XML_FullParser = 16,    // always through the XML library, even a plain document (see VSimpleXMLReader)
 };
 
 class VXMLParser {

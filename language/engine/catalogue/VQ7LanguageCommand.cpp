@@ -22,7 +22,8 @@ VQ7LanguageCommand* VQ7LanguageCommand::Create(sLONG number, const vkit::VString
                                                const std::vector<vkit::VString>* localizedNames) {
   auto* command = new VQ7LanguageCommand(number, flags, handler);
   VMakeSYNT::CompilePrototype(prototype, command->fPrototype, command->fName, &command->fTheme);
-  VMakeGRAM::CompilePrototype(prototype, command->fGrammar);
+  command->fLine = prototype;
+  command->fFromLine = true;
 
   // The result type and parameter syntax as written.
   vkit::VString line = prototype;
@@ -45,6 +46,13 @@ VQ7LanguageCommand* VQ7LanguageCommand::Create(sLONG number, const vkit::VString
       !(*localizedNames)[size_t(number) - 1].IsEmpty())
     command->fName = (*localizedNames)[size_t(number) - 1];
   return command;
+}
+
+const std::vector<uint8_t>& VQ7LanguageCommand::GetGrammar() const {
+  std::call_once(fGrammarOnce, [this] {
+    if (fFromLine) VMakeGRAM::CompilePrototype(fLine, fGrammar);
+  });
+  return fGrammar;
 }
 
 VQ7LanguageCommand* VQ7LanguageCommand::GetUndefined() {

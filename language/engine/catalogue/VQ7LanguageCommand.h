@@ -4,11 +4,12 @@
 // A name beginning with "@" is recorded as empty; one beginning with "_" is hidden from
 // themes and completion lists. The prototype is compiled twice: into the SYNT form that
 // the interpreter walks at every call (VMakeSYNT, which also gives the name and theme)
-// and into the GRAM form for the compiler library (VMakeGRAM). The result type and the
-// parameter syntax are also kept as written, for tools.
+// and into the GRAM form for the compiler library (VMakeGRAM), on first use. The result
+// type and the parameter syntax are also kept as written, for tools.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ class VQ7LanguageCommand : public vkit::VRefCountedObject {
   // The compiled forms; the SYNT form is null for the shared undefined entry.
   const uint8_t* GetPrototype() const { return fPrototype.empty() ? nullptr : fPrototype.data(); }
   const std::vector<uint8_t>& GetPrototypeBytes() const { return fPrototype; }
-  const std::vector<uint8_t>& GetGrammar() const { return fGrammar; }
+  // The GRAM form is compiled on first use: only the compiler library reads it.
+  const std::vector<uint8_t>& GetGrammar() const;
   bool IsPrivate() const { return fFlags & kCommandPrivate; }
   bool IsHidden() const { return fName.GetLength() > 0 && fName[0] == u'_'; }
 
@@ -59,7 +61,10 @@ class VQ7LanguageCommand : public vkit::VRefCountedObject {
   std::string fSyntax;
   std::string fResultType;
   std::vector<uint8_t> fPrototype;  // SYNT form
-  std::vector<uint8_t> fGrammar;    // GRAM form
+  vkit::VString fLine;                    // the line, for the GRAM form
+  bool fFromLine = false;                 // made from a line (not the undefined entry)
+  mutable std::once_flag fGrammarOnce;
+  mutable std::vector<uint8_t> fGrammar;  // GRAM form
   LanguageHandler fHandler;
 };
 

@@ -89,17 +89,12 @@ VSmartConstants* Parse(const std::function<vkit::VError(vkit::IXMLHandler*)>& pa
 }  // namespace
 
 VSmartConstants* VSmartConstants::CreateFromFile(const vkit::VString& path) {
-  vkit::VXMLParser::Init();
-  VSmartConstants* index = Parse([&](vkit::IXMLHandler* h) { return vkit::VXMLParser::ParseFile(path, h); });
-  vkit::VXMLParser::DeInit();
-  return index;
+  // The parser brings up the XML library only for a document that needs it.
+  return Parse([&](vkit::IXMLHandler* h) { return vkit::VXMLParser::ParseFile(path, h); });
 }
 
 VSmartConstants* VSmartConstants::CreateFromText(const vkit::VString& xml) {
-  vkit::VXMLParser::Init();
-  VSmartConstants* index = Parse([&](vkit::IXMLHandler* h) { return vkit::VXMLParser::Parse(xml, h); });
-  vkit::VXMLParser::DeInit();
-  return index;
+  return Parse([&](vkit::IXMLHandler* h) { return vkit::VXMLParser::Parse(xml, h); });
 }
 
 uint64_t VSmartConstants::MakeKey(vkit::sLONG command, vkit::sLONG position, vkit::sLONG previousTheme,

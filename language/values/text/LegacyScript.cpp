@@ -50,9 +50,24 @@ VUniToMacConverter* GetUniToMacConverter(sLONG script) {
   return Locked_Get(script);
 }
 
+// The script of the last dialect asked for: the default converter is asked for at every
+// conversion, and while it has no table the dialect is looked up again each time.
+DialectCode gLastDialect = 0;
+sLONG gLastScript = -1;
+
 VUniToMacConverter* InitLegacyScript(DialectCode dialect) {
-  sLONG script = VUniToMacConverter::GetScriptFromDialect(dialect);
   std::lock_guard<std::mutex> lock(gMutex);
+  sLONG script;
+  if (gLastScript >= 0 && gLastDialect == dialect) {
+    script = gLastScript;
+  } else {
+    script = VUniToMacConverter::GetScriptFromDialect(dialect);
+    // The system's and user's dialects follow the process locale: not kept.
+    if (dialect != DC_SYSTEM && dialect != DC_USER && dialect != DC_NONE) {
+      gLastDialect = dialect;
+      gLastScript = script;
+    }
+  }
   gDefault = Locked_Get(script);
   gDefaultChosen = gDefault != nullptr;
   scriptmanager = script != 0;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include <unicode/ucol.h>
+#include <unicode/usearch.h>
 
 #include "platform/bedrock/text/VCollator.h"
 #include "platform/bedrock/text/VIntlMgr.h"
@@ -54,7 +55,8 @@ TEST(VCollator, AsciiFastPathAgreesWithIcu) {
                            "de_DE", "de@collation=phonebook", "tr_TR", "en"};
   std::mt19937 rng(42);
   // Mostly ASCII, with a few characters that combine with or follow it.
-  const char16_t alphabet[] = u"aAbBcChHlLzZ iI0 9-_.,'\x01\t@\u0308\u0301\u00e9\u00f6\u00c5\u00df\u00e6\u0131\u0141\u0338<";
+  const char16_t alphabet[] = u"aAbBcChHlLzZ iI0 9-_.,'\x01\t@\u0308\u0301\u00e9\u00f6\u00c5\u00df\u00e6\u0131\u0141\u0338<"
+                              u"4\u00b7\u0387\u00a0\ufdd1\u00e4\u00fe";
   for (const char* loc : locales) {
     auto c = AdoptRef(VCollator::Create(loc));
     ASSERT_TRUE(c) << loc;
@@ -63,6 +65,9 @@ TEST(VCollator, AsciiFastPathAgreesWithIcu) {
     UCollator* tert = ucol_open(loc, &st);
     ucol_setStrength(prim, UCOL_PRIMARY);
     ucol_setStrength(tert, UCOL_TERTIARY);
+    // As the collator: canonically equivalent texts compare equal.
+    ucol_setAttribute(prim, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
+    ucol_setAttribute(tert, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
     for (int n = 0; n < 3000; ++n) {
       std::u16string a, b;
       for (int k = int(rng() % 6); k > 0; --k) a.push_back(alphabet[rng() % (std::size(alphabet) - 1)]);
@@ -75,6 +80,50 @@ TEST(VCollator, AsciiFastPathAgreesWithIcu) {
       ASSERT_EQ(c->CompareString(a.data(), VIndex(a.size()), b.data(), VIndex(b.size()), true), t)
           << loc << " [" << VString(a).ToUTF8() << "] [" << VString(b).ToUTF8() << "]";
     }
+    ucol_close(prim);
+    ucol_close(tert);
+  }
+}
+
+// Contractions and prefix contexts: the first character of one compares by its own rank,
+// and the comparison must hand over to ICU at the second (Catalan "l·l", Czech "ch",
+// traditional Spanish "ll", the root's index contractions after U+FDD1).
+TEST(VCollator, ContextsStartingWithAFastCharacterGoToIcu) {
+  const char* locales[] = {"", "ca", "cs", "es@collation=traditional", "de@collation=phonebook", "da"};
+  const char16_t* texts[] = {u"l\u00b7l", u"ll", u"lz", u"L\u00b7", u"L\u0387a", u"la", u"lm",
+                             u"ch", u"cz", u"h", u"d", u"ca", u"c",
+                             u"lla", u"llz", u"lo", u"m",
+                             u"a\u0308", u"af", u"ae", u"\u00e4",
+                             u"\ufdd1" u"4", u"4", u"5", u"\ufdd1L", u"l\x01\u00b7", u"aa", u"\u00e5"};
+  auto sign = [](UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_EQUAL ? 0 : 1; };
+  for (const char* loc : locales) {
+    auto c = AdoptRef(VCollator::Create(loc));
+    ASSERT_TRUE(c) << loc;
+    UErrorCode st = U_ZERO_ERROR;
+    UCollator* prim = ucol_open(loc, &st);
+    UCollator* tert = ucol_open(loc, &st);
+    ASSERT_TRUE(U_SUCCESS(st)) << loc;
+    ucol_setStrength(prim, UCOL_PRIMARY);
+    ucol_setStrength(tert, UCOL_TERTIARY);
+    ucol_setAttribute(prim, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
+    ucol_setAttribute(tert, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
+    for (const char16_t* a : texts)
+      for (const char16_t* b : texts) {
+        VString va(a), vb(b);
+        const int32_t la = int32_t(va.GetLength()), lb = int32_t(vb.GetLength());
+        EXPECT_EQ(c->CompareString(va, vb, false), sign(ucol_strcoll(prim, a, la, b, lb)))
+            << loc << " [" << va.ToUTF8() << "] [" << vb.ToUTF8() << "]";
+        EXPECT_EQ(c->CompareString(va, vb, true), sign(ucol_strcoll(tert, a, la, b, lb)))
+            << loc << " [" << va.ToUTF8() << "] [" << vb.ToUTF8() << "]";
+        VIndex length = 0;
+        const VIndex at = c->FindString(va.GetCPointer(), la, vb.GetCPointer(), lb, false, &length);
+        UErrorCode ss = U_ZERO_ERROR;
+        UStringSearch* search = usearch_openFromCollator(b, lb, a, la, prim, nullptr, &ss);
+        ASSERT_TRUE(U_SUCCESS(ss));
+        const int32_t icuAt = usearch_first(search, &ss);
+        EXPECT_EQ(at, icuAt == USEARCH_DONE ? -1 : icuAt) << loc << " [" << va.ToUTF8() << "] in [" << vb.ToUTF8() << "]";
+        usearch_close(search);
+      }
     ucol_close(prim);
     ucol_close(tert);
   }

@@ -17,13 +17,13 @@ using SetPtr = std::unique_ptr<USet, SetCloser>;
 
 constexpr int kLongestString = 64;  // a longer context string makes every character suspect
 
-// The root collation of ICU 72 (collation data 15.0): the Latin characters in its context
-// strings are "L·", "l·" (with U+00B7 and U+0387) and those after U+FDD1 in the index
-// contractions ("4", "L", U+00A0); no ASCII character expands. The tests compare this with
-// the full scan, for the root and for tailored locales.
+// The root collation of ICU 72 (collation data 15.0): its context strings starting below
+// U+0250 are "L·" and "l·" (with U+00B7 or U+0387); the index contractions start with
+// U+FDD1. No ASCII character expands. The tests compare this with the full scan, for the
+// root and for tailored locales.
 constexpr UVersionInfo kRootIcuVersion = {72, 1, 0, 0};
 constexpr UVersionInfo kRootUcaVersion = {15, 0, 0, 0};
-constexpr char16_t kRootContextChars[] = {u'4', u'L', u'l', 0x00A0, 0x00B7};
+constexpr char16_t kRootContextChars[] = {0x00B7};
 
 bool SameVersion(const UVersionInfo a, const UVersionInfo b) {
   for (int i = 0; i < U_MAX_VERSION_LENGTH; ++i)
@@ -39,8 +39,7 @@ void VCollationContexts::_MarkString(const char16_t* units, int length) {
     fExpands.fill(true);
     return;
   }
-  for (int k = 0; k < length; ++k)
-    if (units[k] < kLimit) fInContext[units[k]] = true;
+  if (length >= 2 && units[0] < kLimit && units[1] < kLimit) fInContext[units[1]] = true;
 }
 
 bool VCollationContexts::FromFullScan(const UCollator* coll, VCollationContexts& out) {

@@ -1,6 +1,12 @@
-// Which of the first code points take part in a collation's contractions or prefix contexts,
-// and which ASCII characters expand to several collation elements: what decides whether a
+// Which of the first code points can change how the character before them collates (the
+// second character of a contraction or prefix context starting in the Latin blocks), and
+// which ASCII characters expand to several collation elements: what decides whether a
 // character can be compared by a rank of its own.
+//
+// Only the second character of a context string is marked: a comparison that reads
+// characters in order and hands over to ICU on a marked character, or when the character
+// after the one that decides is marked, never decides inside a context. A context that
+// starts at or above kLimit starts with a character the comparisons hand over on anyway.
 #pragma once
 
 #include <array>
@@ -27,7 +33,7 @@ class VCollationContexts {
 
   bool operator==(const VCollationContexts&) const = default;
 
-  std::array<bool, kLimit> fInContext{};  // in a contraction or prefix context string
+  std::array<bool, kLimit> fInContext{};  // second character of a context string
   std::array<bool, 128> fExpands{};
 
  private:

@@ -2,7 +2,6 @@
 #include "platform/bedrock/text/VCollator.h"
 
 #include <unicode/ucol.h>
-#include <unicode/ucoleitr.h>
 #include <unicode/usearch.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/bedrock/text/VCollationContexts.h"
+#include "platform/bedrock/text/VLatinPrimaries.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace vkit {
@@ -99,9 +99,10 @@ bool VCollator::_Init() {
 }
 
 // The fast path compares ASCII texts by a rank per character. That is exact only when every
-// ASCII character maps to one collation element by itself (no contraction, no expansion),
-// when no numeric or shifted handling is on, and when characters of equal primary weight
-// differ at tertiary level only. Characters that break a rule are left to ICU.
+// ASCII character maps to one collation element by itself (no expansion, and never the
+// second character of a contraction or prefix context: see VCollationContexts), when no
+// numeric or shifted handling is on, and when characters of equal primary weight differ at
+// tertiary level only. Characters that break a rule are left to ICU.
 void VCollator::_BuildFastTables(UCollator* primary, UCollator* tertiary, FastTables& out) {
   UErrorCode status = U_ZERO_ERROR;
   if (ucol_getAttribute(primary, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
@@ -145,20 +146,13 @@ void VCollator::_BuildFastTables(UCollator* primary, UCollator* tertiary, FastTa
   ucol_setStrength(tertiary, UCOL_TERTIARY);
 
   // Latin characters with exactly one non-zero primary weight, or none at all.
+  VLatinPrimaries primaries;
+  if (!VLatinPrimaries::Get(primary, primaries)) return;
   std::vector<UChar> latin;
   for (UChar c = 0; c < kLatinLimit; ++c) {
     if (!out.latinFast[c]) continue;
-    UCollationElements* it = ucol_openElements(primary, &c, 1, &status);
-    if (U_FAILURE(status)) return;
-    int primaries = 0;
-    for (int32_t ce; (ce = ucol_next(it, &status)) != UCOL_NULLORDER && U_SUCCESS(status);) {
-      bool continuation = (ce & 0xC0) == 0xC0;  // second half of a long weight
-      if (!continuation && ucol_primaryOrder(ce) != 0) ++primaries;
-    }
-    ucol_closeElements(it);
-    if (U_FAILURE(status)) return;
-    if (primaries == 1) latin.push_back(c);
-    else if (primaries > 1) out.latinFast[c] = false;
+    if (primaries.fCount[c] == 1) latin.push_back(c);
+    else if (primaries.fCount[c] > 1) out.latinFast[c] = false;
   }
   std::stable_sort(latin.begin(), latin.end(), [&](UChar a, UChar b) {
     return ucol_strcoll(primary, &a, 1, &b, 1) == UCOL_LESS;
