@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/bedrock/errors/VError.h"
 #include "platform/markup/xerces/VXercesModuleAPI.h"
 
 namespace vkit {

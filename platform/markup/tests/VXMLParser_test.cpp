@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/markup/VXMLErrors.h"
@@ -186,4 +189,18 @@ TEST(VXMLParser, AMissingLibraryModuleIsAnErrorNamingTheFile) {
 
   VXercesModuleLoader::SetSearchForTesting("", "");
   EXPECT_EQ(Trace("<a>&amp;</a>"), "<a\n'&\n>a\n");
+}
+
+// Threads that all need the library at once load the module once and start it in turn.
+TEST(VXMLParser, ThreadsLoadAndStartTheLibraryTogether) {
+  VXercesModuleLoader::SetSearchForTesting("", "");
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i)
+        if (Trace("<a>&amp;<b>&#65;</b></a>") != "<a\n'&\n<b\n'A\n>b\n>a\n") ++failures;
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
 }
