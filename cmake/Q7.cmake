@@ -7,14 +7,27 @@ if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(-Wno-stringop-overflow)
 endif()
 
-# q7_library(<target> [DEPS libs...] [PRIVATE_DEPS libs...])
-# One static library per folder: every .cpp below the folder, except tests/ and fuzz/.
+# q7_library(<target> [DEPS libs...] [PRIVATE_DEPS libs...] [EXCLUDE subfolders...])
+# One static library per folder: every .cpp below the folder, except tests/, fuzz/, bench/
+# and the EXCLUDE subfolders (each a loadable module built by its own CMakeLists.txt).
 # Headers are included by their path from the project root ("platform/bedrock/text/VString.h").
 function(q7_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER srcs EXCLUDE REGEX "/(tests|fuzz|bench)/|/main\\.cpp$")
+  if(ARG_EXCLUDE)
+    set(kept)
+    foreach(src IN LISTS srcs)
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+      string(REGEX MATCH "^[^/]+/" top "${rel}")
+      string(REGEX REPLACE "/$" "" top "${top}")
+      if(NOT top OR NOT top IN_LIST ARG_EXCLUDE)
+        list(APPEND kept ${src})
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endif()
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -1,4 +1,6 @@
-// XML parsing on Xerces-C (SAX2), delivered to an IXMLHandler.
+// XML parsing on Xerces-C (SAX2), delivered to an IXMLHandler. Plain documents are read
+// without it (VSimpleXMLReader); the library itself lives in a module loaded on first need
+// (VXercesModuleLoader), and fails with VE_XML_LIBRARY_NOT_LOADED when it cannot be loaded.
 //
 // Safety: external entities and DTDs are never fetched from the network or read from
 // arbitrary paths. An entity whose system id starts with the handler's base URI is read
@@ -23,7 +25,8 @@ enum : uLONG {
 class VXMLParser {
  public:
   // Initializes and terminates the XML library for the process (counted; the first Init
-  // and the last DeInit do the work). Parse initializes on demand.
+  // loads its module if needed and starts it, the last DeInit stops it). Parse initializes
+  // on demand. Init is false when the module cannot be loaded or the library cannot start.
   static bool Init();
   static void DeInit();
 
