@@ -113,6 +113,7 @@ VDBLanguageContext::VDBLanguageContext(VDBLanguageRoot* root, VDBLanguageContext
       fPreemptive(CurrentTaskIsPreemptive()),
       fAssertEnabled(root->IsAssertEnabled()),
       fProcess(vkit::AdoptRef(new VQ7Variables(root->IsUnicode()))) {
+  fParentOwner = _FindParentOwner();
   VLegacyLanguage::Get()->GetJumpTable(fPreemptive, &fJumpTable, &fJumpTableLength);
   root->RegisterLanguageContext(this, &fContextID);
 }

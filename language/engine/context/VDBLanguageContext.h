@@ -61,16 +61,16 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   void* GetBaseContext() const { return fBaseContext; }
   uint32_t GetContextID() const { return fContextID; }
   VDBLanguageContext* GetOwner() const { return fOwner; }
-  void SetOwner(VDBLanguageContext* owner) { fOwner = owner; }
+  void SetOwner(VDBLanguageContext* owner) {
+    fOwner = owner;
+    fParentOwner = _FindParentOwner();
+  }
   VDBLanguageContext* GetParent() const { return fParent; }
   // The host master: where process-wide state lives. Inline: the error check of every
   // statement and operand goes through it.
-  VDBLanguageContext* GetParentOwner() const {
-    const VDBLanguageContext* c = fOwner ? fOwner : this;
-    c = c->fParent ? c->fParent : c;
-    c = c->fOwner ? c->fOwner : c;
-    return const_cast<VDBLanguageContext*>(c);
-  }
+  // Found once: a context's owner is set when it is made (SetOwner) and its parent, made
+  // before it, has its own owner by then.
+  VDBLanguageContext* GetParentOwner() const { return fParentOwner; }
   VDBLanguageContext* GetOutermostOwner() const;
   VDBLanguageContext* GetOwnerOrSelf() const { return fOwner ? fOwner : const_cast<VDBLanguageContext*>(this); }
   bool IsPreemptive() const { return fPreemptive; }
@@ -281,6 +281,12 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
     void* fObject;
   };
   VDBLanguageContext* _ErrorHolder() const;
+  VDBLanguageContext* _FindParentOwner() const {
+    const VDBLanguageContext* c = fOwner ? fOwner : this;
+    c = c->fParent ? c->fParent : c;
+    c = c->fOwner ? c->fOwner : c;
+    return const_cast<VDBLanguageContext*>(c);
+  }
   bool _ResolveCallSite(ILanguageDatabase* language, const vkit::VString& name, uint64_t stamp,
                         VMethodCallSite& site);
   VDBLanguageContext* _SlotHolder(ESlot slot) const;
@@ -290,6 +296,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
   void* fBaseContext;
   VDBLanguageContext* fOwner = nullptr;
+  VDBLanguageContext* fParentOwner = this;  // GetParentOwner
   VDBLanguageContext* fParent;
   uint32_t fContextID = 0;
   bool fPreemptive;

@@ -353,14 +353,16 @@ struct cctLink {
   uint8_t fResolved = 0;  // bit n: the tables of scope n are found
   std::optional<calculLink> fFastLink;
 
-  // Only the name starts set: the other fields are read once it matches, i.e. written.
+  // A slot is read only once its bit in fSlotsUsed is set (a run starts with none: no
+  // stores for the slots of calls that read no variable).
   struct VariableSlot {
-    const uint8_t* fName = nullptr;
+    const uint8_t* fName;
     VQ7Variables* fTable;
     uint64_t fShape;
     AttributedValue* fRecord;
   };
   static constexpr size_t kVariableSlots = 16;
+  uint16_t fSlotsUsed = 0;
   VariableSlot fVariables[kVariableSlots];
 };
 

@@ -37,11 +37,16 @@ void _CurrentElement(const champvar& array, champvar& out) {
 AttributedValue* cctLink::FindVariable(VQ7Variables* table, const uint8_t* name) {
   if (!table) return nullptr;
   const uintptr_t key = reinterpret_cast<uintptr_t>(name);
-  VariableSlot& slot = fVariables[((key * 0x9E3779B97F4A7C15ull) >> 58) % kVariableSlots];
-  if (slot.fName == name && slot.fTable == table && slot.fShape == table->GetShape()) return slot.fRecord;
+  const size_t n = ((key * 0x9E3779B97F4A7C15ull) >> 58) % kVariableSlots;
+  VariableSlot& slot = fVariables[n];
+  if ((fSlotsUsed >> n) & 1u && slot.fName == name && slot.fTable == table && slot.fShape == table->GetShape())
+    return slot.fRecord;
   AttributedValue* record = table->GetVariableAttributedValue(*fContext->GetCollator(), name);
   // A name not found is not kept: the variable may be created by the next statement.
-  if (record) slot = VariableSlot{name, table, table->GetShape(), record};
+  if (record) {
+    slot = VariableSlot{name, table, table->GetShape(), record};
+    fSlotsUsed = uint16_t(fSlotsUsed | (1u << n));
+  }
   return record;
 }
 
