@@ -286,7 +286,8 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   return true;
 }
 
-bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
+// Inline in its two callers: the numeric statements' whole work is here.
+[[gnu::always_inline]] inline bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
   // _FastExpression's steps for numbers only: reading constants, variables and parameters
   // changes nothing and the operations on numbers raise no error, so giving up anywhere
   // leaves nothing to undo. A group is opened with a new value so far (the outer one
