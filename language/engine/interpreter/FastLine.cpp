@@ -2,7 +2,9 @@
 // Operands are read and combined exactly as the walker reads and combines them; integer
 // and real operations are done here, everything else goes through do_oper. Stores that
 // are not a scalar overwriting its own kind go through the walker's store.
+#include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -307,7 +309,11 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         break;
       case VFastNumberStep::kVariable: {
         VFastOperand& o = operands[step->fOperand];
-        AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+        VQ7Variables* table = fLoop->ReadTable(o.fScope);
+        if (!table) return false;
+        AttributedValue* r = o.fRecord && o.fShape == table->GetShape()
+                                 ? o.fRecord
+                                 : _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
         if (!r || !_IsNumber(r->fValue.fKind)) return false;
         v = _Load(r->fValue);
         break;
@@ -331,11 +337,23 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         acc = stack[--depth];
         break;
     }
-    // Only a group can be negated here (a negated constant, variable or parameter takes
-    // the general path).
-    if (acc.fKind == kCV_Undefined) {
-      if (step->fOp != kOpTimes || step->fNegate) return false;
+    // The value so far is undefined exactly before a first operand (operations on numbers
+    // give numbers or booleans).
+    if (step->fFirst) {
       acc = v;
+      continue;
+    }
+    // Two reals first, as _NumOp takes them: the commonest case. Only a group can be
+    // negated here (a negated constant, variable or parameter takes the general form).
+    if (acc.fKind == kCV_Real && v.fKind == kCV_Real && step->fOp <= kOpTimes) {
+      const Real l = acc.GetReal();
+      const Real r = step->fNegate ? -v.GetReal() : v.GetReal();
+      switch (step->fOp) {
+        case kOpPlus: acc.SetReal(l + r); break;
+        case kOpMinus: acc.SetReal(l - r); break;
+        case kOpDivide: acc.SetReal(l / r); break;
+        default: acc.SetReal(l * r); break;
+      }
       continue;
     }
     if (!_IsNumber(acc.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon)) return false;
@@ -515,7 +533,17 @@ bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
   }
   vkit::VInlineString t = rec->fValue.GetInline();
   if (!t.AppendUniChars(units, length)) return false;  // the walker raises what it raises
-  rec->fValue.SetInline(t);
+  // SetInline, field by field: a copy of the whole record would read back in wide loads
+  // what the append has just written in narrow stores, and wait for them to land. (The
+  // fences only keep the compiler from merging the loads again.)
+  using S = vkit::VInlineString;
+  rec->fValue.Set(t.fLength, int(offsetof(S, fLength)));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rec->fValue.Set(t.fString, int(offsetof(S, fString)));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rec->fValue.Set(t.fMaxLength, int(offsetof(S, fMaxLength)));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rec->fValue.Set(t.fTag, int(offsetof(S, fTag)));
   ++rec->fStamp;
   return true;
 }

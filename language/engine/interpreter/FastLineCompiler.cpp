@@ -237,6 +237,10 @@ bool _FlattenNumbers(VFastLine& line, sLONG expr, int depth) {
     step.fOp = o.fOp;
     step.fNegate = o.fNegate;
     step.fOperand = i;
+    // A first operand is taken as it is; a negated one (a group) is left to the general
+    // form, which negates it through the operators.
+    step.fFirst = i == e.fFirst;
+    if (step.fFirst && (o.fOp != kOpTimes || o.fNegate)) return false;
     switch (o.fPath) {
       case VFastOperand::kPathNumber: step.fAction = VFastNumberStep::kConstant; break;
       case VFastOperand::kPathVariable: step.fAction = VFastNumberStep::kVariable; break;

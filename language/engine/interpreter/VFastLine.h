@@ -84,6 +84,7 @@ struct VFastNumberStep {
   uint8_t fAction = kConstant;
   uint8_t fOp = 3;          // kClose: the group's operator and minus
   bool fNegate = false;
+  bool fFirst = false;      // its expression's first operand: the value so far
   sLONG fOperand = 0;       // constants, variables, parameters: the operand
 };
 
