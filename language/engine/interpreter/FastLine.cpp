@@ -301,6 +301,15 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   const VFastNumberStep* step = line.fNumberSteps.data();
   const VFastNumberStep* const end = step + line.fNumberSteps.size();
   VFastOperand* const operands = line.fOperands.data();
+  // When the variables are of one scope and their table is as the line's last run found
+  // it, the records kept by the operands are good: one test for them all.
+  VQ7Variables* scopeTable = nullptr;
+  bool bound = false;
+  if (line.fNumberScope >= 0) {
+    scopeTable = fLoop->ReadTable(uint8_t(line.fNumberScope));
+    if (!scopeTable) return false;
+    bound = scopeTable == line.fBoundTable && scopeTable->GetShape() == line.fBoundShape;
+  }
   for (; step != end; ++step) {
     VFastNumber v;
     switch (step->fAction) {
@@ -309,12 +318,19 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         break;
       case VFastNumberStep::kVariable: {
         VFastOperand& o = operands[step->fOperand];
-        VQ7Variables* table = fLoop->ReadTable(o.fScope);
-        if (!table) return false;
-        AttributedValue* r = o.fRecord && o.fShape == table->GetShape()
-                                 ? o.fRecord
-                                 : _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
-        if (!r || !_IsNumber(r->fValue.fKind)) return false;
+        AttributedValue* r;
+        if (bound) {
+          r = o.fRecord;
+        } else {
+          VQ7Variables* table = fLoop->ReadTable(o.fScope);
+          if (!table) return false;
+          r = o.fRecord && o.fShape == table->GetShape()
+                  ? o.fRecord
+                  : _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+          if (!r) return false;
+        }
+        const uint8_t k = r->fValue.fKind;
+        if (k != kCV_Real && !_IsNumber(k)) return false;
         v = _Load(r->fValue);
         break;
       }
@@ -357,6 +373,11 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
       continue;
     }
     if (!_IsNumber(acc.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon)) return false;
+  }
+  // Every variable was found in the table as it is now: kept for the next run.
+  if (scopeTable && !bound) {
+    line.fBoundTable = scopeTable;
+    line.fBoundShape = scopeTable->GetShape();
   }
   return acc.fKind != kCV_Undefined;
 }

@@ -313,6 +313,16 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
   }
   fNumeric = !fHasCall && !fUsesText && _FlattenNumbers(*this, fRoot, 0);
   if (!fNumeric) fNumberSteps.clear();
+  for (const VFastNumberStep& step : fNumberSteps) {
+    if (step.fAction != VFastNumberStep::kVariable) continue;
+    const int8_t scope = int8_t(fOperands[size_t(step.fOperand)].fScope);
+    if (fNumberScope == -1) fNumberScope = scope;
+    if (fNumberScope != scope || scope > 2) {  // mixed, or a scope of no kept table
+      fNumberScope = -2;
+      break;
+    }
+  }
+  if (fNumberScope < 0) fNumberScope = -1;
   fNumericAssign = fNumeric && fForm == kAssignVariable && fIndex < 0;
   fState = 1;
   return true;

@@ -18,6 +18,7 @@
 namespace q7 {
 
 struct AttributedValue;
+class VQ7Variables;
 
 // A scalar constant's whole value: a cell's kind, mark and first 14 payload bytes (the
 // 16 bytes of a plain value), so that an operand stays within a cache line.
@@ -107,6 +108,11 @@ struct VFastLine {
   bool fNumeric = false;
   bool fNumericAssign = false;       // and a plain variable target
   static constexpr int kNumberStackSize = 40;  // more nested groups than this: not numeric
+  // The scope of all the numeric steps' variables when they have one (-1 otherwise, or
+  // none), and the table and shape in which the last complete run found them all.
+  int8_t fNumberScope = -1;
+  VQ7Variables* fBoundTable = nullptr;
+  uint64_t fBoundShape = 0;
   // Assignment target.
   uint8_t fScope = 0;
   sLONG fName = -1;
