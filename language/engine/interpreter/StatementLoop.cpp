@@ -265,6 +265,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const sWORD* const error = link.fErrorCell;
   const bool* const aborting = link.fAbortingCell;
   const VTaskCheck check = link.fServices->DescribeTaskCheck(ctx);
+  // Nothing to read or count (no process): the check does nothing.
+  const bool checks = check.fCallEveryStatement || check.fRequests || check.fStatements;
   std::vector<BodyLine>& body = e.fBody;
   body.clear();
   calculLink* fastLink = nullptr;
@@ -291,6 +293,9 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     }
     body.push_back(b);
   }
+  if (everyLine) {
+    for (BodyLine& b : body) b.fStale = true;
+  }
   auto calledOut = [&] {
     for (BodyLine& b : body) {
       if (code->GetLine(b.fLine) != b.fFormula || (b.fFast && b.fFast->fFormula != b.fFormula)) b.fStale = true;
@@ -304,7 +309,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   for (;;) {
     for (BodyLine& b : body) {
       const sLONG l = b.fLine;
-      if (__builtin_expect(_CheckTask(link, check), 0)) calledOut();
+      if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
       frame->fStop = 0;
       if (*error != 0) {  // left by the task check: reported at this line
         leave(l, code->GetLine(l));
@@ -312,13 +317,13 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
         return l;
       }
       VFastLine* fast = b.fFast;
-      if (__builtin_expect(everyLine || b.fStale, 0)) {
+      if (__builtin_expect(b.fStale, 0)) {
         const FormulaHandle formula = code->GetLine(l);
         if (formula != b.fFormula || (fast && fast->fFormula != formula)) {
           leave(l, formula);
           if (plan.GetKind(l) == plusrien || plan.GetKind(l) == comment) {
             b.fFormula = formula;
-            b.fStale = false;
+            b.fStale = everyLine;
             continue;
           }
           fast = link.Fast(l, true);
@@ -328,10 +333,13 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
           }
           b.fFormula = formula;
           b.fFast = fast;
-          if (fast->fHasCall) everyLine = true;
+          if (fast->fHasCall && !everyLine) {
+            everyLine = true;
+            for (BodyLine& other : body) other.fStale = true;
+          }
           if (!fastLink) fastLink = &link.FastLink(*fast);
         }
-        b.fStale = false;
+        b.fStale = everyLine;
       }
       if (!fast) continue;  // a comment
       fastLink->ExecuteFastStatement(*fast);
@@ -342,7 +350,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
         return l;
       }
     }
-    if (__builtin_expect(_CheckTask(link, check), 0)) calledOut();
+    if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
     frame->fStop = 0;
     if (*error != 0) {
       leave(endLine, code->GetLine(endLine));
