@@ -569,7 +569,16 @@ bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
   return true;
 }
 
-void calculLink::_FastStatement(VFastLine& line) {
+bool calculLink::_FastAppendInPlace(VFastLine& line) {
+  // _FastStatement's first step for an append line (which has no index).
+  if (!fEnv->fUnicode) return false;
+  VQ7Variables* table = fLoop->StoreTable(line.fScope);
+  if (!table || !table->IsUnicode()) return false;
+  AttributedValue* target = _StoreRecord(table, fContext, line.Name(line.fName), line);
+  return target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target);
+}
+
+void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
   sLONG index = -1;
   if (line.fIndex >= 0) {
     champvar v;
@@ -594,7 +603,7 @@ void calculLink::_FastStatement(VFastLine& line) {
   // variables, so nothing changes meanwhile).
   AttributedValue* target = nullptr;
   bool targetFound = false;
-  if (line.fAppend && fEnv->fUnicode) {
+  if (line.fAppend && fEnv->fUnicode && !appendTried) {
     VQ7Variables* table = fLoop->StoreTable(line.fScope);
     if (table && table->IsUnicode()) {
       target = _StoreRecord(table, fContext, line.Name(line.fName), line);
