@@ -289,7 +289,7 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
 }
 
 // Inline in its two callers: the numeric statements' whole work is here.
-[[gnu::always_inline]] inline bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
+[[gnu::always_inline]] inline bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound) {
   // _FastExpression's steps for numbers only: reading constants, variables and parameters
   // changes nothing and the operations on numbers raise no error, so giving up anywhere
   // leaves nothing to undo. A group is opened with a new value so far (the outer one
@@ -304,11 +304,17 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   // When the variables are of one scope and their table is as the line's last run found
   // it, the records kept by the operands are good: one test for them all.
   VQ7Variables* scopeTable = nullptr;
-  bool bound = false;
+  bound = false;
   if (line.fNumberScope >= 0) {
     scopeTable = fLoop->ReadTable(uint8_t(line.fNumberScope));
     if (!scopeTable) return false;
     bound = scopeTable == line.fBoundTable && scopeTable->GetShape() == line.fBoundShape;
+    // The operands are about to keep records of this table: the binding to another one
+    // (another run's locals) holds no more, whether or not this run completes.
+    if (!bound) {
+      line.fBoundTable = nullptr;
+      line.fBoundTarget = nullptr;
+    }
   }
   for (; step != end; ++step) {
     VFastNumber v;
@@ -378,17 +384,25 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   if (scopeTable && !bound) {
     line.fBoundTable = scopeTable;
     line.fBoundShape = scopeTable->GetShape();
+    line.fBoundTarget = nullptr;
   }
   return acc.fKind != kCV_Undefined;
 }
 
 bool calculLink::_FastAssignNumber(VFastLine& line) {
   VFastNumber n;
-  if (!_FastNumbers(line, n)) return false;
+  bool bound;
+  if (!_FastNumbers(line, n, bound)) return false;
   const uint8_t k = n.fKind;
   if (k != kCV_Real && k != kCV_Long && k != kCV_Boolean) return false;
-  VQ7Variables* table = fLoop->StoreTable(line.fScope);
-  AttributedValue* rec = table ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
+  AttributedValue* rec = bound ? line.fBoundTarget : nullptr;
+  if (!rec) {
+    VQ7Variables* table = fLoop->StoreTable(line.fScope);
+    rec = table ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
+    // The target is in the table the variables were read from (bound just now): its
+    // record holds as long as their binding does.
+    if (rec && table == line.fBoundTable) line.fBoundTarget = rec;
+  }
   if (!rec || rec->fValue.GetKind() != k) return false;
   std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
   ++rec->fStamp;  // what a replacement without a value does: the change is stamped
@@ -613,7 +627,8 @@ void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
   }
   champvar v;
   VFastNumber n;
-  if (line.fNumeric && _FastNumbers(line, n)) {
+  bool bound;
+  if (line.fNumeric && _FastNumbers(line, n, bound)) {
     // A number or a boolean: stored in place as below, without a cell between.
     const uint8_t k = n.fKind;
     if (line.fForm == VFastLine::kAssignVariable && index == -1 &&

@@ -218,7 +218,8 @@ class calculLink {
   // The expression of a numeric line in registers: false, with nothing changed but the
   // operands' cached records, as soon as an operand or operator needs more (the caller
   // then runs _FastExpression, which reads the same operands again).
-  bool _FastNumbers(VFastLine& line, VFastNumber& acc);
+  // bound: the operands' kept records were taken without a look (see VFastLine).
+  bool _FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound);
   // A numeric line stored in place (a number or boolean over a value of its kind); false,
   // with nothing changed, when it takes _FastStatement.
   bool _FastAssignNumber(VFastLine& line);

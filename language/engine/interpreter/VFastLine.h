@@ -110,9 +110,12 @@ struct VFastLine {
   static constexpr int kNumberStackSize = 40;  // more nested groups than this: not numeric
   // The scope of all the numeric steps' variables when they have one (-1 otherwise, or
   // none), and the table and shape in which the last complete run found them all.
+  // Cleared as soon as a run reads from another table, so that no operand's record kept
+  // for another table is taken. The target's record, when it is in that table too.
   int8_t fNumberScope = -1;
   VQ7Variables* fBoundTable = nullptr;
   uint64_t fBoundShape = 0;
+  AttributedValue* fBoundTarget = nullptr;
   // Assignment target.
   uint8_t fScope = 0;
   sLONG fName = -1;

@@ -187,6 +187,19 @@ TEST_F(FastLine, NumericLinesMatchTheWalker) {
   }
 }
 
+// A numeric line keeps the records of the locals it read: a nested run of the same line
+// (other locals, read until a text ends the numeric form) must not leave its records to
+// the outer run.
+TEST_F(FastLine, NestedRunsOfALineReadTheirOwnLocals) {
+  fServices.fErrorMethod = true;  // the nested run's refused sums are handled: both go on
+  fServices.fMethods["Nest"] = MakeMethod({"$a:=$1", "$b:=$2", "$c:=$3", "$s:=0", "$n:=0", "For($i;1;2)",
+                                           "$s:=$s+($a/$b)+$c", "If(($i=1)&($a=1))",
+                                           "$n:=@Nest(10;5;\"x\")", "End_if", "End_for", "$0:=$s"});
+  ASSERT_EQ(Run({"r:=@Nest(1;1;1)"}), 0);
+  EXPECT_EQ(ProcessText("r"), "4");
+  EXPECT_FALSE(fServices.fErrorMethodCalls.empty());
+}
+
 // Appending to a text in place must not show through copies taken before, and must give
 // the text the walker would build.
 TEST_F(FastLine, TextAppendsLeaveCopiesAlone) {
