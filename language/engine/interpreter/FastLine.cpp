@@ -2,7 +2,9 @@
 // Operands are read and combined exactly as the walker reads and combines them; integer
 // and real operations are done here, everything else goes through do_oper. Stores that
 // are not a scalar overwriting its own kind go through the walker's store.
+#include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -281,7 +283,8 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   return true;
 }
 
-bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
+// Inline in its two callers: the numeric statements' whole work is here.
+[[gnu::always_inline]] inline bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound) {
   // _FastExpression's steps for numbers only: reading constants, variables and parameters
   // changes nothing and the operations on numbers raise no error, so giving up anywhere
   // leaves nothing to undo. A group is opened with a new value so far (the outer one
@@ -293,6 +296,21 @@ bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
   const VFastNumberStep* step = line.fNumberSteps.data();
   const VFastNumberStep* const end = step + line.fNumberSteps.size();
   VFastOperand* const operands = line.fOperands.data();
+  // When the variables are of one scope and their table is as the line's last run found
+  // it, the records kept by the operands are good: one test for them all.
+  VQ7Variables* scopeTable = nullptr;
+  bound = false;
+  if (line.fNumberScope >= 0) {
+    scopeTable = fLoop->ReadTable(uint8_t(line.fNumberScope));
+    if (!scopeTable) return false;
+    bound = scopeTable == line.fBoundTable && scopeTable->GetShape() == line.fBoundShape;
+    // The operands are about to keep records of this table: the binding to another one
+    // (another run's locals) holds no more, whether or not this run completes.
+    if (!bound) {
+      line.fBoundTable = nullptr;
+      line.fBoundTarget = nullptr;
+    }
+  }
   for (; step != end; ++step) {
     VFastNumber v;
     switch (step->fAction) {
@@ -301,8 +319,19 @@ bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
         break;
       case VFastNumberStep::kVariable: {
         VFastOperand& o = operands[step->fOperand];
-        AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
-        if (!r || !_IsNumber(r->fValue.fKind)) return false;
+        AttributedValue* r;
+        if (bound) {
+          r = o.fRecord;
+        } else {
+          VQ7Variables* table = fLoop->ReadTable(o.fScope);
+          if (!table) return false;
+          r = o.fRecord && o.fShape == table->GetShape()
+                  ? o.fRecord
+                  : _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+          if (!r) return false;
+        }
+        const uint8_t k = r->fValue.fKind;
+        if (k != kCV_Real && !_IsNumber(k)) return false;
         v = _Load(r->fValue);
         break;
       }
@@ -325,15 +354,33 @@ bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
         acc = stack[--depth];
         break;
     }
-    // Only a group can be negated here (a negated constant, variable or parameter takes
-    // the general path).
-    if (acc.fKind == kCV_Undefined) {
-      if (step->fOp != kOpTimes || step->fNegate) return false;
+    // The value so far is undefined exactly before a first operand (operations on numbers
+    // give numbers or booleans).
+    if (step->fFirst) {
       acc = v;
+      continue;
+    }
+    // Two reals first, as _NumOp takes them: the commonest case. Only a group can be
+    // negated here (a negated constant, variable or parameter takes the general form).
+    if (acc.fKind == kCV_Real && v.fKind == kCV_Real && step->fOp <= kOpTimes) {
+      const Real l = acc.GetReal();
+      const Real r = step->fNegate ? -v.GetReal() : v.GetReal();
+      switch (step->fOp) {
+        case kOpPlus: acc.SetReal(l + r); break;
+        case kOpMinus: acc.SetReal(l - r); break;
+        case kOpDivide: acc.SetReal(l / r); break;
+        default: acc.SetReal(l * r); break;
+      }
       continue;
     }
     if (!_IsNumber(acc.fKind) || !_IsNumber(v.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon))
       return false;
+  }
+  // Every variable was found in the table as it is now: kept for the next run.
+  if (scopeTable && !bound) {
+    line.fBoundTable = scopeTable;
+    line.fBoundShape = scopeTable->GetShape();
+    line.fBoundTarget = nullptr;
   }
   return acc.fKind != kCV_Undefined;
 }
@@ -341,18 +388,26 @@ bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc) {
 bool calculLink::FastNumericCondition(VFastLine& line, bool& out) {
   if (!line.fNumeric || _Failed()) return false;
   VFastNumber n;
-  if (!_FastNumbers(line, n) || n.fKind != kCV_Boolean) return false;
+  bool bound;
+  if (!_FastNumbers(line, n, bound) || n.fKind != kCV_Boolean) return false;
   out = (n.fBits & 0xFF) != 0;
   return true;
 }
 
 bool calculLink::_FastAssignNumber(VFastLine& line) {
   VFastNumber n;
-  if (!_FastNumbers(line, n)) return false;
+  bool bound;
+  if (!_FastNumbers(line, n, bound)) return false;
   const uint8_t k = n.fKind;
   if (k != kCV_Real && k != kCV_Long && k != kCV_Boolean) return false;
-  VQ7Variables* table = fLoop->StoreTable(line.fScope);
-  AttributedValue* rec = table ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
+  AttributedValue* rec = bound ? line.fBoundTarget : nullptr;
+  if (!rec) {
+    VQ7Variables* table = fLoop->StoreTable(line.fScope);
+    rec = table ? _StoreRecord(table, fContext, line.Name(line.fName), line) : nullptr;
+    // The target is in the table the variables were read from (bound just now): its
+    // record holds as long as their binding does.
+    if (rec && table == line.fBoundTable) line.fBoundTarget = rec;
+  }
   if (!rec || rec->fValue.GetKind() != k) return false;
   std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
   ++rec->fStamp;  // what a replacement without a value does: the change is stamped
@@ -519,12 +574,31 @@ bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
   }
   vkit::VInlineString t = rec->fValue.GetInline();
   if (!t.AppendUniChars(units, length)) return false;  // the walker raises what it raises
-  rec->fValue.SetInline(t);
+  // SetInline, field by field: a copy of the whole record would read back in wide loads
+  // what the append has just written in narrow stores, and wait for them to land. (The
+  // fences only keep the compiler from merging the loads again.)
+  using S = vkit::VInlineString;
+  rec->fValue.Set(t.fLength, int(offsetof(S, fLength)));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rec->fValue.Set(t.fString, int(offsetof(S, fString)));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rec->fValue.Set(t.fMaxLength, int(offsetof(S, fMaxLength)));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rec->fValue.Set(t.fTag, int(offsetof(S, fTag)));
   ++rec->fStamp;
   return true;
 }
 
-void calculLink::_FastStatement(VFastLine& line) {
+bool calculLink::_FastAppendInPlace(VFastLine& line) {
+  // _FastStatement's first step for an append line (which has no index).
+  if (!fEnv->fUnicode) return false;
+  VQ7Variables* table = fLoop->StoreTable(line.fScope);
+  if (!table || !table->IsUnicode()) return false;
+  AttributedValue* target = _StoreRecord(table, fContext, line.Name(line.fName), line);
+  return target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target);
+}
+
+void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
   sLONG index = -1;
   if (line.fIndex >= 0) {
     champvar v;
@@ -549,7 +623,7 @@ void calculLink::_FastStatement(VFastLine& line) {
   // variables, so nothing changes meanwhile).
   AttributedValue* target = nullptr;
   bool targetFound = false;
-  if (line.fAppend && fEnv->fUnicode) {
+  if (line.fAppend && fEnv->fUnicode && !appendTried) {
     VQ7Variables* table = fLoop->StoreTable(line.fScope);
     if (table && table->IsUnicode()) {
       target = _StoreRecord(table, fContext, line.Name(line.fName), line);
@@ -559,7 +633,8 @@ void calculLink::_FastStatement(VFastLine& line) {
   }
   champvar v;
   VFastNumber n;
-  if (line.fNumeric && _FastNumbers(line, n)) {
+  bool bound;
+  if (line.fNumeric && _FastNumbers(line, n, bound)) {
     // A number or a boolean: stored in place as below, without a cell between.
     const uint8_t k = n.fKind;
     if (line.fForm == VFastLine::kAssignVariable && index == -1 &&

@@ -237,6 +237,10 @@ bool _FlattenNumbers(VFastLine& line, sLONG expr, int depth) {
     step.fOp = o.fOp;
     step.fNegate = o.fNegate;
     step.fOperand = i;
+    // A first operand is taken as it is; a negated one (a group) is left to the general
+    // form, which negates it through the operators.
+    step.fFirst = i == e.fFirst;
+    if (step.fFirst && (o.fOp != kOpTimes || o.fNegate)) return false;
     switch (o.fPath) {
       case VFastOperand::kPathNumber: step.fAction = VFastNumberStep::kConstant; break;
       case VFastOperand::kPathVariable: step.fAction = VFastNumberStep::kVariable; break;
@@ -310,6 +314,16 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
   if (fHasCall) fCallSites.resize(fTexts.size());
   fNumeric = !fHasCall && !fUsesText && _FlattenNumbers(*this, fRoot, 0);
   if (!fNumeric) fNumberSteps.clear();
+  for (const VFastNumberStep& step : fNumberSteps) {
+    if (step.fAction != VFastNumberStep::kVariable) continue;
+    const int8_t scope = int8_t(fOperands[size_t(step.fOperand)].fScope);
+    if (fNumberScope == -1) fNumberScope = scope;
+    if (fNumberScope != scope || scope > 2) {  // mixed, or a scope of no kept table
+      fNumberScope = -2;
+      break;
+    }
+  }
+  if (fNumberScope < 0) fNumberScope = -1;
   fNumericAssign = fNumeric && fForm == kAssignVariable && fIndex < 0;
   fState = 1;
   return true;

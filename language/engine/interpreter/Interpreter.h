@@ -78,6 +78,8 @@ class calculLink {
     // The line's whole work when it stores a number in place: nothing there reads the
     // link's formula or the frame's current one.
     if (line.fNumericAssign && _FastAssignNumber(line)) return;
+    // The same for a text appended in place (an append line has no calls).
+    if (line.fAppend && _FastAppendInPlace(line)) return;
     Retarget(line);
     if (line.fHasCall) {
       ExecuteFast(line, nullptr);
@@ -85,7 +87,7 @@ class calculLink {
     }
     const FormulaHandle previous = fFrame->fCurrentFormula;
     fFrame->fCurrentFormula = fFormula;
-    _FastStatement(line);
+    _FastStatement(line, line.fAppend);
     fFrame->fCurrentFormula = previous;
   }
   // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
@@ -210,13 +212,18 @@ class calculLink {
   void _ArgumentKindsError(const ArgumentWalk& walk);
 
   // Compiled lines (FastLine.cpp).
-  void _FastStatement(VFastLine& line);
+  // appendTried: _FastAppendInPlace has already been tried (and declined).
+  void _FastStatement(VFastLine& line, bool appendTried = false);
+  // An append line's text appended to its target in place; false, with nothing changed,
+  // when the line takes _FastStatement.
+  bool _FastAppendInPlace(VFastLine& line);
   // false when an error is raised (the value so far kept, as the walker keeps it)
   bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
   // The expression of a numeric line in registers: false, with nothing changed but the
   // operands' cached records, as soon as an operand or operator needs more (the caller
   // then runs _FastExpression, which reads the same operands again).
-  bool _FastNumbers(VFastLine& line, VFastNumber& acc);
+  // bound: the operands' kept records were taken without a look (see VFastLine).
+  bool _FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound);
   // A numeric line stored in place (a number or boolean over a value of its kind); false,
   // with nothing changed, when it takes _FastStatement.
   bool _FastAssignNumber(VFastLine& line);

@@ -22,6 +22,7 @@ struct BodyLine {
   sLONG fLine = 0;
   FormulaHandle fFormula = nullptr;
   VFastLine* fFast = nullptr;
+  bool fStale = false;  // its block may have changed: looked at again when reached
 };
 
 // An open While, Repeat or For.
@@ -111,17 +112,21 @@ void _StopTestSlow(cctLink& link) {
 }
 
 // CheckTaskThingsToDo as `check` describes it: the call only when the request word is set
-// or the clock is due, else the statement counted here.
-inline void _CheckTask(cctLink& link, const VTaskCheck& check) {
+// or the clock is due, else the statement counted here. True when the call was made.
+inline bool _CheckTask(cctLink& link, const VTaskCheck& check) {
   if (check.fCallEveryStatement ||
       (check.fRequests && __builtin_expect(check.fRequests->load(std::memory_order_acquire) != 0, 0))) {
     link.fServices->CheckTaskThingsToDo(link.fContext);
-  } else if (check.fStatements) {
-    if (__builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0))
-      link.fServices->CheckTaskThingsToDo(link.fContext);
-    else
-      ++*check.fStatements;
+    return true;
   }
+  if (check.fStatements) {
+    if (__builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0)) {
+      link.fServices->CheckTaskThingsToDo(link.fContext);
+      return true;
+    }
+    ++*check.fStatements;
+  }
+  return false;
 }
 
 // After every statement: two loads when there is nothing to stop for.
@@ -262,9 +267,16 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const sWORD* const error = link.fErrorCell;
   const bool* const aborting = link.fAbortingCell;
   const VTaskCheck check = link.TaskCheck();
+  // Nothing to read or count (no process): the check does nothing.
+  const bool checks = check.fCallEveryStatement || check.fRequests || check.fStatements;
   std::vector<BodyLine>& body = e.fBody;
   body.clear();
   calculLink* fastLink = nullptr;
+  // A line's block changes only while other code runs: a call of the body, or whatever
+  // the task check lets run. Without calls, the lines are looked at again only after the
+  // check has called out (those found changed are then looked up when reached, as the
+  // statement loop would); with calls, every line as it is reached.
+  bool everyLine = false;
   for (sLONG l = e.fReturnLine; l < endLine; ++l) {
     BodyLine b;
     b.fLine = l;
@@ -273,11 +285,24 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     if (kind != plusrien && kind != comment) {
       link.fFormula = b.fFormula;
       b.fFast = link.Fast(l, true);
-      if (!b.fFast) b.fFormula = nullptr;  // looked up when reached
-      else if (!fastLink) fastLink = &link.FastLink(*b.fFast);  // made once, kept by the link
+      if (!b.fFast) {
+        b.fFormula = nullptr;  // looked up when reached
+        b.fStale = true;
+      } else {
+        if (!fastLink) fastLink = &link.FastLink(*b.fFast);  // made once, kept by the link
+        if (b.fFast->fHasCall) everyLine = true;
+      }
     }
     body.push_back(b);
   }
+  if (everyLine) {
+    for (BodyLine& b : body) b.fStale = true;
+  }
+  auto calledOut = [&] {
+    for (BodyLine& b : body) {
+      if (code->GetLine(b.fLine) != b.fFormula || (b.fFast && b.fFast->fFormula != b.fFormula)) b.fStale = true;
+    }
+  };
   // What the statement loop finds when it goes on from here: the line last taken.
   auto leave = [&](sLONG line, FormulaHandle formula) {
     link.fFormula = formula;
@@ -286,37 +311,48 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   for (;;) {
     for (BodyLine& b : body) {
       const sLONG l = b.fLine;
-      _CheckTask(link, check);
+      if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
       frame->fStop = 0;
-      const FormulaHandle formula = code->GetLine(l);
       if (*error != 0) {  // left by the task check: reported at this line
-        leave(l, formula);
+        leave(l, code->GetLine(l));
         link.fLine = l;
         return l;
       }
       VFastLine* fast = b.fFast;
-      if (__builtin_expect(formula != b.fFormula || (fast && fast->fFormula != formula), 0)) {
-        leave(l, formula);
-        if (plan.GetKind(l) == plusrien || plan.GetKind(l) == comment) continue;
-        fast = link.Fast(l, true);
-        if (!fast) {  // the line changed: the statement loop runs it
-          link.fLine = l;
-          return 0;
+      if (__builtin_expect(b.fStale, 0)) {
+        const FormulaHandle formula = code->GetLine(l);
+        if (formula != b.fFormula || (fast && fast->fFormula != formula)) {
+          leave(l, formula);
+          if (plan.GetKind(l) == plusrien || plan.GetKind(l) == comment) {
+            b.fFormula = formula;
+            b.fStale = everyLine;
+            continue;
+          }
+          fast = link.Fast(l, true);
+          if (!fast) {  // the line changed: the statement loop runs it
+            link.fLine = l;
+            return 0;
+          }
+          b.fFormula = formula;
+          b.fFast = fast;
+          if (fast->fHasCall && !everyLine) {
+            everyLine = true;
+            for (BodyLine& other : body) other.fStale = true;
+          }
+          if (!fastLink) fastLink = &link.FastLink(*fast);
         }
-        b.fFormula = formula;
-        b.fFast = fast;
-        if (!fastLink) fastLink = &link.FastLink(*fast);
+        b.fStale = everyLine;
       }
       if (!fast) continue;  // a comment
       fastLink->ExecuteFastStatement(*fast);
       if (__builtin_expect(*aborting || frame->fStop, 0)) _StopTestSlow(link);
       if (*error != 0) {
-        leave(l, formula);
+        leave(l, code->GetLine(l));
         link.fLine = l + 1;
         return l;
       }
     }
-    _CheckTask(link, check);
+    if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
     frame->fStop = 0;
     if (*error != 0) {
       leave(endLine, code->GetLine(endLine));

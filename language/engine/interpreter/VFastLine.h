@@ -19,6 +19,7 @@
 namespace q7 {
 
 struct AttributedValue;
+class VQ7Variables;
 
 // A scalar constant's whole value: a cell's kind, mark and first 14 payload bytes (the
 // 16 bytes of a plain value), so that an operand stays within a cache line.
@@ -85,6 +86,7 @@ struct VFastNumberStep {
   uint8_t fAction = kConstant;
   uint8_t fOp = 3;          // kClose: the group's operator and minus
   bool fNegate = false;
+  bool fFirst = false;      // its expression's first operand: the value so far
   sLONG fOperand = 0;       // constants, variables, parameters: the operand
 };
 
@@ -107,6 +109,14 @@ struct VFastLine {
   bool fNumeric = false;
   bool fNumericAssign = false;       // and a plain variable target
   static constexpr int kNumberStackSize = 40;  // more nested groups than this: not numeric
+  // The scope of all the numeric steps' variables when they have one (-1 otherwise, or
+  // none), and the table and shape in which the last complete run found them all.
+  // Cleared as soon as a run reads from another table, so that no operand's record kept
+  // for another table is taken. The target's record, when it is in that table too.
+  int8_t fNumberScope = -1;
+  VQ7Variables* fBoundTable = nullptr;
+  uint64_t fBoundShape = 0;
+  AttributedValue* fBoundTarget = nullptr;
   // Assignment target.
   uint8_t fScope = 0;
   sLONG fName = -1;

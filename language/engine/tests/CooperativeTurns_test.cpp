@@ -55,6 +55,10 @@ class CooperativeTurns : public q7test::ProcessTest {
                          "sawB:=<>b"});
     fDatabase->Add("B", {"<>b:=1"});
     fDatabase->Add("Long", {"<>started:=1", "i:=0", "While(i<" + end + ")", "i:=i+1", "End_while", "finished:=1"});
+    // The same with For loops whose bodies are compiled statements only.
+    fDatabase->Add("AFor", {"<>started:=1", "i:=0", "sawB:=0", "For($k;1;" + end + ")", "i:=i+1", "sawB:=<>b",
+                            "End_for"});
+    fDatabase->Add("LongFor", {"<>started:=1", "i:=0", "For($k;1;" + end + ")", "i:=i+1", "End_for", "finished:=1"});
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
     fLanguageApp = vkit::AdoptRef(new LanguageApplication(fDatabase.Get(), fRoot.Get()));
     IQ7DatabaseApplication::SetRunning(fLanguageApp.Get());
@@ -124,6 +128,34 @@ TEST_F(CooperativeTurns, AnAbortRequestStopsALoopBetweenStatements) {
   const vkit::sLONG n = Launch("Long", run, {"i", "finished"});
   ASSERT_GT(n, 0);
   // The main task gets its turn back only when the loop yields: the loop is running then.
+  ASSERT_TRUE(RunUntil([&] { return run.fDone || Interprocess("started") == "1"; }, 60000));
+  ASSERT_FALSE(run.fDone);
+  vkit::VRefPtr<VQ7TaskConcrete> process = GetQ7Task(n);
+  ASSERT_TRUE(process);
+  process->Abort();
+  ASSERT_TRUE(RunUntil([&] { return run.fDone; }, 60000));
+  EXPECT_EQ(run.fError, kErrQ7_Aborted);
+  EXPECT_EQ(run.fValues["finished"], "<undefined>");
+  EXPECT_LT(std::stod(run.fValues["i"]), std::stod(kLoopEnd));
+}
+
+TEST_F(CooperativeTurns, ACompiledForLoopTakesTurnsAndAborts) {
+  // The other process has its turn while the loop runs: the loop sees what it wrote.
+  Outcome a, b;
+  ASSERT_GT(Launch("AFor", a, {"sawB", "i"}), 0);
+  ASSERT_TRUE(RunUntil([&] { return a.fDone || Interprocess("started") == "1"; }, 60000));
+  ASSERT_FALSE(a.fDone);
+  ASSERT_GT(Launch("B", b), 0);
+  ASSERT_TRUE(RunUntil([&] { return a.fDone && b.fDone; }, 60000));
+  EXPECT_EQ(a.fError, 0);
+  EXPECT_EQ(a.fValues["sawB"], "1");
+  EXPECT_EQ(a.fValues["i"], kLoopEnd);
+
+  // An abort request stops it between two statements.
+  SetInterprocess("started", 0);
+  Outcome run;
+  const vkit::sLONG n = Launch("LongFor", run, {"i", "finished"});
+  ASSERT_GT(n, 0);
   ASSERT_TRUE(RunUntil([&] { return run.fDone || Interprocess("started") == "1"; }, 60000));
   ASSERT_FALSE(run.fDone);
   vkit::VRefPtr<VQ7TaskConcrete> process = GetQ7Task(n);

@@ -154,6 +154,64 @@ TEST_F(FastLine, CompiledTargetsMatchTheWalker) {
   }
 }
 
+// Lines of numbers run in registers first and give up for anything else (a text, a
+// boolean operand, an undefined or array variable, a negated first group): either way the
+// walker's value, error and stamp.
+TEST_F(FastLine, NumericLinesMatchTheWalker) {
+  const char* expressions[] = {
+      "3.7*r*(1-r)", "n+(r/n)", "(n+1)*(n-(r*2))", "((n*2)+(r-(n/3)))", "-(n+1)", "n*-(r+1)", "n-(-(n))",
+      "(n<r)+1", "(n=7)", "n<(r*3)", "(n)", "n+(t)", "(n+u)*2", "arr*(n+1)", "(big+1)*2", "(5000000000+n)*2",
+      "(n\\2)%(n-4)", "$1*(n+$2)", "($1+$3)", "r/(n-7)", "(n%0)+(n\\0)",
+  };
+  int i = 0;
+  for (const char* e : expressions) {
+    const std::string target = "num" + std::to_string(i++);
+    const std::string statement = target + ":=" + e;
+    const Outcome walked = RunStatement(statement, false, target.c_str());
+    const Outcome compiled = RunStatement(statement, true, target.c_str());
+    EXPECT_EQ(compiled.fError, walked.fError) << e;
+    EXPECT_EQ(compiled.fValue, walked.fValue) << e;
+  }
+  // Stores over each kind: in place when the kinds agree, else the walker's conversion; the
+  // change stamped once either way.
+  struct { const char* statement; const char* target; } stores[] = {
+      {"n:=n+(n*2)", "n"}, {"r:=r*(r+1)", "r"}, {"b:=n<(r*4)", "b"}, {"n:=r+(n*2)", "n"}, {"r:=n+1", "r"},
+      {"b:=n+1", "b"}, {"t:=n*(r+1)", "t"}, {"arr:=n-(r*2)", "arr"}, {"n:=5000000000+(n*2)", "n"},
+  };
+  uint8_t token[256];
+  for (auto& c : stores) {
+    VStringToTokenName(vkit::VString(c.target), token);
+    uint32_t stamps[2];
+    Outcome outcomes[2];
+    for (bool compiled : {false, true}) {
+      SetVariables();
+      AttributedValue* rec =
+          fContext.GetVariables(kScopeProcess, 0)->GetVariableAttributedValue(*fContext.GetCollator(), token);
+      ASSERT_NE(rec, nullptr) << c.statement;
+      const uint32_t before = rec->fStamp;
+      outcomes[compiled] = RunStatement(c.statement, compiled, c.target);
+      rec = fContext.GetVariables(kScopeProcess, 0)->GetVariableAttributedValue(*fContext.GetCollator(), token);
+      stamps[compiled] = rec ? rec->fStamp - before : 0;
+    }
+    EXPECT_EQ(outcomes[1].fError, outcomes[0].fError) << c.statement;
+    EXPECT_EQ(outcomes[1].fValue, outcomes[0].fValue) << c.statement;
+    EXPECT_EQ(stamps[1], stamps[0]) << c.statement;
+  }
+}
+
+// A numeric line keeps the records of the locals it read: a nested run of the same line
+// (other locals, read until a text ends the numeric form) must not leave its records to
+// the outer run.
+TEST_F(FastLine, NestedRunsOfALineReadTheirOwnLocals) {
+  fServices.fErrorMethod = true;  // the nested run's refused sums are handled: both go on
+  fServices.fMethods["Nest"] = MakeMethod({"$a:=$1", "$b:=$2", "$c:=$3", "$s:=0", "$n:=0", "For($i;1;2)",
+                                           "$s:=$s+($a/$b)+$c", "If(($i=1)&($a=1))",
+                                           "$n:=@Nest(10;5;\"x\")", "End_if", "End_for", "$0:=$s"});
+  ASSERT_EQ(Run({"r:=@Nest(1;1;1)"}), 0);
+  EXPECT_EQ(ProcessText("r"), "4");
+  EXPECT_FALSE(fServices.fErrorMethodCalls.empty());
+}
+
 // Appending to a text in place must not show through copies taken before, and must give
 // the text the walker would build.
 TEST_F(FastLine, TextAppendsLeaveCopiesAlone) {

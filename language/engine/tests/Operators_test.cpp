@@ -176,7 +176,9 @@ TEST(Operators, NullAgainstEveryKind) {
   };
   for (auto& row : rows) {
     const uint8_t kind = row.left.GetKind();
-    champvar copy;
+    champvar copy;  // copycv frees what the destination held first: an empty cell
+    copy.fKind = kCV_Undefined;
+    copy.fFlag = 0;
     copycv(row.left, copy);
     EXPECT_EQ(Op(row.left, kOpEqual, Kind(kCV_Null)).B(), row.equal) << int(kind);
     EXPECT_EQ(Op(copy, kOpNotEqual, Kind(kCV_Null)).B(), !row.equal) << int(kind);
