@@ -52,6 +52,20 @@ inline VFastNumber _Load(const Cell& c) {
   return n;
 }
 
+// A comparison of two integers of one size; false for another operator.
+template <class T>
+[[gnu::always_inline]] inline bool _CompareWhole(VFastNumber& acc, T l, T r, uint8_t op) {
+  switch (op) {
+    case kOpLess: acc.SetBool(l < r); return true;
+    case kOpGreater: acc.SetBool(l > r); return true;
+    case kOpEqual: acc.SetBool(l == r); return true;
+    case kOpNotEqual: acc.SetBool(l != r); return true;
+    case kOpLessEqual: acc.SetBool(l <= r); return true;
+    case kOpGreaterEqual: acc.SetBool(l >= r); return true;
+    default: return false;
+  }
+}
+
 // left op right for two numbers (integers or reals) as do_oper computes them; false for
 // an operator left to do_oper (acc unchanged). A negated right operand is negated here.
 [[gnu::always_inline]] inline bool _NumOp(VFastNumber& acc, const VFastNumber& right, uint8_t op, bool negate, Real eps) {
@@ -78,16 +92,10 @@ inline VFastNumber _Load(const Cell& c) {
       case kOpMinus: acc.SetLong(_Wrap(int64_t(l) - r)); return true;
       case kOpTimes: acc.SetLong(_Wrap(int64_t(l) * r)); return true;
       case kOpDivide: acc.SetReal(Real(l) / Real(r)); return true;
-      case kOpLess: acc.SetBool(l < r); return true;
-      case kOpGreater: acc.SetBool(l > r); return true;
-      case kOpEqual: acc.SetBool(l == r); return true;
-      case kOpNotEqual: acc.SetBool(l != r); return true;
-      case kOpLessEqual: acc.SetBool(l <= r); return true;
-      case kOpGreaterEqual: acc.SetBool(l >= r); return true;
       // The smallest integer divided by -1 wraps to itself; its remainder is 0.
       case kOpIntDivide: acc.SetLong(r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return true;
       case kOpModulo: acc.SetLong((r == 0 || r == -1) ? 0 : l % r); return true;
-      default: return false;
+      default: return _CompareWhole(acc, l, r, op);
     }
   }
   if (acc.fKind != kCV_Real && right.fKind != kCV_Real) {
@@ -100,13 +108,7 @@ inline VFastNumber _Load(const Cell& c) {
       case kOpMinus: acc.SetLong8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
       case kOpTimes: acc.SetLong8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
       case kOpModulo: acc.SetLong8((r == 0 || r == -1) ? 0 : l % r); return true;
-      case kOpLess: acc.SetBool(l < r); return true;
-      case kOpGreater: acc.SetBool(l > r); return true;
-      case kOpEqual: acc.SetBool(l == r); return true;
-      case kOpNotEqual: acc.SetBool(l != r); return true;
-      case kOpLessEqual: acc.SetBool(l <= r); return true;
-      case kOpGreaterEqual: acc.SetBool(l >= r); return true;
-      default: return false;
+      default: return _CompareWhole(acc, l, r, op);
     }
   }
   const Real l =

@@ -77,6 +77,8 @@ class CooperativeTurns : public q7test::ProcessTest {
   }
 
   // A cooperative process running the method; the outcome is filled when it ends.
+  void ExpectAnAbortStopsTheLoopOf(const char* method);
+
   vkit::sLONG Launch(const char* method, Outcome& out, std::vector<std::string> names = {}) {
     return NewQ7Task(
         [method, &out, names](VQ7TaskConcrete* p, vkit::IRefCountable*) -> sWORD {
@@ -123,9 +125,11 @@ TEST_F(CooperativeTurns, ALongLoopLetsTheOtherProcessRunBeforeItEnds) {
   EXPECT_GT(std::stod(a.fValues["i"]), 0);
 }
 
-TEST_F(CooperativeTurns, AnAbortRequestStopsALoopBetweenStatements) {
+// Starts the method's loop in a process, asks the process to abort while the loop runs,
+// and checks that it stopped between two statements.
+void CooperativeTurns::ExpectAnAbortStopsTheLoopOf(const char* method) {
   Outcome run;
-  const vkit::sLONG n = Launch("Long", run, {"i", "finished"});
+  const vkit::sLONG n = Launch(method, run, {"i", "finished"});
   ASSERT_GT(n, 0);
   // The main task gets its turn back only when the loop yields: the loop is running then.
   ASSERT_TRUE(RunUntil([&] { return run.fDone || Interprocess("started") == "1"; }, 60000));
@@ -138,6 +142,8 @@ TEST_F(CooperativeTurns, AnAbortRequestStopsALoopBetweenStatements) {
   EXPECT_EQ(run.fValues["finished"], "<undefined>");
   EXPECT_LT(std::stod(run.fValues["i"]), std::stod(kLoopEnd));
 }
+
+TEST_F(CooperativeTurns, AnAbortRequestStopsALoopBetweenStatements) { ExpectAnAbortStopsTheLoopOf("Long"); }
 
 TEST_F(CooperativeTurns, ACompiledForLoopTakesTurnsAndAborts) {
   // The other process has its turn while the loop runs: the loop sees what it wrote.
@@ -153,18 +159,7 @@ TEST_F(CooperativeTurns, ACompiledForLoopTakesTurnsAndAborts) {
 
   // An abort request stops it between two statements.
   SetInterprocess("started", 0);
-  Outcome run;
-  const vkit::sLONG n = Launch("LongFor", run, {"i", "finished"});
-  ASSERT_GT(n, 0);
-  ASSERT_TRUE(RunUntil([&] { return run.fDone || Interprocess("started") == "1"; }, 60000));
-  ASSERT_FALSE(run.fDone);
-  vkit::VRefPtr<VQ7TaskConcrete> process = GetQ7Task(n);
-  ASSERT_TRUE(process);
-  process->Abort();
-  ASSERT_TRUE(RunUntil([&] { return run.fDone; }, 60000));
-  EXPECT_EQ(run.fError, kErrQ7_Aborted);
-  EXPECT_EQ(run.fValues["finished"], "<undefined>");
-  EXPECT_LT(std::stod(run.fValues["i"]), std::stod(kLoopEnd));
+  ExpectAnAbortStopsTheLoopOf("LongFor");
 }
 
 }  // namespace

@@ -15,6 +15,40 @@ namespace {
 
 VRefPtr<VCollator> Root(uLONG options = COL_ICU) { return AdoptRef(VCollator::Create("", options)); }
 
+// ICU's own comparison of a locale, at the primary and tertiary strengths, normalizing as
+// the collator does (canonically equivalent texts compare equal): the reference.
+class IcuReference {
+ public:
+  explicit IcuReference(const char* locale) {
+    fPrimary = ucol_open(locale, &fStatus);
+    fTertiary = ucol_open(locale, &fStatus);
+    if (!IsValid()) return;
+    ucol_setStrength(fPrimary, UCOL_PRIMARY);
+    ucol_setStrength(fTertiary, UCOL_TERTIARY);
+    ucol_setAttribute(fPrimary, UCOL_NORMALIZATION_MODE, UCOL_ON, &fStatus);
+    ucol_setAttribute(fTertiary, UCOL_NORMALIZATION_MODE, UCOL_ON, &fStatus);
+  }
+  ~IcuReference() {
+    ucol_close(fPrimary);
+    ucol_close(fTertiary);
+  }
+  IcuReference(const IcuReference&) = delete;
+  IcuReference& operator=(const IcuReference&) = delete;
+
+  bool IsValid() const { return U_SUCCESS(fStatus); }
+  UCollator* Primary() const { return fPrimary; }
+  // -1, 0 or 1, as VCollator::CompareString.
+  int Compare(const char16_t* a, int32_t la, const char16_t* b, int32_t lb, bool diacritical) const {
+    const UCollationResult r = ucol_strcoll(diacritical ? fTertiary : fPrimary, a, la, b, lb);
+    return r == UCOL_LESS ? -1 : r == UCOL_EQUAL ? 0 : 1;
+  }
+
+ private:
+  UErrorCode fStatus = U_ZERO_ERROR;
+  UCollator* fPrimary = nullptr;
+  UCollator* fTertiary = nullptr;
+};
+
 }  // namespace
 
 TEST(VCollator, CompareWithAndWithoutDiacritics) {
@@ -60,28 +94,18 @@ TEST(VCollator, AsciiFastPathAgreesWithIcu) {
   for (const char* loc : locales) {
     auto c = AdoptRef(VCollator::Create(loc));
     ASSERT_TRUE(c) << loc;
-    UErrorCode st = U_ZERO_ERROR;
-    UCollator* prim = ucol_open(loc, &st);
-    UCollator* tert = ucol_open(loc, &st);
-    ucol_setStrength(prim, UCOL_PRIMARY);
-    ucol_setStrength(tert, UCOL_TERTIARY);
-    // As the collator: canonically equivalent texts compare equal.
-    ucol_setAttribute(prim, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
-    ucol_setAttribute(tert, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
+    const IcuReference icu(loc);
+    ASSERT_TRUE(icu.IsValid()) << loc;
     for (int n = 0; n < 3000; ++n) {
       std::u16string a, b;
       for (int k = int(rng() % 6); k > 0; --k) a.push_back(alphabet[rng() % (std::size(alphabet) - 1)]);
       for (int k = int(rng() % 6); k > 0; --k) b.push_back(alphabet[rng() % (std::size(alphabet) - 1)]);
-      auto sign = [](UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_EQUAL ? 0 : 1; };
-      int p = sign(ucol_strcoll(prim, a.data(), int32_t(a.size()), b.data(), int32_t(b.size())));
-      int t = sign(ucol_strcoll(tert, a.data(), int32_t(a.size()), b.data(), int32_t(b.size())));
-      ASSERT_EQ(c->CompareString(a.data(), VIndex(a.size()), b.data(), VIndex(b.size()), false), p)
-          << loc << " [" << VString(a).ToUTF8() << "] [" << VString(b).ToUTF8() << "]";
-      ASSERT_EQ(c->CompareString(a.data(), VIndex(a.size()), b.data(), VIndex(b.size()), true), t)
-          << loc << " [" << VString(a).ToUTF8() << "] [" << VString(b).ToUTF8() << "]";
+      for (bool diacritical : {false, true})
+        ASSERT_EQ(c->CompareString(a.data(), VIndex(a.size()), b.data(), VIndex(b.size()), diacritical),
+                  icu.Compare(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), diacritical))
+            << loc << (diacritical ? " tertiary" : " primary") << " [" << VString(a).ToUTF8() << "] ["
+            << VString(b).ToUTF8() << "]";
     }
-    ucol_close(prim);
-    ucol_close(tert);
   }
 }
 
@@ -95,37 +119,28 @@ TEST(VCollator, ContextsStartingWithAFastCharacterGoToIcu) {
                              u"lla", u"llz", u"lo", u"m",
                              u"a\u0308", u"af", u"ae", u"\u00e4",
                              u"\ufdd1" u"4", u"4", u"5", u"\ufdd1L", u"l\x01\u00b7", u"aa", u"\u00e5"};
-  auto sign = [](UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_EQUAL ? 0 : 1; };
   for (const char* loc : locales) {
     auto c = AdoptRef(VCollator::Create(loc));
     ASSERT_TRUE(c) << loc;
-    UErrorCode st = U_ZERO_ERROR;
-    UCollator* prim = ucol_open(loc, &st);
-    UCollator* tert = ucol_open(loc, &st);
-    ASSERT_TRUE(U_SUCCESS(st)) << loc;
-    ucol_setStrength(prim, UCOL_PRIMARY);
-    ucol_setStrength(tert, UCOL_TERTIARY);
-    ucol_setAttribute(prim, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
-    ucol_setAttribute(tert, UCOL_NORMALIZATION_MODE, UCOL_ON, &st);
+    const IcuReference icu(loc);
+    ASSERT_TRUE(icu.IsValid()) << loc;
     for (const char16_t* a : texts)
       for (const char16_t* b : texts) {
         VString va(a), vb(b);
         const int32_t la = int32_t(va.GetLength()), lb = int32_t(vb.GetLength());
-        EXPECT_EQ(c->CompareString(va, vb, false), sign(ucol_strcoll(prim, a, la, b, lb)))
-            << loc << " [" << va.ToUTF8() << "] [" << vb.ToUTF8() << "]";
-        EXPECT_EQ(c->CompareString(va, vb, true), sign(ucol_strcoll(tert, a, la, b, lb)))
-            << loc << " [" << va.ToUTF8() << "] [" << vb.ToUTF8() << "]";
+        for (bool diacritical : {false, true})
+          EXPECT_EQ(c->CompareString(va, vb, diacritical), icu.Compare(a, la, b, lb, diacritical))
+              << loc << (diacritical ? " tertiary" : " primary") << " [" << va.ToUTF8() << "] [" << vb.ToUTF8()
+              << "]";
         VIndex length = 0;
         const VIndex at = c->FindString(va.GetCPointer(), la, vb.GetCPointer(), lb, false, &length);
         UErrorCode ss = U_ZERO_ERROR;
-        UStringSearch* search = usearch_openFromCollator(b, lb, a, la, prim, nullptr, &ss);
+        UStringSearch* search = usearch_openFromCollator(b, lb, a, la, icu.Primary(), nullptr, &ss);
         ASSERT_TRUE(U_SUCCESS(ss));
         const int32_t icuAt = usearch_first(search, &ss);
         EXPECT_EQ(at, icuAt == USEARCH_DONE ? -1 : icuAt) << loc << " [" << va.ToUTF8() << "] in [" << vb.ToUTF8() << "]";
         usearch_close(search);
       }
-    ucol_close(prim);
-    ucol_close(tert);
   }
 }
 
