@@ -150,6 +150,11 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // lookup or check); PrepareCallSite finds it when not and it can be kept.
   bool IsCallSiteReady(const VMethodCallSite& site) const;
   bool PrepareCallSite(const vkit::VString& name, VMethodCallSite& site);
+  // After a call by name from code: a call refused before the method ran (unknown, no
+  // right) left its error on the stack, which is examined as a command's, and the caller
+  // goes on as the examination says (an error dialog may let it continue); errors of the
+  // method's own run were examined when raised. The error the caller raises, or 0.
+  sWORD ExamineCallError(sWORD error);
   // Errors raised where nothing could throw them are thrown at the end of each method run.
   void ThrowPendingErrorsAfterRun() {
     if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();

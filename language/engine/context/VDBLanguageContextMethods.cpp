@@ -11,6 +11,7 @@
 #include "language/engine/context/VQ7CallParameters.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/interpreter/StackGuard.h"
+#include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7 {
 
@@ -64,6 +65,12 @@ sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name
   sWORD r = DoExecuteLoaded(run);
   ThrowPendingErrorsAfterRun();
   return r;
+}
+
+sWORD VDBLanguageContext::ExamineCallError(sWORD error) {
+  if (error == 0 || vkit::VErrorTaskContext::GetCurrent()->GetLastContext()->IsEmpty()) return error;
+  CheckErrorStack(false);
+  return GetError();
 }
 
 bool VDBLanguageContext::IsCallSiteReady(const VMethodCallSite& site) const {

@@ -7,6 +7,8 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/context/VMethodCallSite.h"
+#include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/interpreter/VContextInterpreterServices.h"
 #include "language/engine/context/RuntimeLink.h"
 #include "language/values/cell/ValueCell.h"
@@ -47,6 +49,27 @@ sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const
   vkit::VRefPtr<VQ7Tokens> code = FindProjectMethod(context, name);
   if (!code) return kErrQ7_MethodNotFound;
   return ExecuteProjectMethod(context, code.Get(), count, params);
+}
+
+sWORD calculLink::_DirectCall(const VMethodCallSite& site, sLONG count, champvar* params) {
+  // Deep recursion stops before the thread's stack does: a compare once the floor is known.
+  const auto sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (sp <= fLoop->fStackFloor || fLoop->fStackFloor == 0) {
+    if (!StackGuard::HasRoom()) return fContext->ExamineCallError(kErrQ7_StackFull);
+    fLoop->fStackFloor = StackGuard::Floor();
+  }
+  fContext->PushCallFrame();
+  calcblock frame(fContext, count, params);
+  calcblock* const caller = fContext->SwapCalcBlock(&frame);
+  sWORD r;
+  {
+    cctLink loop(&frame, const_cast<VQ7Tokens*>(site.fCode), caller);
+    r = cct_interpreted(loop);
+  }
+  fContext->SwapCalcBlock(caller);
+  fContext->PopCallFrame();
+  fContext->ThrowPendingErrorsAfterRun();
+  return fContext->ExamineCallError(r);
 }
 
 void calculLink::_EvaluateArguments(std::vector<champvar>& args) {

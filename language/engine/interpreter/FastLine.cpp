@@ -534,7 +534,10 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   }
   // The caller raises the error when the callee has not.
   const size_t name = size_t(o.fText);
-  const sWORD err = fServices->CallProjectMethodAt(fContext, line.fCallSites[name], line.fTexts[name], n, args);
+  VMethodCallSite& site = line.fCallSites[name];
+  const sWORD err = fLoop && fLoop->fDirectCalls && fContext->IsCallSiteReady(site)
+                        ? _DirectCall(site, n, args)
+                        : fServices->CallProjectMethodAt(fContext, site, line.fTexts[name], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
   if (_IsPlain(args[0].fKind)) {
     std::memcpy(&result, &args[0], 16);

@@ -229,6 +229,9 @@ class calculLink {
   bool _FastAssignNumber(VFastLine& line);
   bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
   void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
+  // The method a ready call site keeps, run in a new frame of this context (fLoop's
+  // fDirectCalls): what the services' call comes to, without its detours.
+  sWORD _DirectCall(const VMethodCallSite& site, sLONG count, champvar* params);
   // result := result op value, as the walker combines them; owned: value is ours (freed).
   bool _FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate);
   bool _FastAppend(VFastLine& line, AttributedValue* target);
@@ -319,6 +322,12 @@ struct cctLink {
   // first use: fTaskCheckKnown).
   VTaskCheck fTaskCheck;
   bool fTaskCheckKnown = false;
+  // Project methods whose call site keeps them are run straight from compiled lines: the
+  // program's own services and interpreter serve this run's (interpreted) context.
+  bool fDirectCalls = false;
+  // The task's stack floor once known (StackGuard::Floor): a call whose frame lies above it
+  // has room.
+  uintptr_t fStackFloor = 0;
   const VTaskCheck& TaskCheck() {
     if (!fTaskCheckKnown) {
       fTaskCheck = fServices->DescribeTaskCheck(fContext);

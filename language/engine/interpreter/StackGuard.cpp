@@ -18,7 +18,17 @@ constexpr size_t kReserve = 512 * 1024;
 constexpr size_t kReserve = 128 * 1024;
 #endif
 
+// The measured span of the task measured last on this thread (see HasRoom).
+thread_local const vkit::VTask* tTask = nullptr;
+thread_local vkit::sLONG tTaskID = 0;
+thread_local uintptr_t tFloor = 0, tTop = 0;
+
 }  // namespace
+
+uintptr_t StackGuard::Floor() {
+  const vkit::VTask* task = vkit::VTask::GetCurrent();
+  return task == tTask && (task ? task->GetID() : 0) == tTaskID ? tFloor : 0;
+}
 
 bool StackGuard::HasRoom() {
   // Every call asks: the stack a task runs on does not move, so once its lowest safe
@@ -26,9 +36,6 @@ bool StackGuard::HasRoom() {
   // shallowest frame seen) of the task measured; anything else is measured again. The
   // task's ID joins its address in the key: a later task made at the same address (with a
   // stack elsewhere) is not taken for it.
-  thread_local const vkit::VTask* tTask = nullptr;
-  thread_local vkit::sLONG tTaskID = 0;
-  thread_local uintptr_t tFloor = 0, tTop = 0;
   const auto sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   const vkit::VTask* task = vkit::VTask::GetCurrent();
   const vkit::sLONG taskID = task ? task->GetID() : 0;

@@ -8,6 +8,9 @@
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
+#include "language/engine/context/VDBLanguageContext_interpreted.h"
+#include "language/engine/interpreter/VContextInterpreterServices.h"
+#include "language/engine/interpreter/VInterpretedMethodRunner.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/numbers/NumericUtils.h"
 #include "language/values/variables/VQ7Variables.h"
@@ -382,9 +385,14 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
     fServices = outer->fServices;
     fTaskCheck = outer->fTaskCheck;
     fTaskCheckKnown = outer->fTaskCheckKnown;
+    fDirectCalls = outer->fDirectCalls;
+    fStackFloor = outer->fStackFloor;
   } else {
     fEnv = MakeOperatorEnvironment(fContext);
     fServices = GetInterpreterServices();
+    fDirectCalls = fServices == VContextInterpreterServices::Get() &&
+                   GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
+                   fContext->GetContext_interpreted() == fContext;
   }
   frame->fLoop = this;
 }

@@ -31,28 +31,14 @@ bool VContextInterpreterServices::ExecuteCommand(runtimeq7Link& link) {
   return true;
 }
 
-namespace {
-
-// A call refused before the method ran (unknown, no right) left its error on the stack: the
-// context examines it as a command's, and the caller goes on as the examination says (an
-// error dialog may let it continue). Errors of the method's own run were examined when
-// raised; any other error the caller raises.
-sWORD AfterCall(VDBLanguageContext* context, sWORD error) {
-  if (error == 0 || vkit::VErrorTaskContext::GetCurrent()->GetLastContext()->IsEmpty()) return error;
-  context->CheckErrorStack(false);
-  return context->GetError();
-}
-
-}  // namespace
-
 sWORD VContextInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const vkit::VString& name,
                                                      sLONG count, champvar* params) {
-  return AfterCall(context, context->ExecuteRunnableProjectMethod(name, count, params));
+  return context->ExamineCallError(context->ExecuteRunnableProjectMethod(name, count, params));
 }
 
 sWORD VContextInterpreterServices::CallProjectMethodAt(VDBLanguageContext* context, VMethodCallSite& site,
                                                        const vkit::VString& name, sLONG count, champvar* params) {
-  return AfterCall(context, context->ExecuteRunnableProjectMethod(name, count, params, site));
+  return context->ExamineCallError(context->ExecuteRunnableProjectMethod(name, count, params, site));
 }
 
 void VContextInterpreterServices::ErrorRaised(VDBLanguageContext* context, sWORD number) {

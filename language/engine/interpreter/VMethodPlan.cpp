@@ -111,11 +111,12 @@ const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
 }
 
 VMethodPlan* VMethodPlan::Get(VQ7Tokens* code) {
-  thread_local std::unordered_map<const VQ7Tokens*, vkit::VRefPtr<VMethodPlan>> sPlans;
   // The last plan asked for: a method calling itself, or a loop calling one method. The
-  // map's reference keeps it (a clear below replaces it at once).
+  // map's reference keeps it (a clear below replaces it at once). Looked at before the map
+  // is reached, so that this case costs no thread-local set-up check.
   thread_local VMethodPlan* sLast = nullptr;
   if (sLast && sLast->fCode.Get() == code && sLast->GetCount() == code->GetCount()) return sLast;
+  thread_local std::unordered_map<const VQ7Tokens*, vkit::VRefPtr<VMethodPlan>> sPlans;
   auto it = sPlans.find(code);
   if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return sLast = it->second.Get();
   if (sPlans.size() >= kMaxPlans) sPlans.clear();  // runs still going keep their plans

@@ -99,6 +99,8 @@ class EndToEnd : public ::testing::Test {
     fDatabase->Add("Deep", {"$0:=@Deep($1+1)"});
     fDatabase->Add("Recurse", {"d:=@Deep(1)"});
     fDatabase->Add("Threads", {"n:=#3(\"ab\")", "p:=#11", "after:=1"});
+    fDatabase->Add("Root", {"$0:=#2($1)", "rooted:=rooted+1"});
+    fDatabase->Add("RootsInLoop", {"n:=0", "rooted:=0", "For($i;1;3)", "r:=@Root(2-$i)", "n:=n+1", "End_for"});
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
   }
 
@@ -225,6 +227,23 @@ TEST_F(EndToEnd, CallSitesKeepTheMethodFoundUntilTheMethodsChange) {
   ASSERT_EQ(Run(context.Get(), "Main"), 0);
   EXPECT_GT(fDatabase->fLookups, before + 5);
   EXPECT_EQ(Text(context.Get(), "r"), "80");
+}
+
+TEST_F(EndToEnd, ErrorsInMethodsCalledAgainFromCompiledLines) {
+  // The third call (its site keeps the method by then) fails in the callee: without an
+  // error method the callee and the loop stop there...
+  auto context = NewContext();
+  EXPECT_EQ(Run(context.Get(), "RootsInLoop"), kErrNegativeRoot);
+  EXPECT_EQ(Text(context.Get(), "n"), "2");
+  EXPECT_EQ(Text(context.Get(), "rooted"), "2");
+  EXPECT_EQ(context->GetContext_interpreted()->GetCallDepth(), 0u);
+  // ...with one, it runs once and both go on.
+  context->SetError(0);
+  context->SetOnErrorCallback(vkit::VString("OnErr"));
+  EXPECT_EQ(Run(context.Get(), "RootsInLoop"), 0);
+  EXPECT_EQ(Text(context.Get(), "n"), "3");
+  EXPECT_EQ(Text(context.Get(), "rooted"), "3");
+  EXPECT_EQ(fDatabase->fErrorCodes, std::vector<sWORD>{kErrNegativeRoot});
 }
 
 TEST_F(EndToEnd, RunawayRecursionFailsInsteadOfOverflowing) {
