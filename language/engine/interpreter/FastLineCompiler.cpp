@@ -298,6 +298,15 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
   }
   fRoot = c.Expression(0, &end);
   if (fRoot < 0 || end != plusrien) return false;
+  // A value that is one group (a condition's usual form, "If (a<b)") is the group's
+  // expression: the same value, read without a group around it.
+  for (;;) {
+    const VFastExpr& e = fExprs[size_t(fRoot)];
+    if (e.fCount != 1) break;
+    const VFastOperand& o = fOperands[size_t(e.fFirst)];
+    if (o.fKind != VFastOperand::kGroup || o.fNegate) break;
+    fRoot = o.fExpr;
+  }
   // target := target + one more operand: a text is appended to the target in place.
   if (fForm == kAssignVariable && fIndex < 0) {
     const VFastExpr& e = fExprs[size_t(fRoot)];
