@@ -147,9 +147,8 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   sWORD ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                      VMethodCallSite& site);
   // Whether the site keeps the method its name finds here now (its code can be run without
-  // lookup or check); PrepareCallSite finds it when not and it can be kept.
+  // lookup or check).
   bool IsCallSiteReady(const VMethodCallSite& site) const;
-  bool PrepareCallSite(const vkit::VString& name, VMethodCallSite& site);
   // After a call by name from code: a call refused before the method ran (unknown, no
   // right) left its error on the stack, which is examined as a command's, and the caller
   // goes on as the examination says (an error dialog may let it continue); errors of the
@@ -292,6 +291,8 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
     c = c->fOwner ? c->fOwner : c;
     return const_cast<VDBLanguageContext*>(c);
   }
+  // The site ready for the name: as it is, or found again when it can be kept.
+  bool _PrepareCallSite(const vkit::VString& name, VMethodCallSite& site);
   bool _ResolveCallSite(ILanguageDatabase* language, const vkit::VString& name, uint64_t stamp,
                         VMethodCallSite& site);
   VDBLanguageContext* _SlotHolder(ESlot slot) const;

@@ -55,7 +55,7 @@ sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name
 
 sWORD VDBLanguageContext::ExecuteRunnableProjectMethod(const vkit::VString& name, sLONG count, champvar* params,
                                                        VMethodCallSite& site) {
-  if (!PrepareCallSite(name, site)) return ExecuteRunnableProjectMethod(name, count, params);
+  if (!_PrepareCallSite(name, site)) return ExecuteRunnableProjectMethod(name, count, params);
   VQ7MethodRun run;
   run.fContext = this;
   run.fParamCount = count;
@@ -79,7 +79,7 @@ bool VDBLanguageContext::IsCallSiteReady(const VMethodCallSite& site) const {
   return language && language->GetMethodsStamp() == site.fStamp;
 }
 
-bool VDBLanguageContext::PrepareCallSite(const vkit::VString& name, VMethodCallSite& site) {
+bool VDBLanguageContext::_PrepareCallSite(const vkit::VString& name, VMethodCallSite& site) {
   if (IsCallSiteReady(site)) return true;
   ILanguageDatabase* language = fRoot->GetLanguageDatabase();
   const uint64_t stamp = language ? language->GetMethodsStamp() : 0;
