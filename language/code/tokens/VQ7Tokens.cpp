@@ -56,6 +56,7 @@ bool VQ7Tokens::AddLine(FormulaHandle formula) {
     return false;
   }
   _Slots()[fCount++] = formula;
+  ++fEdits;
   return true;
 }
 
@@ -65,6 +66,7 @@ bool VQ7Tokens::SetLine(sLONG line, FormulaHandle formula) {
   if (slot != formula) {
     DisposeFormula(slot);
     slot = formula;
+    ++fEdits;
   }
   return true;
 }

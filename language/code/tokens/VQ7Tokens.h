@@ -51,6 +51,9 @@ class VQ7Tokens : public vkit::VRefCountedObject {
     return line >= 1 && line <= fCount && fLines ? reinterpret_cast<FormulaHandle*>(*fLines)[line - 1] : nullptr;
   }
   sLONG GetCount() const { return fCount; }
+  // Counts the changes of lines (AddLine, SetLine): what was learnt of the lines holds
+  // while it is the same.
+  uint32_t GetEdits() const { return fEdits; }
   sWORD GetVersion() const { return fVersion; }
 
   // The packed block (out is emptied first): version 13 with UTF-8 strings, or 12 with
@@ -78,6 +81,7 @@ class VQ7Tokens : public vkit::VRefCountedObject {
   char** fLines;
   sLONG fCount;
   sWORD fVersion;
+  uint32_t fEdits = 0;
 };
 
 // The code of the method with that ID, read from the database's "CCQ7" resource. Null

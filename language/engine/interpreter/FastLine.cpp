@@ -213,10 +213,77 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   return found;
 }
 
+[[gnu::always_inline]] inline bool calculLink::_FastPairOperand(VFastLine& line, VFastOperand& o, VFastNumber& out,
+                                                                const void*& cell) {
+  const champvar* c;
+  switch (o.fPath) {
+    case VFastOperand::kPathNumber:
+      out = _Load(o.fValue);
+      cell = &o.fValue;
+      return true;
+    case VFastOperand::kPathParameter:
+      if (o.fParam > fFrame->fParamCount || !fFrame->fParams) return false;
+      c = &fFrame->fParams[o.fParam];
+      break;
+    default: {
+      AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+      if (!r) return false;
+      c = &r->fValue;
+      break;
+    }
+  }
+  if (!_IsNumber(c->fKind)) return false;
+  out = _Load(*c);
+  cell = c;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool calculLink::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc,
+                                                           const void*& firstCell) {
+  // What _FastExpression does with the operands: reading them changes nothing and an
+  // operation on numbers raises no error, so giving up leaves nothing to undo.
+  VFastOperand* const o = line.fOperands.data() + e.fFirst;
+  if (!_FastPairOperand(line, o[0], acc, firstCell)) return false;
+  if (e.fSimple == 1) return true;
+  VFastNumber right;
+  const void* rightCell;
+  return _FastPairOperand(line, o[1], right, rightCell) && _NumOp(acc, right, o[1].fOp, false, fEnv->fEpsilon);
+}
+
+bool calculLink::_FastAssignParameter(VFastLine& line) {
+  // _FastStatement's store of a plain value into a parameter cell, the value in registers.
+  const sLONG p = line.fParam;
+  if (p > fFrame->fParamCount || !fFrame->fParams) return false;
+  VFastNumber n;
+  const void* first;
+  if (!_FastSimple(line, line.fExprs[size_t(line.fRoot)], n, first)) return false;
+  champvar& cell = fFrame->fParams[p];
+  if (cell.fFlag != 0 && cell.fKind != n.fKind) return false;
+  const uint8_t flag = cell.fFlag;
+  FreeCell(cell);
+  std::memmove(&cell, first, 16);  // the bytes the general way's value cell has (first may be the cell)
+  cell.fKind = n.fKind;
+  cell.fFlag = flag;
+  std::memcpy(cell.fPayload, &n.fBits, 8);
+  return true;
+}
+
 bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
+  const VFastExpr& e = line.fExprs[size_t(expr)];
+  if (e.fSimple) {
+    VFastNumber n;
+    const void* first;
+    if (_FastSimple(line, e, n, first)) {
+      // The cell the general way leaves: the first operand's 16 bytes, then the value.
+      std::memcpy(&result, first, 16);
+      result.fKind = n.fKind;
+      result.fFlag = 0;
+      std::memcpy(result.fPayload, &n.fBits, 8);
+      return true;
+    }
+  }
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
-  const VFastExpr& e = line.fExprs[size_t(expr)];
   VFastOperand* o = line.fOperands.data() + e.fFirst;
   VFastOperand* const end = o + e.fCount;
   for (; o != end; ++o) {
@@ -390,8 +457,11 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
 bool calculLink::FastNumericCondition(VFastLine& line, bool& out) {
   if (!line.fNumeric || _Failed()) return false;
   VFastNumber n;
+  const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
+  const void* first;
   bool bound;
-  if (!_FastNumbers(line, n, bound) || n.fKind != kCV_Boolean) return false;
+  if (e.fSimple ? !_FastSimple(line, e, n, first) : !_FastNumbers(line, n, bound)) return false;
+  if (n.fKind != kCV_Boolean) return false;
   out = (n.fBits & 0xFF) != 0;
   return true;
 }

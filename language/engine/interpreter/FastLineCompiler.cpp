@@ -320,6 +320,13 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
                  b.fKind == VFastOperand::kParameter);
     }
   }
+  for (VFastExpr& e : fExprs) {
+    if (e.fCount < 1 || e.fCount > 2 || fOperands[size_t(e.fFirst)].fOp != kOpTimes) continue;
+    bool simple = true;
+    for (sLONG i = e.fFirst; i < e.fFirst + e.fCount; ++i) simple = simple && fOperands[size_t(i)].fPath <= VFastOperand::kPathParameter;
+    if (simple) e.fSimple = uint8_t(e.fCount);
+  }
+  fSimpleParameter = fForm == kAssignParameter && fExprs[size_t(fRoot)].fSimple != 0;
   if (fHasCall) fCallSites.resize(fTexts.size());
   fNumeric = !fHasCall && !fUsesText && _FlattenNumbers(*this, fRoot, 0);
   if (!fNumeric) fNumberSteps.clear();

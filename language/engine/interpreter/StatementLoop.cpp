@@ -373,6 +373,77 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   }
 }
 
+// After a line that left an error: the error method, when one is installed, is told of it
+// at the line (and the error cleared), then the stop test. link.fLine is where the loop
+// goes on.
+[[gnu::noinline]] void _AfterLineError(cctLink& link, sWORD err, sLONG errorLine) {
+  VDBLanguageContext* ctx = link.fContext;
+  if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
+    const sLONG saved = link.fLine;
+    link.fLine = errorLine;
+    link.fServices->ExecuteOnErrorCallback(ctx, err, errorLine);
+    ctx->SetError(0);
+    link.fLine = saved;
+  }
+  _StopTest(link);
+}
+
+// The statement loop for a method of the plan's lean form (VMethodPlan::Lean): the general
+// loop's steps for the lines that do something, the others passed over. With no loop
+// open, nothing is held between lines, so the general loop can take over at any line: it
+// does when the code was edited since the steps were made. True when the method ended;
+// false when the general loop goes on at link.fLine, whose task check is done.
+bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits, const VTaskCheck& check) {
+  calcblock* const frame = link.fFrame;
+  const VQ7Tokens* const code = link.fCode;
+  const sWORD* const error = link.fErrorCell;
+  while (line > 0) {
+    const VLeanStep& s = steps[line - 1];
+    _CheckTask(link, check);
+    frame->fStop = 0;
+    link.fLine = line;
+    if (__builtin_expect(code->GetEdits() != edits, 0)) return false;
+    VFastLine* const fast = s.fFast;
+    sLONG next = s.fNext;
+    if (__builtin_expect(*error == 0, 1)) {
+      switch (s.fKind) {
+        case VLeanStep::kIf: {
+          bool truth;
+          if (!fast || !link.FastLink(*fast).FastNumericCondition(*fast, truth)) {
+            link.fFormula = s.fFormula;
+            link.fFormulaLine = line;
+            truth = _Condition(link);
+          }
+          _StopTest(link);
+          if (!truth) next = s.fJump;
+          break;
+        }
+        case VLeanStep::kStatement:
+          link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
+          _StopTest(link);
+          break;
+        default: {
+          link.fFormula = s.fFormula;
+          link.fFormulaLine = line;
+          calculLink expr(&link, s.fFormula);
+          expr.SetPlanLine(line);
+          expr.Execute(nullptr);
+          _StopTest(link);
+          break;
+        }
+      }
+    }
+    if (const sWORD err = *error) {
+      link.fLine = next;
+      _AfterLineError(link, err, line);
+      if (*error != 0) return true;
+    }
+    line = next;
+  }
+  link.fLine = 0;
+  return true;
+}
+
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
@@ -419,15 +490,24 @@ sWORD cct_interpreted(cctLink& link) {
   VMethodPlan& plan = *link.fPlan;
   const sLONG count = plan.GetCount();
   if (count < 1) return _Error(link);
-  std::vector<ControlEntry> stack;
-  size_t depth = 0;
   // Held here rather than read through the link at every line.
   const VTaskCheck check = link.TaskCheck();
+  link.fLine = 1;
+  // The task check of the line the lean form hands over at is done.
+  bool checked = false;
+  sLONG first;
+  uint32_t edits;
+  if (const VLeanStep* steps = plan.Lean(link.fEnv.fUnicode, first, edits)) {
+    if (_RunLean(link, steps, first, edits, check)) return _Error(link);
+    checked = true;
+  }
+  std::vector<ControlEntry> stack;
+  size_t depth = 0;
   calcblock* const frame = link.fFrame;
   VQ7Tokens* const code = link.fCode;
-  link.fLine = 1;
   do {
-    _CheckTask(link, check);
+    if (!checked) _CheckTask(link, check);
+    checked = false;
     frame->fStop = 0;
     const sLONG line = link.fLine;
     sLONG errorLine = line;  // the line an error is reported at
@@ -549,17 +629,7 @@ sWORD cct_interpreted(cctLink& link) {
         }
       }
     }
-    const sWORD err = _Error(link);
-    if (err != 0) {
-      if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
-        const sLONG saved = link.fLine;
-        link.fLine = errorLine;
-        link.fServices->ExecuteOnErrorCallback(ctx, err, errorLine);
-        ctx->SetError(0);
-        link.fLine = saved;
-      }
-      _StopTest(link);
-    }
+    if (const sWORD err = _Error(link)) _AfterLineError(link, err, errorLine);
   } while (link.fLine >= 1 && link.fLine <= count && _Error(link) == 0);
   return _Error(link);
 }

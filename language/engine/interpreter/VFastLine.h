@@ -93,6 +93,10 @@ struct VFastNumberStep {
 struct VFastExpr {
   sLONG fFirst = 0;   // operands fFirst .. fFirst + fCount - 1
   sLONG fCount = 0;
+  // One or two operands, each a number constant, a variable or a parameter read in place
+  // (0 otherwise): the commonest expressions (a value, a comparison, a step), taken in
+  // registers first.
+  uint8_t fSimple = 0;
 };
 
 struct VFastLine {
@@ -108,6 +112,7 @@ struct VFastLine {
   // registers first (_FastNumbers), from fNumberSteps.
   bool fNumeric = false;
   bool fNumericAssign = false;       // and a plain variable target
+  bool fSimpleParameter = false;     // a parameter target and a simple value (VFastExpr::fSimple)
   static constexpr int kNumberStackSize = 40;  // more nested groups than this: not numeric
   // The scope of all the numeric steps' variables when they have one (-1 otherwise, or
   // none), and the table and shape in which the last complete run found them all.

@@ -110,19 +110,74 @@ const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
   return stops;
 }
 
-VMethodPlan* VMethodPlan::Get(VQ7Tokens* code) {
-  // The last plan asked for: a method calling itself, or a loop calling one method. The
-  // map's reference keeps it (a clear below replaces it at once). Looked at before the map
-  // is reached, so that this case costs no thread-local set-up check.
-  thread_local VMethodPlan* sLast = nullptr;
-  if (sLast && sLast->fCode.Get() == code && sLast->GetCount() == code->GetCount()) return sLast;
+sLONG VMethodPlan::_LeanLine(sLONG line) {
+  const sLONG n = GetCount();
+  while (line >= 1 && line <= n) {
+    switch (GetKind(line)) {
+      case plusrien: case comment: case finsi:
+        ++line;
+        break;
+      case sinon:
+        line = AfterElse(line);  // further down, or 0
+        break;
+      default:
+        return line;
+    }
+  }
+  return 0;
+}
+
+void VMethodPlan::_MakeLean(bool unicode) {
+  fLeanUnicode = unicode;
+  fLeanEdits = fCode->GetEdits();
+  fLeanState = 0;
+  fLeanFirst = 0;
+  fLean.clear();
+  const sLONG n = GetCount();
+  std::vector<VLeanStep> steps(static_cast<size_t>(n));
+  for (sLONG l = 1; l <= n; ++l) {
+    const uint8_t kind = GetKind(l);
+    switch (kind) {
+      case plusrien: case comment: case finsi: case sinon:
+        continue;
+      case tantque: case fintant: case repeter: case jusqua: case pour: case finpour:
+      case caseof: case deuxpoint: case endcase:
+        return;
+      default:
+        break;
+    }
+    VLeanStep& s = steps[size_t(l - 1)];
+    s.fFormula = fCode->GetLine(l);
+    s.fNext = _LeanLine(l + 1);
+    if (kind == si) {
+      s.fKind = VLeanStep::kIf;
+      const sLONG ifFalse = AfterIfFalse(l);
+      s.fJump = ifFalse == 0 ? 0 : _LeanLine(ifFalse);
+      VFastLine* fast = Fast(l, s.fFormula, false);
+      if (fast && fast->fNumeric) s.fFast = fast;
+      continue;
+    }
+    VFastLine* fast = Fast(l, s.fFormula, true);
+    if (fast && !(fast->fUsesText && !unicode)) {
+      s.fKind = VLeanStep::kStatement;
+      s.fFast = fast;
+    } else {
+      s.fKind = VLeanStep::kWalk;
+    }
+  }
+  fLean = std::move(steps);
+  fLeanFirst = _LeanLine(1);
+  fLeanState = 1;
+}
+
+VMethodPlan* VMethodPlan::_Find(VQ7Tokens* code) {
   thread_local std::unordered_map<const VQ7Tokens*, vkit::VRefPtr<VMethodPlan>> sPlans;
   auto it = sPlans.find(code);
-  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return sLast = it->second.Get();
+  if (it != sPlans.end() && it->second->GetCount() == code->GetCount()) return tLast = it->second.Get();
   if (sPlans.size() >= kMaxPlans) sPlans.clear();  // runs still going keep their plans
   vkit::VRefPtr<VMethodPlan> plan(new VMethodPlan(code));
   sPlans[code] = plan;
-  return sLast = plan.Get();
+  return tLast = plan.Get();
 }
 
 }  // namespace q7

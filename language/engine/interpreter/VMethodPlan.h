@@ -39,6 +39,23 @@ struct VAssignTarget {
   const uint8_t* fTokenName = nullptr;    // the name in the line's block
 };
 
+// A line of a method the statement loop runs in its lean form (VMethodPlan::Lean): one
+// that does something (a condition or a statement). The lines that do nothing (comments,
+// empty lines, End if, an Else reached after its true branch) are passed over by the
+// lines that lead to them.
+struct VLeanStep {
+  enum Kind : uint8_t {
+    kIf,         // an If: on at fNext, or at fJump when its condition is false
+    kStatement,  // a compiled statement (fFast)
+    kWalk,       // a statement the walker runs
+  };
+  uint8_t fKind = kWalk;
+  sLONG fNext = 0;                   // the line run next (0: the method ends)
+  sLONG fJump = 0;
+  FormulaHandle fFormula = nullptr;  // the line's block
+  VFastLine* fFast = nullptr;        // kStatement; kIf when its condition is of numbers only
+};
+
 class VMethodPlan {
  public:
   explicit VMethodPlan(VQ7Tokens* code);
@@ -84,9 +101,26 @@ class VMethodPlan {
     return f.fState == 1 ? &f : nullptr;
   }
 
+  // The steps of a method with no loop and no Case of (only statements, comments and If,
+  // Else, End if), indexed by line, made on first use for the run's text mode; null for
+  // any other method. first: the first line to run (0: none). Steps hold while the code's
+  // edit count is `edits`.
+  const VLeanStep* Lean(bool unicode, sLONG& first, uint32_t& edits) {
+    if (fLeanState < 0 || fLeanUnicode != unicode || fLeanEdits != fCode->GetEdits()) _MakeLean(unicode);
+    first = fLeanFirst;
+    edits = fLeanEdits;
+    return fLeanState == 1 ? fLean.data() : nullptr;
+  }
+
   // The plan of a code object (this thread's cache, which keeps a reference: the caller
   // retains it for as long as it runs the code).
-  static VMethodPlan* Get(VQ7Tokens* code);
+  // The last plan found comes first (a method calling itself, a loop calling one method),
+  // inline: every call of a method asks.
+  static VMethodPlan* Get(VQ7Tokens* code) {
+    VMethodPlan* last = tLast;
+    if (last && last->fCode.Get() == code && last->GetCount() == code->GetCount()) return last;
+    return _Find(code);
+  }
 
   // Plans never leave the thread that made them: a plain count keeps them.
   void Retain() { ++fRefs; }
@@ -96,6 +130,13 @@ class VMethodPlan {
 
  private:
   sLONG _Scan(sLONG line, int mode);
+  void _MakeLean(bool unicode);
+  static VMethodPlan* _Find(VQ7Tokens* code);
+  // The last plan Get gave on this thread: the cache's reference keeps it (a clear of the
+  // cache replaces it at once).
+  static inline thread_local VMethodPlan* tLast = nullptr;
+  // The first line from `line` on that does something, Else lines followed to their end.
+  sLONG _LeanLine(sLONG line);
   sLONG& _Memo(std::vector<sLONG>& memo, sLONG line) { return memo[size_t(line - 1)]; }
 
   int fRefs = 0;
@@ -107,6 +148,11 @@ class VMethodPlan {
   std::vector<VAssignTarget> fTargets;
   std::vector<VDecodedLine> fDecoded;  // sized once: tables keep their addresses
   std::vector<VFastLine> fFast;        // sized once: compiled lines keep their addresses
+  int8_t fLeanState = -1;              // -1 not made yet, 0 not lean, 1 fLean
+  bool fLeanUnicode = false;
+  sLONG fLeanFirst = 0;
+  uint32_t fLeanEdits = 0;
+  std::vector<VLeanStep> fLean;
 };
 
 }  // namespace q7

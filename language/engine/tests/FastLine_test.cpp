@@ -139,7 +139,8 @@ TEST_F(FastLine, CompiledTargetsMatchTheWalker) {
   struct { const char* statement; const char* probe; } stores[] = {
       {"$1:=$1+n", "n"},  {"$1:=r", "n"},     {"$1:=t", "n"},      {"arr{2}:=n*3", "arr{2}"},
       {"arr{n-5}:=r", "arr{2}"}, {"arr{9}:=1", "arr{3}"}, {"arr{-1}:=1", "arr{1}"}, {"arr{t}:=1", "arr{1}"},
-      {"arr{1+\"a\"}:=1", "arr{1}"}, {"n{1}:=1", "n"},
+      {"arr{1+\"a\"}:=1", "arr{1}"}, {"n{1}:=1", "n"}, {"$1:=$1", "n"}, {"$1:=$2", "n"}, {"$1:=n<r", "n"},
+      {"$1:=-$2", "n"},   {"$1:=u", "n"},     {"$1:=arr", "n"},    {"$1:=$1*$2", "n"},
   };
   for (auto& c : stores) {
     const std::string probe = std::string("probe:=") + c.probe;

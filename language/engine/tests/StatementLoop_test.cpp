@@ -118,6 +118,51 @@ TEST_F(StatementLoop, AbortEndsTheMethodAtTheEndOfTheStatement) {
   SetInterpreterServices(&fServices);
 }
 
+// Methods without loops run in a lean form that passes over the lines doing nothing: the
+// lines an error is reported at, and where the method goes on after the error method,
+// must be those of the general loop.
+TEST_F(StatementLoop, LinesAfterCommentsAndElseReportTheirOwnNumbers) {
+  fServices.fErrorMethod = true;
+  EXPECT_EQ(Run({"e:=1", "// note", "", "If(1<2)", "// inside", "#5", "Else", "e:=3", "End_if", "e:=e+1"}), 0);
+  EXPECT_EQ(ProcessText("e"), "2");
+  // A condition that is no truth counts as false: the Else branch runs after the error.
+  EXPECT_EQ(Run({"// first", "If(1)", "e:=1", "Else", "e:=2", "End_if"}), 0);
+  EXPECT_EQ(ProcessText("e"), "2");
+  EXPECT_EQ(fServices.fErrorMethodCalls,
+            (std::vector<std::pair<sWORD, sLONG>>{{99, 6}, {55, 2}}));
+  fServices.fErrorMethod = false;
+  EXPECT_EQ(Run({"e:=0", "If(1>2)", "e:=1", "End_if", "// end"}), 0);
+  EXPECT_EQ(ProcessText("e"), "0");
+  EXPECT_EQ(Run({"// only", "", "// comments"}), 0);
+}
+
+// A line of a running method replaced by a command it calls: the run goes on with the
+// new line, and later runs see it too.
+TEST_F(StatementLoop, AMethodEditedWhileItRunsRunsItsNewLines) {
+  struct Editor : TestServices {
+    VQ7Tokens* fCode = nullptr;
+    bool ExecuteCommand(runtimeq7Link& link) override {
+      if (link.fCommand != 7) return TestServices::ExecuteCommand(link);
+      fCode->SetLine(3, Tokenize("r:=\"edited\""));
+      return true;
+    }
+  } editor;
+  editor.fMethods = fServices.fMethods;
+  auto code = MakeMethod({"r:=\"\"", "#7", "r:=\"first\"", "If(r=\"edited\")", "s:=1", "End_if"});
+  editor.fCode = code.Get();
+  SetInterpreterServices(&editor);
+  champvar none[1];
+  none[0].fKind = kCV_Undefined;
+  EXPECT_EQ(ExecuteProjectMethod(&fContext, code.Get(), 0, none), 0);
+  EXPECT_EQ(ProcessText("r"), "edited");
+  EXPECT_EQ(ProcessText("s"), "1");
+  Run({"r:=0", "s:=0"});
+  EXPECT_EQ(ExecuteProjectMethod(&fContext, code.Get(), 0, none), 0);
+  EXPECT_EQ(ProcessText("r"), "edited");
+  EXPECT_EQ(ProcessText("s"), "1");
+  SetInterpreterServices(&fServices);
+}
+
 // A method's lines are read once and the reading kept for later passes and runs: the
 // same code object run again, recursively, and through Case branches and a late error
 // must behave as on its first pass.

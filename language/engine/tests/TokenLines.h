@@ -5,7 +5,8 @@
 // operators + - * / < > = # & | ^ <= >= \\ % << >> ?+ ?- ?? ^|, := ( ) ; {} array
 // index, [[ ]] character index, [ ] subscript, .name member, -> pointer sign, @name
 // project method, #N command, %name plug-in. A line may start with If Else End_if
-// Case_of : End_case While End_while Repeat Until For End_for.
+// Case_of : End_case While End_while Repeat Until For End_for; a line starting with //
+// is a comment.
 #pragma once
 
 #include <cctype>
@@ -40,6 +41,10 @@ inline FormulaHandle Tokenize(const std::string& src) {
       {"End_while", fintant}, {"End_case", endcase}, {"End_for", finpour}, {"End_if", finsi},
       {"Case_of", caseof},    {"Repeat", repeter},   {"Until", jusqua},    {"While", tantque},
       {"Else", sinon},        {"For", pour},         {"If", si}};
+  if (src.rfind("//", 0) == 0) {  // a comment line
+    b.PutComment(vkit::VString(src.substr(2).c_str()));
+    return b.Create();
+  }
   for (auto& [word, kind] : kKeywords) {
     if (src.rfind(word, 0) == 0) {
       b.PutKeyword(kind);
