@@ -69,7 +69,7 @@ sWORD calculLink::_DirectCall(const VMethodCallSite& site, sLONG count, champvar
   fContext->SwapCalcBlock(caller);
   fContext->PopCallFrame();
   fContext->ThrowPendingErrorsAfterRun();
-  return fContext->ExamineCallError(r);
+  return r == 0 ? 0 : fContext->ExamineCallError(r);
 }
 
 void calculLink::_EvaluateArguments(std::vector<champvar>& args) {

@@ -10,6 +10,7 @@
 
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
+#include "language/engine/interpreter/FastNumbers.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/operators/OperatorParts.h"
@@ -22,10 +23,6 @@ namespace q7 {
 namespace {
 
 constexpr sLONG kMaxArguments = 8;  // as the compiler allows
-
-inline sLONG _Wrap(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
-
-inline bool _IsNumber(uint8_t k) { return k == kCV_Long || k == kCV_Real || k == kCV_Long8; }
 
 // IsArrayKind, inline for the operands.
 inline bool _IsArray(uint8_t k) {
@@ -44,111 +41,12 @@ inline bool _IsPlain(uint8_t k) {
   }
 }
 
-template <class Cell>
-inline VFastNumber _Load(const Cell& c) {
-  VFastNumber n;
-  n.fKind = c.fKind;
-  std::memcpy(&n.fBits, c.fPayload, 8);
-  return n;
-}
-
-// A comparison of two integers of one size; false for another operator.
-template <class T>
-[[gnu::always_inline]] inline bool _CompareWhole(VFastNumber& acc, T l, T r, uint8_t op) {
-  switch (op) {
-    case kOpLess: acc.SetBool(l < r); return true;
-    case kOpGreater: acc.SetBool(l > r); return true;
-    case kOpEqual: acc.SetBool(l == r); return true;
-    case kOpNotEqual: acc.SetBool(l != r); return true;
-    case kOpLessEqual: acc.SetBool(l <= r); return true;
-    case kOpGreaterEqual: acc.SetBool(l >= r); return true;
-    default: return false;
-  }
-}
-
-// left op right for two numbers (integers or reals) as do_oper computes them; false for
-// an operator left to do_oper (acc unchanged). A negated right operand is negated here.
-[[gnu::always_inline]] inline bool _NumOp(VFastNumber& acc, const VFastNumber& right, uint8_t op, bool negate, Real eps) {
-  // Two reals and the four operations first: the commonest case of real arithmetic.
-  if (acc.fKind == kCV_Real && right.fKind == kCV_Real && op <= kOpTimes) {
-    const Real l = acc.GetReal();
-    const Real r = negate ? -right.GetReal() : right.GetReal();
-    Real v;
-    switch (op) {
-      case kOpPlus: v = l + r; break;
-      case kOpMinus: v = l - r; break;
-      case kOpDivide: v = l / r; break;
-      default: v = l * r; break;
-    }
-    acc.SetReal(v);
-    return true;
-  }
-  if (acc.fKind == kCV_Long && right.fKind == kCV_Long) {
-    const sLONG l = acc.GetLong();
-    sLONG r = right.GetLong();
-    if (negate) r = _Wrap(-int64_t(r));
-    switch (op) {
-      case kOpPlus: acc.SetLong(_Wrap(int64_t(l) + r)); return true;
-      case kOpMinus: acc.SetLong(_Wrap(int64_t(l) - r)); return true;
-      case kOpTimes: acc.SetLong(_Wrap(int64_t(l) * r)); return true;
-      case kOpDivide: acc.SetReal(Real(l) / Real(r)); return true;
-      // The smallest integer divided by -1 wraps to itself; its remainder is 0.
-      case kOpIntDivide: acc.SetLong(r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return true;
-      case kOpModulo: acc.SetLong((r == 0 || r == -1) ? 0 : l % r); return true;
-      default: return _CompareWhole(acc, l, r, op);
-    }
-  }
-  if (acc.fKind != kCV_Real && right.fKind != kCV_Real) {
-    // Integers of which one has 64 bits: 64-bit arithmetic that wraps.
-    const sLONG8 l = acc.fKind == kCV_Long8 ? acc.GetLong8() : sLONG8(acc.GetLong());
-    sLONG8 r = right.fKind == kCV_Long8 ? right.GetLong8() : sLONG8(right.GetLong());
-    if (negate) r = right.fKind == kCV_Long8 ? sLONG8(0 - uint64_t(r)) : sLONG8(_Wrap(-r));
-    switch (op) {
-      case kOpPlus: acc.SetLong8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
-      case kOpMinus: acc.SetLong8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
-      case kOpTimes: acc.SetLong8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
-      case kOpModulo: acc.SetLong8((r == 0 || r == -1) ? 0 : l % r); return true;
-      default: return _CompareWhole(acc, l, r, op);
-    }
-  }
-  const Real l =
-      acc.fKind == kCV_Long ? Real(acc.GetLong()) : (acc.fKind == kCV_Long8 ? Real(acc.GetLong8()) : acc.GetReal());
-  Real r;
-  if (right.fKind == kCV_Long) {
-    sLONG v = right.GetLong();
-    if (negate) v = _Wrap(-int64_t(v));
-    r = Real(v);
-  } else if (right.fKind == kCV_Long8) {
-    sLONG8 v = right.GetLong8();
-    if (negate) v = sLONG8(0 - uint64_t(v));
-    r = Real(v);
-  } else {
-    r = right.GetReal();
-    if (negate) r = -r;
-  }
-  const Real d = l - r;
-  switch (op) {
-    case kOpPlus: acc.SetReal(l + r); return true;
-    case kOpMinus: acc.SetReal(l - r); return true;
-    case kOpTimes: acc.SetReal(l * r); return true;
-    case kOpDivide: acc.SetReal(l / r); return true;
-    // Reals compare within the context's epsilon.
-    case kOpLess: acc.SetBool((r - l) > eps); return true;
-    case kOpGreater: acc.SetBool(d > eps); return true;
-    case kOpEqual: acc.SetBool(std::fabs(d) <= eps); return true;
-    case kOpNotEqual: acc.SetBool(std::fabs(d) > eps); return true;
-    case kOpLessEqual: acc.SetBool(std::fabs(d) <= eps || (r - l) > eps); return true;
-    case kOpGreaterEqual: acc.SetBool(std::fabs(d) <= eps || d > eps); return true;
-    default: return false;
-  }
-}
-
 // The same on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
 // written on success, nothing on failure.
 template <class Cell>
 [[gnu::always_inline]] inline bool _Numbers(champvar& acc, const Cell& right, uint8_t op, bool negate, Real eps) {
-  VFastNumber a = _Load(acc);
-  if (!_NumOp(a, _Load(right), op, negate, eps)) return false;
+  VFastNumber a = LoadNumber(acc);
+  if (!NumberOperation(a, LoadNumber(right), op, negate, eps)) return false;
   acc.fKind = a.fKind;
   acc.fFlag = 0;
   std::memcpy(acc.fPayload, &a.fBits, 8);
@@ -199,89 +97,35 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
 }
 
 [[gnu::always_inline]] inline AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
-                                                AttributedValue*& record) {
-  // The table the walker's reading uses.
-  VQ7Variables* table = fLoop->ReadTable(scope);
-  if (!table) return nullptr;
-  if (record && shape == table->GetShape()) return record;
-  AttributedValue* found = table->GetVariableAttributedValue(*fContext->GetCollator(), name);
-  // A name not found is not kept: the variable may be created by the next statement.
-  if (found) {
-    shape = table->GetShape();
-    record = found;
-  }
-  return found;
+                                         AttributedValue*& record) {
+  return FastRecord(*fLoop, scope, name, shape, record);
 }
 
-[[gnu::always_inline]] inline bool calculLink::_FastPairOperand(VFastLine& line, VFastOperand& o, VFastNumber& out,
-                                                                const void*& cell) {
-  const champvar* c;
-  switch (o.fPath) {
-    case VFastOperand::kPathNumber:
-      out = _Load(o.fValue);
-      cell = &o.fValue;
-      return true;
-    case VFastOperand::kPathParameter:
-      if (o.fParam > fFrame->fParamCount || !fFrame->fParams) return false;
-      c = &fFrame->fParams[o.fParam];
-      break;
-    default: {
-      AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
-      if (!r) return false;
-      c = &r->fValue;
-      break;
-    }
-  }
-  if (!_IsNumber(c->fKind)) return false;
-  out = _Load(*c);
-  cell = c;
-  return true;
-}
-
-[[gnu::always_inline]] inline bool calculLink::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc,
-                                                           const void*& firstCell) {
-  // What _FastExpression does with the operands: reading them changes nothing and an
-  // operation on numbers raises no error, so giving up leaves nothing to undo.
-  VFastOperand* const o = line.fOperands.data() + e.fFirst;
-  if (!_FastPairOperand(line, o[0], acc, firstCell)) return false;
-  if (e.fSimple == 1) return true;
-  VFastNumber right;
-  const void* rightCell;
-  return _FastPairOperand(line, o[1], right, rightCell) && _NumOp(acc, right, o[1].fOp, false, fEnv->fEpsilon);
+[[gnu::always_inline]] inline bool calculLink::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
+  return SimpleNumber(*fLoop, *fFrame, fEnv->fEpsilon, line, e, acc, firstCell);
 }
 
 bool calculLink::_FastAssignParameter(VFastLine& line) {
-  // _FastStatement's store of a plain value into a parameter cell, the value in registers.
-  const sLONG p = line.fParam;
-  if (p > fFrame->fParamCount || !fFrame->fParams) return false;
+  return AssignSimpleParameter(*fLoop, *fFrame, fEnv->fEpsilon, line);
+}
+
+// A simple expression's value into a cell as the general way leaves it (the first
+// operand's 16 bytes, then the value); false, with nothing changed, when it takes the
+// general way.
+[[gnu::always_inline]] inline bool calculLink::_FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result) {
   VFastNumber n;
   const void* first;
-  if (!_FastSimple(line, line.fExprs[size_t(line.fRoot)], n, first)) return false;
-  champvar& cell = fFrame->fParams[p];
-  if (cell.fFlag != 0 && cell.fKind != n.fKind) return false;
-  const uint8_t flag = cell.fFlag;
-  FreeCell(cell);
-  std::memmove(&cell, first, 16);  // the bytes the general way's value cell has (first may be the cell)
-  cell.fKind = n.fKind;
-  cell.fFlag = flag;
-  std::memcpy(cell.fPayload, &n.fBits, 8);
+  if (!_FastSimple(line, e, n, first)) return false;
+  std::memcpy(&result, first, 16);
+  result.fKind = n.fKind;
+  result.fFlag = 0;
+  std::memcpy(result.fPayload, &n.fBits, 8);
   return true;
 }
 
 bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
   const VFastExpr& e = line.fExprs[size_t(expr)];
-  if (e.fSimple) {
-    VFastNumber n;
-    const void* first;
-    if (_FastSimple(line, e, n, first)) {
-      // The cell the general way leaves: the first operand's 16 bytes, then the value.
-      std::memcpy(&result, first, 16);
-      result.fKind = n.fKind;
-      result.fFlag = 0;
-      std::memcpy(result.fPayload, &n.fBits, 8);
-      return true;
-    }
-  }
+  if (e.fSimple && _FastSimpleValue(line, e, result)) return true;
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
   VFastOperand* o = line.fOperands.data() + e.fFirst;
@@ -299,15 +143,15 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
           result.fFlag = 0;
           continue;
         }
-        if (_IsNumber(result.fKind) && _Numbers(result, c, o->fOp, false, fEnv->fEpsilon)) continue;
+        if (IsNumberKind(result.fKind) && _Numbers(result, c, o->fOp, false, fEnv->fEpsilon)) continue;
         break;
       }
       case VFastOperand::kPathVariable:
         if (AttributedValue* r = _FastRecord(o->fScope, line.Name(o->fName), o->fShape, o->fRecord))
-          if (_IsNumber(r->fValue.fKind)) value = &r->fValue;
+          if (IsNumberKind(r->fValue.fKind)) value = &r->fValue;
         break;
       case VFastOperand::kPathParameter:
-        if (o->fParam <= fFrame->fParamCount && fFrame->fParams && _IsNumber(fFrame->fParams[o->fParam].fKind))
+        if (o->fParam <= fFrame->fParamCount && fFrame->fParams && IsNumberKind(fFrame->fParams[o->fParam].fKind))
           value = &fFrame->fParams[o->fParam];
         break;
       case VFastOperand::kPathGroup:
@@ -326,12 +170,12 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
             return false;
           }
         }
-        if (_IsNumber(sub.fKind)) {
+        if (IsNumberKind(sub.fKind)) {
           if (result.fKind == kCV_Undefined && o->fOp == kOpTimes && !o->fNegate) {
             std::memcpy(&result, &sub, 16);
             continue;
           }
-          if (_IsNumber(result.fKind) && _Numbers(result, sub, o->fOp, o->fNegate, fEnv->fEpsilon)) continue;
+          if (IsNumberKind(result.fKind) && _Numbers(result, sub, o->fOp, o->fNegate, fEnv->fEpsilon)) continue;
         }
         if (!_FastCombine(result, &sub, &sub, o->fOp, o->fNegate)) return false;
         continue;
@@ -345,7 +189,7 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         result.fFlag = 0;
         continue;
       }
-      if (_IsNumber(result.fKind) && _Numbers(result, *value, o->fOp, false, fEnv->fEpsilon)) continue;
+      if (IsNumberKind(result.fKind) && _Numbers(result, *value, o->fOp, false, fEnv->fEpsilon)) continue;
     }
     if (!_FastOperand(line, *o, result)) return false;
   }
@@ -384,7 +228,7 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
     VFastNumber v;
     switch (step->fAction) {
       case VFastNumberStep::kConstant:
-        v = _Load(operands[step->fOperand].fValue);
+        v = LoadNumber(operands[step->fOperand].fValue);
         break;
       case VFastNumberStep::kVariable: {
         VFastOperand& o = operands[step->fOperand];
@@ -400,16 +244,16 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
           if (!r) return false;
         }
         const uint8_t k = r->fValue.fKind;
-        if (k != kCV_Real && !_IsNumber(k)) return false;
-        v = _Load(r->fValue);
+        if (k != kCV_Real && !IsNumberKind(k)) return false;
+        v = LoadNumber(r->fValue);
         break;
       }
       case VFastNumberStep::kParameter: {
         const sLONG n = operands[step->fOperand].fParam;
         if (n > fFrame->fParamCount || !fFrame->fParams) return false;
         const champvar& c = fFrame->fParams[n];
-        if (!_IsNumber(c.fKind)) return false;
-        v = _Load(c);
+        if (!IsNumberKind(c.fKind)) return false;
+        v = LoadNumber(c);
         break;
       }
       case VFastNumberStep::kOpen:
@@ -418,7 +262,7 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         acc.fBits = 0;
         continue;
       default:  // kClose: a number, or a comparison's truth (which only a first operand keeps)
-        if (!_IsNumber(acc.fKind) && acc.fKind != kCV_Boolean) return false;
+        if (!IsNumberKind(acc.fKind) && acc.fKind != kCV_Boolean) return false;
         v = acc;
         acc = stack[--depth];
         break;
@@ -442,7 +286,7 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
       }
       continue;
     }
-    if (!_IsNumber(acc.fKind) || !_IsNumber(v.fKind) || !_NumOp(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon))
+    if (!IsNumberKind(acc.fKind) || !IsNumberKind(v.fKind) || !NumberOperation(acc, v, step->fOp, step->fNegate, fEnv->fEpsilon))
       return false;
   }
   // Every variable was found in the table as it is now: kept for the next run.
@@ -561,7 +405,7 @@ bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar*
     }
     return true;
   }
-  if (_IsNumber(result.fKind) && _IsNumber(value->fKind) && _Numbers(result, *value, op, negate, fEnv->fEpsilon))
+  if (IsNumberKind(result.fKind) && IsNumberKind(value->fKind) && _Numbers(result, *value, op, negate, fEnv->fEpsilon))
     return true;
   champvar out;
   const sWORD err = do_oper(&result, const_cast<champvar*>(value), op, &out, negate, *fEnv);
@@ -585,7 +429,10 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
     const VFastExpr& list = line.fExprs[size_t(o.fExpr)];
     for (sLONG i = 0; i < o.fArgCount && n < kMaxArguments; ++i) {
       champvar& cell = args[1 + n++];
-      const bool ok = _FastExpression(line, line.fOperands[size_t(list.fFirst + i)].fExpr, cell);
+      const sLONG expr = line.fOperands[size_t(list.fFirst + i)].fExpr;
+      const VFastExpr& e = line.fExprs[size_t(expr)];
+      if (e.fSimple && _FastSimpleValue(line, e, cell)) continue;  // its mark cleared
+      const bool ok = _FastExpression(line, expr, cell);
       cell.fFlag = 0;
       if (!ok) break;
     }

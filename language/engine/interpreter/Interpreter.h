@@ -78,14 +78,11 @@ class calculLink {
     // The line's whole work when it stores a number in place: nothing there reads the
     // link's formula or the frame's current one.
     if (line.fNumericAssign && _FastAssignNumber(line)) return;
+    // The same for a simple value stored in a parameter, and for a text appended in place
+    // (an append line has no calls).
     if (line.fSimpleParameter && _FastAssignParameter(line)) return;
-    // The same for a text appended in place (an append line has no calls).
     if (line.fAppend && _FastAppendInPlace(line)) return;
     Retarget(line);
-    if (line.fHasCall) {
-      ExecuteFast(line, nullptr);
-      return;
-    }
     const FormulaHandle previous = fFrame->fCurrentFormula;
     fFrame->fCurrentFormula = fFormula;
     _FastStatement(line, line.fAppend);
@@ -229,13 +226,12 @@ class calculLink {
   // with nothing changed, when it takes _FastStatement.
   bool _FastAssignNumber(VFastLine& line);
   bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
-  // A number constant, variable or parameter operand (a pair's) in registers, with the
-  // cell it is read from; false when it is no number.
-  bool _FastPairOperand(VFastLine& line, VFastOperand& o, VFastNumber& out, const void*& cell);
   // A simple expression (VFastExpr::fSimple) in registers, its first operand's cell kept;
   // false, with nothing changed but the operands' cached records, when it takes the
   // general way.
   bool _FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell);
+  // The same into a cell, as the general way leaves it.
+  bool _FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result);
   // A simple value stored in place in a parameter cell that takes its kind; false, with
   // nothing changed, when the line takes _FastStatement.
   bool _FastAssignParameter(VFastLine& line);

@@ -5,6 +5,7 @@
 
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
+#include "language/engine/interpreter/FastNumbers.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
@@ -393,7 +394,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 // open, nothing is held between lines, so the general loop can take over at any line: it
 // does when the code was edited since the steps were made. True when the method ended;
 // false when the general loop goes on at link.fLine, whose task check is done.
-bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits, const VTaskCheck& check) {
+[[gnu::always_inline]] inline bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits,
+                                            const VTaskCheck& check) {
   calcblock* const frame = link.fFrame;
   const VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
@@ -407,6 +409,22 @@ bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits,
     sLONG next = s.fNext;
     if (__builtin_expect(*error == 0, 1)) {
       switch (s.fKind) {
+        case VLeanStep::kIfSimple: {
+          bool truth;
+          if (!SimpleCondition(link, *frame, link.fEnv.fEpsilon, *fast, truth)) {
+            link.fFormula = s.fFormula;
+            link.fFormulaLine = line;
+            truth = _Condition(link);
+          }
+          _StopTest(link);
+          if (!truth) next = s.fJump;
+          break;
+        }
+        case VLeanStep::kSimpleParameter:
+          if (!AssignSimpleParameter(link, *frame, link.fEnv.fEpsilon, *fast))
+            link.FastLink(*fast).ExecuteFastStatement(*fast);
+          _StopTest(link);
+          break;
         case VLeanStep::kIf: {
           bool truth;
           if (!fast || !link.FastLink(*fast).FastNumericCondition(*fast, truth)) {
@@ -484,23 +502,13 @@ VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
   return read ? readTable : storeTable;
 }
 
-sWORD cct_interpreted(cctLink& link) {
+namespace {
+
+// The general statement loop from link.fLine; checked: the task check of that line is done.
+[[gnu::noinline]] sWORD _RunGeneral(cctLink& link, const VTaskCheck check, bool checked) {
   VDBLanguageContext* ctx = link.fContext;
-  ctx->SetError(0);
   VMethodPlan& plan = *link.fPlan;
   const sLONG count = plan.GetCount();
-  if (count < 1) return _Error(link);
-  // Held here rather than read through the link at every line.
-  const VTaskCheck check = link.TaskCheck();
-  link.fLine = 1;
-  // The task check of the line the lean form hands over at is done.
-  bool checked = false;
-  sLONG first;
-  uint32_t edits;
-  if (const VLeanStep* steps = plan.Lean(link.fEnv.fUnicode, first, edits)) {
-    if (_RunLean(link, steps, first, edits, check)) return _Error(link);
-    checked = true;
-  }
   std::vector<ControlEntry> stack;
   size_t depth = 0;
   calcblock* const frame = link.fFrame;
@@ -632,6 +640,24 @@ sWORD cct_interpreted(cctLink& link) {
     if (const sWORD err = _Error(link)) _AfterLineError(link, err, errorLine);
   } while (link.fLine >= 1 && link.fLine <= count && _Error(link) == 0);
   return _Error(link);
+}
+
+}  // namespace
+
+sWORD cct_interpreted(cctLink& link) {
+  link.fContext->SetError(0);
+  VMethodPlan& plan = *link.fPlan;
+  if (plan.GetCount() < 1) return _Error(link);
+  // Held here rather than read through the link at every line.
+  const VTaskCheck check = link.TaskCheck();
+  link.fLine = 1;
+  sLONG first;
+  uint32_t edits;
+  if (const VLeanStep* steps = plan.Lean(link.fEnv.fUnicode, first, edits)) {
+    if (_RunLean(link, steps, first, edits, check)) return _Error(link);
+    return _RunGeneral(link, check, true);  // from the line the lean form handed over at
+  }
+  return _RunGeneral(link, check, false);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

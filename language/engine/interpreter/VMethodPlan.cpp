@@ -154,12 +154,15 @@ void VMethodPlan::_MakeLean(bool unicode) {
       const sLONG ifFalse = AfterIfFalse(l);
       s.fJump = ifFalse == 0 ? 0 : _LeanLine(ifFalse);
       VFastLine* fast = Fast(l, s.fFormula, false);
-      if (fast && fast->fNumeric) s.fFast = fast;
+      if (fast && fast->fNumeric) {
+        s.fFast = fast;
+        if (fast->fExprs[size_t(fast->fRoot)].fSimple) s.fKind = VLeanStep::kIfSimple;
+      }
       continue;
     }
     VFastLine* fast = Fast(l, s.fFormula, true);
     if (fast && !(fast->fUsesText && !unicode)) {
-      s.fKind = VLeanStep::kStatement;
+      s.fKind = fast->fSimpleParameter ? VLeanStep::kSimpleParameter : VLeanStep::kStatement;
       s.fFast = fast;
     } else {
       s.fKind = VLeanStep::kWalk;

@@ -45,9 +45,11 @@ struct VAssignTarget {
 // lines that lead to them.
 struct VLeanStep {
   enum Kind : uint8_t {
-    kIf,         // an If: on at fNext, or at fJump when its condition is false
-    kStatement,  // a compiled statement (fFast)
-    kWalk,       // a statement the walker runs
+    kIf,                // an If: on at fNext, or at fJump when its condition is false
+    kIfSimple,          // the same with a condition of one simple expression (VFastExpr::fSimple)
+    kStatement,         // a compiled statement (fFast)
+    kSimpleParameter,   // a compiled statement storing a simple expression in a parameter
+    kWalk,              // a statement the walker runs
   };
   uint8_t fKind = kWalk;
   sLONG fNext = 0;                   // the line run next (0: the method ends)

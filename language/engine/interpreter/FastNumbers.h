@@ -1,0 +1,213 @@
+// Numbers of compiled lines held in registers (VFastNumber): the operations on them as
+// the operators compute them, and the simple expressions (VFastExpr::fSimple) read
+// straight from their operands. Shared by the compiled lines and the statement loop's
+// lean form, which runs the simplest lines without a link.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
+#include "language/engine/interpreter/Interpreter.h"
+#include "language/values/variables/VQ7Variables.h"
+
+namespace q7 {
+
+inline sLONG WrapLong(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
+
+inline bool IsNumberKind(uint8_t k) { return k == kCV_Long || k == kCV_Real || k == kCV_Long8; }
+
+template <class Cell>
+inline VFastNumber LoadNumber(const Cell& c) {
+  VFastNumber n;
+  n.fKind = c.fKind;
+  std::memcpy(&n.fBits, c.fPayload, 8);
+  return n;
+}
+
+// A comparison of two integers of one size; false for another operator.
+template <class T>
+[[gnu::always_inline]] inline bool CompareWhole(VFastNumber& acc, T l, T r, uint8_t op) {
+  switch (op) {
+    case kOpLess: acc.SetBool(l < r); return true;
+    case kOpGreater: acc.SetBool(l > r); return true;
+    case kOpEqual: acc.SetBool(l == r); return true;
+    case kOpNotEqual: acc.SetBool(l != r); return true;
+    case kOpLessEqual: acc.SetBool(l <= r); return true;
+    case kOpGreaterEqual: acc.SetBool(l >= r); return true;
+    default: return false;
+  }
+}
+
+// l op r for two reals, op a comparison: within the context's epsilon. False for another
+// operator.
+[[gnu::always_inline]] inline bool CompareReals(VFastNumber& acc, Real l, Real r, uint8_t op, Real eps) {
+  const Real d = l - r;
+  switch (op) {
+    case kOpLess: acc.SetBool((r - l) > eps); return true;
+    case kOpGreater: acc.SetBool(d > eps); return true;
+    case kOpEqual: acc.SetBool(std::fabs(d) <= eps); return true;
+    case kOpNotEqual: acc.SetBool(std::fabs(d) > eps); return true;
+    case kOpLessEqual: acc.SetBool(std::fabs(d) <= eps || (r - l) > eps); return true;
+    case kOpGreaterEqual: acc.SetBool(std::fabs(d) <= eps || d > eps); return true;
+    default: return false;
+  }
+}
+
+// left op right for two numbers (integers or reals) as do_oper computes them; false for
+// an operator left to do_oper (acc unchanged). A negated right operand is negated here.
+[[gnu::always_inline]] inline bool NumberOperation(VFastNumber& acc, const VFastNumber& right, uint8_t op, bool negate, Real eps) {
+  // Two reals first: the commonest case of real arithmetic and of conditions.
+  if (acc.fKind == kCV_Real && right.fKind == kCV_Real) {
+    const Real l = acc.GetReal();
+    const Real r = negate ? -right.GetReal() : right.GetReal();
+    switch (op) {
+      case kOpPlus: acc.SetReal(l + r); return true;
+      case kOpMinus: acc.SetReal(l - r); return true;
+      case kOpDivide: acc.SetReal(l / r); return true;
+      case kOpTimes: acc.SetReal(l * r); return true;
+      default: return CompareReals(acc, l, r, op, eps);
+    }
+  }
+  if (acc.fKind == kCV_Long && right.fKind == kCV_Long) {
+    const sLONG l = acc.GetLong();
+    sLONG r = right.GetLong();
+    if (negate) r = WrapLong(-int64_t(r));
+    switch (op) {
+      case kOpPlus: acc.SetLong(WrapLong(int64_t(l) + r)); return true;
+      case kOpMinus: acc.SetLong(WrapLong(int64_t(l) - r)); return true;
+      case kOpTimes: acc.SetLong(WrapLong(int64_t(l) * r)); return true;
+      case kOpDivide: acc.SetReal(Real(l) / Real(r)); return true;
+      // The smallest integer divided by -1 wraps to itself; its remainder is 0.
+      case kOpIntDivide: acc.SetLong(r == 0 ? 0 : (r == -1 ? WrapLong(-int64_t(l)) : l / r)); return true;
+      case kOpModulo: acc.SetLong((r == 0 || r == -1) ? 0 : l % r); return true;
+      default: return CompareWhole(acc, l, r, op);
+    }
+  }
+  if (acc.fKind != kCV_Real && right.fKind != kCV_Real) {
+    // Integers of which one has 64 bits: 64-bit arithmetic that wraps.
+    const sLONG8 l = acc.fKind == kCV_Long8 ? acc.GetLong8() : sLONG8(acc.GetLong());
+    sLONG8 r = right.fKind == kCV_Long8 ? right.GetLong8() : sLONG8(right.GetLong());
+    if (negate) r = right.fKind == kCV_Long8 ? sLONG8(0 - uint64_t(r)) : sLONG8(WrapLong(-r));
+    switch (op) {
+      case kOpPlus: acc.SetLong8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
+      case kOpMinus: acc.SetLong8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
+      case kOpTimes: acc.SetLong8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
+      case kOpModulo: acc.SetLong8((r == 0 || r == -1) ? 0 : l % r); return true;
+      default: return CompareWhole(acc, l, r, op);
+    }
+  }
+  const Real l =
+      acc.fKind == kCV_Long ? Real(acc.GetLong()) : (acc.fKind == kCV_Long8 ? Real(acc.GetLong8()) : acc.GetReal());
+  Real r;
+  if (right.fKind == kCV_Long) {
+    sLONG v = right.GetLong();
+    if (negate) v = WrapLong(-int64_t(v));
+    r = Real(v);
+  } else if (right.fKind == kCV_Long8) {
+    sLONG8 v = right.GetLong8();
+    if (negate) v = sLONG8(0 - uint64_t(v));
+    r = Real(v);
+  } else {
+    r = right.GetReal();
+    if (negate) r = -r;
+  }
+  switch (op) {
+    case kOpPlus: acc.SetReal(l + r); return true;
+    case kOpMinus: acc.SetReal(l - r); return true;
+    case kOpTimes: acc.SetReal(l * r); return true;
+    case kOpDivide: acc.SetReal(l / r); return true;
+    default: return CompareReals(acc, l, r, op, eps);  // reals compare within the epsilon
+  }
+}
+
+// The record of a variable as an expression reads it (from the table the walker reads),
+// through the cached one while its table keeps its shape.
+[[gnu::always_inline]] inline AttributedValue* FastRecord(cctLink& loop, uint8_t scope, const uint8_t* name,
+                                                          uint64_t& shape, AttributedValue*& record) {
+  VQ7Variables* table = loop.ReadTable(scope);
+  if (!table) return nullptr;
+  if (record && shape == table->GetShape()) return record;
+  AttributedValue* found = table->GetVariableAttributedValue(*loop.fContext->GetCollator(), name);
+  // A name not found is not kept: the variable may be created by the next statement.
+  if (found) {
+    shape = table->GetShape();
+    record = found;
+  }
+  return found;
+}
+
+// A number constant, variable or parameter operand in registers, with the cell it is read
+// from; false when it is no number.
+[[gnu::always_inline]] inline bool SimpleOperand(cctLink& loop, const calcblock& frame, VFastLine& line,
+                                                 VFastOperand& o, VFastNumber& out, const void*& cell) {
+  const champvar* c;
+  switch (o.fPath) {
+    case VFastOperand::kPathNumber:
+      out = LoadNumber(o.fValue);
+      cell = &o.fValue;
+      return true;
+    case VFastOperand::kPathParameter:
+      if (o.fParam > frame.fParamCount || !frame.fParams) return false;
+      c = &frame.fParams[o.fParam];
+      break;
+    default: {
+      AttributedValue* r = FastRecord(loop, o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+      if (!r) return false;
+      c = &r->fValue;
+      break;
+    }
+  }
+  if (!IsNumberKind(c->fKind)) return false;
+  out = LoadNumber(*c);
+  cell = c;
+  return true;
+}
+
+// A simple expression in registers, its first operand's cell kept: what the general way
+// computes. Reading the operands changes nothing and an operation on numbers raises no
+// error, so false (the general way to take) leaves nothing to undo but cached records.
+[[gnu::always_inline]] inline bool SimpleNumber(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
+                                                const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
+  VFastOperand* const o = line.fOperands.data() + e.fFirst;
+  if (!SimpleOperand(loop, frame, line, o[0], acc, firstCell)) return false;
+  if (e.fSimple == 1) return true;
+  VFastNumber right;
+  const void* rightCell;
+  return SimpleOperand(loop, frame, line, o[1], right, rightCell) && NumberOperation(acc, right, o[1].fOp, false, eps);
+}
+
+// A line's simple value stored in place in a parameter cell that takes its kind (what the
+// general store does with a plain value); false, with nothing changed, when the line
+// takes the general way.
+[[gnu::always_inline]] inline bool AssignSimpleParameter(cctLink& loop, calcblock& frame, Real eps, VFastLine& line) {
+  const sLONG p = line.fParam;
+  if (p > frame.fParamCount || !frame.fParams) return false;
+  VFastNumber n;
+  const void* first;
+  if (!SimpleNumber(loop, frame, eps, line, line.fExprs[size_t(line.fRoot)], n, first)) return false;
+  champvar& cell = frame.fParams[p];
+  if (cell.fFlag != 0 && cell.fKind != n.fKind) return false;
+  const uint8_t flag = cell.fFlag;
+  FreeCell(cell);
+  std::memmove(&cell, first, 16);  // the bytes the general way's value cell has (first may be the cell)
+  cell.fKind = n.fKind;
+  cell.fFlag = flag;
+  std::memcpy(cell.fPayload, &n.fBits, 8);
+  return true;
+}
+
+// A condition of one simple expression in registers: its truth in `truth`; false when it
+// is not a truth or takes the general way.
+[[gnu::always_inline]] inline bool SimpleCondition(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
+                                                   bool& truth) {
+  VFastNumber n;
+  const void* first;
+  if (!SimpleNumber(loop, frame, eps, line, line.fExprs[size_t(line.fRoot)], n, first) || n.fKind != kCV_Boolean)
+    return false;
+  truth = (n.fBits & 0xFF) != 0;
+  return true;
+}
+
+}  // namespace q7
