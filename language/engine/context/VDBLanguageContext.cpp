@@ -22,20 +22,8 @@ namespace q7 {
 
 namespace {
 
-// Frame IDs of all processes come from one counter, so that a frame ID names one frame;
-// each thread takes them in blocks (a call then costs no atomic operation).
 std::atomic<uint32_t> gNextFrameID{1};
 constexpr uint32_t kFrameIDBlock = 256;
-
-uint32_t NextFrameID() {
-  thread_local uint32_t tNext = 0, tEnd = 0;
-  if (tNext == tEnd) {
-    tNext = gNextFrameID.fetch_add(kFrameIDBlock, std::memory_order_relaxed);
-    if (tNext == 0) tNext = gNextFrameID.fetch_add(kFrameIDBlock, std::memory_order_relaxed);  // 0 names none
-    tEnd = tNext + kFrameIDBlock;
-  }
-  return tNext++;
-}
 
 // Frame ID -> its context, sorted by ID, for the frames whose ID was handed out (see
 // GetCurrentFrameID). Frames come and go last in, first out on each thread and IDs
@@ -466,11 +454,12 @@ void VDBLanguageContext::ReleaseComponentContexts() {
 
 // --- Variables --------------------------------------------------------------------------
 
-uint32_t VDBLanguageContext::PushCallFrame() {
-  // The frame's locals table is made when a local is first asked for: many calls have none.
-  const uint32_t id = NextFrameID();
-  fFrames.push_back(Frame{id, vkit::VRefPtr<VQ7Variables>(), false});
-  return id;
+uint32_t VDBLanguageContext::_NewFrameIDBlock() {
+  uint32_t next = gNextFrameID.fetch_add(kFrameIDBlock, std::memory_order_relaxed);
+  if (next == 0) next = gNextFrameID.fetch_add(kFrameIDBlock, std::memory_order_relaxed);  // 0 names none
+  tNextFrameID = next + 1;
+  tFrameIDEnd = FrameIDBlockEnd(next, kFrameIDBlock);
+  return next;
 }
 
 VQ7Variables* VDBLanguageContext::_Locals(Frame& frame) {
@@ -485,8 +474,7 @@ VQ7Variables* VDBLanguageContext::_Locals(Frame& frame) {
   return frame.fLocals.Get();
 }
 
-void VDBLanguageContext::PopCallFrame() {
-  if (fFrames.empty()) return;
+void VDBLanguageContext::_PopCallFrameWithLocals() {
   Frame& frame = fFrames.back();
   const uint32_t id = frame.fID;
   const bool published = frame.fPublished;

@@ -194,8 +194,27 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   virtual VQ7Variables* GetVariables(uint8_t scope, uint32_t frameID);
 
   // Call frames of running methods, each with its locals; frame IDs are program-wide.
-  uint32_t PushCallFrame();
-  void PopCallFrame();
+  // Where a thread's block of `size` frame IDs from `first` ends (the first ID not in it):
+  // a block that reaches the counter's end stops before 0, which names no frame.
+  static constexpr uint32_t FrameIDBlockEnd(uint32_t first, uint32_t size) {
+    return first + size < first ? 0 : first + size;
+  }
+  // Inline: every method call pushes and pops a frame.
+  uint32_t PushCallFrame() {
+    // The frame's locals table is made when a local is first asked for: many calls have none.
+    const uint32_t id = tNextFrameID != tFrameIDEnd ? tNextFrameID++ : _NewFrameIDBlock();
+    fFrames.push_back(Frame{id, vkit::VRefPtr<VQ7Variables>(), false});
+    return id;
+  }
+  void PopCallFrame() {
+    if (fFrames.empty()) return;
+    const Frame& frame = fFrames.back();
+    if (frame.fLocals || frame.fPublished) {
+      _PopCallFrameWithLocals();
+      return;
+    }
+    fFrames.pop_back();
+  }
   // The current frame's ID (0 outside a method), entered in the program's directory so
   // that a reference made with it (a pointer, a command's argument) finds the frame.
   uint32_t GetCurrentFrameID();
@@ -280,6 +299,12 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
     bool fPublished;  // in the frame directory
   };
   VQ7Variables* _Locals(Frame& frame);
+  void _PopCallFrameWithLocals();
+  // Frame IDs of all processes come from one counter, so that a frame ID names one frame;
+  // each thread takes them in blocks (a call then costs no atomic operation).
+  static uint32_t _NewFrameIDBlock();
+  static inline thread_local uint32_t tNextFrameID = 0;
+  static inline thread_local uint32_t tFrameIDEnd = 0;
   struct SelfEntry {
     VQ7Pointer* fPointer;
     void* fObject;

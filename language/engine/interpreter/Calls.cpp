@@ -61,11 +61,7 @@ sWORD calculLink::_DirectCall(const VMethodCallSite& site, sLONG count, champvar
   fContext->PushCallFrame();
   calcblock frame(fContext, count, params);
   calcblock* const caller = fContext->SwapCalcBlock(&frame);
-  sWORD r;
-  {
-    cctLink loop(&frame, const_cast<VQ7Tokens*>(site.fCode), caller);
-    r = cct_interpreted(loop);
-  }
+  const sWORD r = RunCalledMethod(&frame, const_cast<VQ7Tokens*>(site.fCode), *fLoop);
   fContext->SwapCalcBlock(caller);
   fContext->PopCallFrame();
   fContext->ThrowPendingErrorsAfterRun();

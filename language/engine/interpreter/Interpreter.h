@@ -305,6 +305,9 @@ class calculLink {
 
 // Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
 sWORD cct_interpreted(cctLink& link);
+// Runs a method in `frame` (of outer's context) from a loop of the same context, as
+// cct_interpreted with a loop inheriting outer's set-up: a direct call's whole run.
+sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer);
 
 // The statement loop's link.
 struct cctLink {
@@ -312,6 +315,8 @@ struct cctLink {
   // of the same context takes the caller's operator environment, services and task check
   // (the same context runs for the same process) instead of finding them again.
   cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller = nullptr);
+  // The same for a frame of outer's context, taking outer's set-up.
+  cctLink(calcblock* frame, VQ7Tokens* code, const cctLink& outer);
   ~cctLink();
 
   VDBLanguageContext* fContext;

@@ -403,30 +403,32 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     const VLeanStep& s = steps[line - 1];
     _CheckTask(link, check);
     frame->fStop = 0;
-    link.fLine = line;
-    if (__builtin_expect(code->GetEdits() != edits, 0)) return false;
+    if (__builtin_expect(code->GetEdits() != edits, 0)) {
+      link.fLine = line;
+      return false;
+    }
     VFastLine* const fast = s.fFast;
     sLONG next = s.fNext;
     if (__builtin_expect(*error == 0, 1)) {
+      // A simple step reads numbers and stores one: it runs no other code and raises no
+      // error, so there is nothing to test after it.
+      bool truth;
       switch (s.fKind) {
-        case VLeanStep::kIfSimple: {
-          bool truth;
-          if (!SimpleCondition(link, *frame, link.fEnv.fEpsilon, *fast, truth)) {
-            link.fFormula = s.fFormula;
-            link.fFormulaLine = line;
-            truth = _Condition(link);
-          }
-          _StopTest(link);
-          if (!truth) next = s.fJump;
-          break;
-        }
+        case VLeanStep::kIfSimple:
+          if (!SimpleCondition(link, *frame, link.fEnv.fEpsilon, *fast, truth)) break;
+          line = truth ? next : s.fJump;
+          continue;
         case VLeanStep::kSimpleParameter:
-          if (!AssignSimpleParameter(link, *frame, link.fEnv.fEpsilon, *fast))
-            link.FastLink(*fast).ExecuteFastStatement(*fast);
-          _StopTest(link);
+          if (!AssignSimpleParameter(link, *frame, link.fEnv.fEpsilon, *fast)) break;
+          line = next;
+          continue;
+        default:
           break;
-        case VLeanStep::kIf: {
-          bool truth;
+      }
+      link.fLine = line;
+      switch (s.fKind) {
+        case VLeanStep::kIf:
+        case VLeanStep::kIfSimple:
           if (!fast || !link.FastLink(*fast).FastNumericCondition(*fast, truth)) {
             link.fFormula = s.fFormula;
             link.fFormulaLine = line;
@@ -435,8 +437,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
           _StopTest(link);
           if (!truth) next = s.fJump;
           break;
-        }
         case VLeanStep::kStatement:
+        case VLeanStep::kSimpleParameter:
           link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
           _StopTest(link);
           break;
@@ -450,6 +452,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
           break;
         }
       }
+    } else {
+      link.fLine = line;
     }
     if (const sWORD err = *error) {
       link.fLine = next;
@@ -483,6 +487,14 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
                    GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
                    fContext->GetContext_interpreted() == fContext;
   }
+  frame->fLoop = this;
+}
+
+cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const cctLink& outer)
+    : fContext(outer.fContext), fErrorCell(outer.fErrorCell), fAbortingCell(outer.fAbortingCell), fFrame(frame),
+      fCode(code), fPlan(VMethodPlan::Get(code)), fEnv(outer.fEnv), fServices(outer.fServices),
+      fTaskCheck(outer.fTaskCheck), fTaskCheckKnown(outer.fTaskCheckKnown), fDirectCalls(outer.fDirectCalls),
+      fStackFloor(outer.fStackFloor) {
   frame->fLoop = this;
 }
 
@@ -644,7 +656,9 @@ namespace {
 
 }  // namespace
 
-sWORD cct_interpreted(cctLink& link) {
+namespace {
+
+[[gnu::always_inline]] inline sWORD _Run(cctLink& link) {
   link.fContext->SetError(0);
   VMethodPlan& plan = *link.fPlan;
   if (plan.GetCount() < 1) return _Error(link);
@@ -658,6 +672,15 @@ sWORD cct_interpreted(cctLink& link) {
     return _RunGeneral(link, check, true);  // from the line the lean form handed over at
   }
   return _RunGeneral(link, check, false);
+}
+
+}  // namespace
+
+sWORD cct_interpreted(cctLink& link) { return _Run(link); }
+
+sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
+  cctLink loop(frame, code, outer);
+  return _Run(loop);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

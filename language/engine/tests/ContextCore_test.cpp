@@ -169,6 +169,15 @@ TEST(ContextCore, NestedMethodCallsStopAtTheStackLimit) {
   EXPECT_EQ(p.fContext->GetContext_interpreted()->GetCallDepth(), 0u);  // every frame popped
 }
 
+// Frame IDs are handed out in blocks; the block that reaches the counter's end stops
+// before the ID 0, which names no frame.
+TEST(ContextCore, FrameIDBlocksNeverHandOutZero) {
+  struct { uint32_t first, end; } cases[] = {
+      {1, 257}, {0xFFFFFE01u, 0xFFFFFF01u}, {0xFFFFFF01u, 0}, {0xFFFFFFFFu, 0},
+  };
+  for (auto& c : cases) EXPECT_EQ(VDBLanguageContext::FrameIDBlockEnd(c.first, 256), c.end) << c.first;
+}
+
 TEST(ContextCore, MethodsThatCannotRun) {
   FakeDatabase db;
   FakeInterpreter interpreter(&db);
