@@ -21,7 +21,9 @@
 
 #include "app/processes/IQ7LanguageContext.h"
 #include "language/code/tokens/TokenFormula.h"
+#include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/RuntimeLink.h"
+#include "language/engine/context/VMethodCallSite.h"
 #include "language/engine/context/VDBLanguageRoot.h"
 #include "language/engine/context/VServiceSlots.h"
 #include "language/values/pointers/ILanguageContext.h"
@@ -148,7 +150,12 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
                                      VMethodCallSite& site);
   // Whether the site keeps the method its name finds here now (its code can be run without
   // lookup or check).
-  bool IsCallSiteReady(const VMethodCallSite& site) const;
+  // Inline: every call from compiled code asks.
+  bool IsCallSiteReady(const VMethodCallSite& site) const {
+    if (site.fStamp == 0 || site.fRoot != fRoot->GetRootNumber()) return false;
+    ILanguageDatabase* language = fRoot->GetLanguageDatabase();
+    return language && language->GetMethodsStamp() == site.fStamp;
+  }
   // After a call by name from code: a call refused before the method ran (unknown, no
   // right) left its error on the stack, which is examined as a command's, and the caller
   // goes on as the examination says (an error dialog may let it continue); errors of the

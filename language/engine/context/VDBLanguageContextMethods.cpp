@@ -73,12 +73,6 @@ sWORD VDBLanguageContext::ExamineCallError(sWORD error) {
   return GetError();
 }
 
-bool VDBLanguageContext::IsCallSiteReady(const VMethodCallSite& site) const {
-  if (site.fStamp == 0 || site.fRoot != fRoot->GetRootNumber()) return false;
-  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
-  return language && language->GetMethodsStamp() == site.fStamp;
-}
-
 bool VDBLanguageContext::_PrepareCallSite(const vkit::VString& name, VMethodCallSite& site) {
   if (IsCallSiteReady(site)) return true;
   ILanguageDatabase* language = fRoot->GetLanguageDatabase();

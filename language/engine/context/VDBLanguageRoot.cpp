@@ -32,11 +32,9 @@ VDBLanguageRoot::VDBLanguageRoot(IQ7Database* database, VDBLanguageRoot* parent,
 
 VDBLanguageRoot::~VDBLanguageRoot() = default;
 
-ILanguageDatabase* VDBLanguageRoot::GetLanguageDatabase() const {
-  if (!fLanguageFound.load(std::memory_order_acquire)) {
-    fLanguage.store(q7::GetLanguageDatabase(fDatabase), std::memory_order_relaxed);
-    fLanguageFound.store(true, std::memory_order_release);
-  }
+ILanguageDatabase* VDBLanguageRoot::_FindLanguageDatabase() const {
+  fLanguage.store(q7::GetLanguageDatabase(fDatabase), std::memory_order_relaxed);
+  fLanguageFound.store(true, std::memory_order_release);
   return fLanguage.load(std::memory_order_relaxed);
 }
 

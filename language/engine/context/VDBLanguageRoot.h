@@ -33,7 +33,10 @@ class VDBLanguageRoot : public vkit::VRefCountedObject {
   IQ7Database* GetDatabase() const { return fDatabase; }
   // The database's language view (GetLanguageDatabase), found once: every method call asks
   // for it, and the cross cast that finds it walks the class hierarchy by type names.
-  ILanguageDatabase* GetLanguageDatabase() const;
+  ILanguageDatabase* GetLanguageDatabase() const {
+    if (fLanguageFound.load(std::memory_order_acquire)) return fLanguage.load(std::memory_order_relaxed);
+    return _FindLanguageDatabase();
+  }
   bool IsUnicode() const { return fUnicode; }
   uint32_t GetRootNumber() const { return fRootNumber; }
   bool IsHostDatabaseRemote() const;
@@ -101,6 +104,7 @@ class VDBLanguageRoot : public vkit::VRefCountedObject {
  private:
   IQ7Database* fDatabase = nullptr;
   // Found on first use, not in the constructor, where the database may not be complete yet.
+  ILanguageDatabase* _FindLanguageDatabase() const;
   mutable std::atomic<ILanguageDatabase*> fLanguage{nullptr};
   mutable std::atomic<bool> fLanguageFound{false};
   VDBLanguageRoot* fParent = nullptr;

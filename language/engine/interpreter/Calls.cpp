@@ -54,9 +54,9 @@ sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const
 sWORD calculLink::_DirectCall(const VMethodCallSite& site, sLONG count, champvar* params) {
   // Deep recursion stops before the thread's stack does: a compare once the floor is known.
   const auto sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (sp <= fLoop->fStackFloor || fLoop->fStackFloor == 0) {
+  if (sp <= fLoop->fSetup->fStackFloor || fLoop->fSetup->fStackFloor == 0) {
     if (!StackGuard::HasRoom()) return fContext->ExamineCallError(kErrQ7_StackFull);
-    fLoop->fStackFloor = StackGuard::Floor();
+    fLoop->fSetup->fStackFloor = StackGuard::Floor();
   }
   fContext->PushCallFrame();
   calcblock frame(fContext, count, params);

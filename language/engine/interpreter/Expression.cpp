@@ -23,7 +23,7 @@ inline bool _IsVariableKind(uint8_t k) { return k == variab || k == localvar || 
 
 calculLink::calculLink(cctLink* loop, FormulaHandle formula, bool decode)
     : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop), fFormula(formula),
-      fLength(GetReadableTokenLength(formula)), fEnv(&loop->fEnv), fServices(loop->fServices) {
+      fLength(GetReadableTokenLength(formula)), fEnv(&loop->Env()), fServices(loop->Services()) {
   if (decode && formula && formula == loop->fFormula)
     fDecoded = loop->fPlan->Decoded(loop->fFormulaLine, formula, fLength);
   if (fDecoded) {
@@ -35,7 +35,7 @@ calculLink::calculLink(cctLink* loop, FormulaHandle formula, bool decode)
 calculLink::calculLink(cctLink* loop, const VFastLine& line)
     : fContext(loop->fContext), fErrorCell(loop->fErrorCell), fFrame(loop->fFrame), fLoop(loop),
       fFormula(line.fFormula), fLength(line.fLength),
-      fEnv(&loop->fEnv), fServices(loop->fServices) {}
+      fEnv(&loop->Env()), fServices(loop->Services()) {}
 
 calculLink::calculLink(calcblock* frame, FormulaHandle formula)
     : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fLoop(nullptr),

@@ -452,7 +452,7 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   // The caller raises the error when the callee has not.
   const size_t name = size_t(o.fText);
   VMethodCallSite& site = line.fCallSites[name];
-  const sWORD err = fLoop && fLoop->fDirectCalls && fContext->IsCallSiteReady(site)
+  const sWORD err = fLoop && fLoop->fSetup->fDirectCalls && fContext->IsCallSiteReady(site)
                         ? _DirectCall(site, n, args)
                         : fServices->CallProjectMethodAt(fContext, site, line.fTexts[name], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);

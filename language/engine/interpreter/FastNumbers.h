@@ -16,7 +16,11 @@ namespace q7 {
 
 inline sLONG WrapLong(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
 
-inline bool IsNumberKind(uint8_t k) { return k == kCV_Long || k == kCV_Real || k == kCV_Long8; }
+// An integer, a real or a 64-bit integer: one bit test.
+inline bool IsNumberKind(uint8_t k) {
+  constexpr uint32_t kNumbers = (1u << kCV_Long) | (1u << kCV_Real) | (1u << kCV_Long8);
+  return k < 32 && ((kNumbers >> k) & 1u) != 0;
+}
 
 template <class Cell>
 inline VFastNumber LoadNumber(const Cell& c) {

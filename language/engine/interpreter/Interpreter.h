@@ -328,24 +328,33 @@ struct cctLink {
   sLONG fLine = 0;            // current line, from 1; 0 ends the loop
   FormulaHandle fFormula = nullptr;
   sLONG fFormulaLine = 0;     // the line fFormula is (a Case branch's, in a Case of)
-  VOperatorEnvironment fEnv;
-  IInterpreterServices* fServices;
-  // How the task check between statements is done for this run's process (described on
-  // first use: fTaskCheckKnown).
-  VTaskCheck fTaskCheck;
-  bool fTaskCheckKnown = false;
-  // Project methods whose call site keeps them are run straight from compiled lines: the
-  // program's own services and interpreter serve this run's (interpreted) context.
-  bool fDirectCalls = false;
-  // The task's stack floor once known (StackGuard::Floor): a call whose frame lies above it
-  // has room.
-  uintptr_t fStackFloor = 0;
+  // What a run takes from the loop that called it in the same context (the same context
+  // runs for the same process): made by the outermost loop, shared by the loops it calls,
+  // which end before it.
+  struct Setup {
+    VOperatorEnvironment fEnv;
+    IInterpreterServices* fServices = nullptr;
+    // How the task check between statements is done for this run's process (described on
+    // first use: fTaskCheckKnown).
+    VTaskCheck fTaskCheck;
+    bool fTaskCheckKnown = false;
+    // Project methods whose call site keeps them are run straight from compiled lines: the
+    // program's own services and interpreter serve this run's (interpreted) context.
+    bool fDirectCalls = false;
+    // The task's stack floor once known (StackGuard::Floor): a call whose frame lies above
+    // it has room.
+    uintptr_t fStackFloor = 0;
+  };
+  Setup* fSetup;
+  const VOperatorEnvironment& Env() const { return fSetup->fEnv; }
+  IInterpreterServices* Services() const { return fSetup->fServices; }
   const VTaskCheck& TaskCheck() {
-    if (!fTaskCheckKnown) {
-      fTaskCheck = fServices->DescribeTaskCheck(fContext);
-      fTaskCheckKnown = true;
+    Setup& setup = *fSetup;
+    if (!setup.fTaskCheckKnown) {
+      setup.fTaskCheck = setup.fServices->DescribeTaskCheck(fContext);
+      setup.fTaskCheckKnown = true;
     }
-    return fTaskCheck;
+    return setup.fTaskCheck;
   }
 
   // The record of a variable named in the code (the name's address in a line is the key):
@@ -355,17 +364,17 @@ struct cctLink {
   // The variable tables of a scope (0 to 2) for this run, found once: a run keeps its
   // context and its frame of locals. The table expressions read variables from (the
   // holder's), and the one assignments store to (the context's own).
-  VQ7Variables* ReadTable(uint8_t scope) {
+  [[gnu::always_inline]] VQ7Variables* ReadTable(uint8_t scope) {
     return scope < 3 && (fResolved & (1u << scope)) ? fReadTables[scope] : _ResolveTables(scope, true);
   }
-  VQ7Variables* StoreTable(uint8_t scope) {
+  [[gnu::always_inline]] VQ7Variables* StoreTable(uint8_t scope) {
     return scope < 3 && (fResolved & (1u << scope)) ? fStoreTables[scope] : _ResolveTables(scope, false);
   }
   // The compiled form of line n to run, or null for the walker (a line with text literals
   // outside Unicode mode keeps it).
   VFastLine* Fast(sLONG line, bool statement) {
     VFastLine* fast = fPlan->Fast(line, fFormula, statement);
-    return fast && fast->fUsesText && !fEnv.fUnicode ? nullptr : fast;
+    return fast && fast->fUsesText && !Env().fUnicode ? nullptr : fast;
   }
   // The link that runs this run's compiled lines, made once.
   calculLink& FastLink(const VFastLine& line) {
@@ -376,8 +385,11 @@ struct cctLink {
 
  private:
   VQ7Variables* _ResolveTables(uint8_t scope, bool read);
-  VQ7Variables* fReadTables[3] = {nullptr, nullptr, nullptr};
-  VQ7Variables* fStoreTables[3] = {nullptr, nullptr, nullptr};
+  // The outermost loop's own set-up (fSetup points to it).
+  std::optional<Setup> fOwnSetup;
+  // Read only once their bit in fResolved is set.
+  VQ7Variables* fReadTables[3];
+  VQ7Variables* fStoreTables[3];
   uint8_t fResolved = 0;  // bit n: the tables of scope n are found
   std::optional<calculLink> fFastLink;
 

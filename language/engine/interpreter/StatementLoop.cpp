@@ -90,7 +90,7 @@ bool _Condition(cctLink& link) {
   if (cell.GetKind() == kCV_Boolean) {
     ok = cell.GetBool();
   } else {
-    RaiseError(link.fContext, link.fServices, 55);
+    RaiseError(link.fContext, link.Services(), 55);
   }
   FreeCell(cell);
   return ok;
@@ -120,12 +120,12 @@ void _StopTestSlow(cctLink& link) {
 inline bool _CheckTask(cctLink& link, const VTaskCheck& check) {
   if (check.fCallEveryStatement ||
       (check.fRequests && __builtin_expect(check.fRequests->load(std::memory_order_acquire) != 0, 0))) {
-    link.fServices->CheckTaskThingsToDo(link.fContext);
+    link.Services()->CheckTaskThingsToDo(link.fContext);
     return true;
   }
   if (check.fStatements) {
     if (__builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0)) {
-      link.fServices->CheckTaskThingsToDo(link.fContext);
+      link.Services()->CheckTaskThingsToDo(link.fContext);
       return true;
     }
     ++*check.fStatements;
@@ -249,7 +249,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     if (kind == plusrien || kind == comment) continue;
     if (_IsControl(kind)) return false;
     VFastLine* fast = plan.Fast(l, link.fCode->GetLine(l), true);
-    if (!fast || (fast->fUsesText && !link.fEnv.fUnicode)) return false;
+    if (!fast || (fast->fUsesText && !link.Env().fUnicode)) return false;
     any = true;
   }
   return any;
@@ -379,10 +379,10 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 // goes on.
 [[gnu::noinline]] void _AfterLineError(cctLink& link, sWORD err, sLONG errorLine) {
   VDBLanguageContext* ctx = link.fContext;
-  if (link.fServices->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
+  if (link.Services()->IsOnErrorCallbackEnabled(ctx) && !ctx->IsAborting()) {
     const sLONG saved = link.fLine;
     link.fLine = errorLine;
-    link.fServices->ExecuteOnErrorCallback(ctx, err, errorLine);
+    link.Services()->ExecuteOnErrorCallback(ctx, err, errorLine);
     ctx->SetError(0);
     link.fLine = saved;
   }
@@ -415,11 +415,11 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
       bool truth;
       switch (s.fKind) {
         case VLeanStep::kIfSimple:
-          if (!SimpleCondition(link, *frame, link.fEnv.fEpsilon, *fast, truth)) break;
+          if (!SimpleCondition(link, *frame, link.Env().fEpsilon, *fast, truth)) break;
           line = truth ? next : s.fJump;
           continue;
         case VLeanStep::kSimpleParameter:
-          if (!AssignSimpleParameter(link, *frame, link.fEnv.fEpsilon, *fast)) break;
+          if (!AssignSimpleParameter(link, *frame, link.Env().fEpsilon, *fast)) break;
           line = next;
           continue;
         default:
@@ -474,27 +474,22 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
       fPlan(VMethodPlan::Get(code)) {
   const cctLink* outer = caller && caller->fContext == fContext ? caller->fLoop : nullptr;
   if (outer) {
-    fEnv = outer->fEnv;
-    fServices = outer->fServices;
-    fTaskCheck = outer->fTaskCheck;
-    fTaskCheckKnown = outer->fTaskCheckKnown;
-    fDirectCalls = outer->fDirectCalls;
-    fStackFloor = outer->fStackFloor;
+    fSetup = outer->fSetup;
   } else {
-    fEnv = MakeOperatorEnvironment(fContext);
-    fServices = GetInterpreterServices();
-    fDirectCalls = fServices == VContextInterpreterServices::Get() &&
-                   GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
-                   fContext->GetContext_interpreted() == fContext;
+    Setup& setup = fOwnSetup.emplace();
+    setup.fEnv = MakeOperatorEnvironment(fContext);
+    setup.fServices = GetInterpreterServices();
+    setup.fDirectCalls = setup.fServices == VContextInterpreterServices::Get() &&
+                         GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
+                         fContext->GetContext_interpreted() == fContext;
+    fSetup = &setup;
   }
   frame->fLoop = this;
 }
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const cctLink& outer)
     : fContext(outer.fContext), fErrorCell(outer.fErrorCell), fAbortingCell(outer.fAbortingCell), fFrame(frame),
-      fCode(code), fPlan(VMethodPlan::Get(code)), fEnv(outer.fEnv), fServices(outer.fServices),
-      fTaskCheck(outer.fTaskCheck), fTaskCheckKnown(outer.fTaskCheckKnown), fDirectCalls(outer.fDirectCalls),
-      fStackFloor(outer.fStackFloor) {
+      fCode(code), fPlan(VMethodPlan::Get(code)), fSetup(outer.fSetup) {
   frame->fLoop = this;
 }
 
@@ -612,7 +607,7 @@ namespace {
           if (_Error(link) != 0) break;
           const sLONG end = plan.EndForOf(line);
           if (end == 0) {
-            RaiseError(ctx, link.fServices, 322);
+            RaiseError(ctx, link.Services(), 322);
             link.fLine = 0;
           } else {
             link.fLine = end;
@@ -667,7 +662,7 @@ namespace {
   link.fLine = 1;
   sLONG first;
   uint32_t edits;
-  if (const VLeanStep* steps = plan.Lean(link.fEnv.fUnicode, first, edits)) {
+  if (const VLeanStep* steps = plan.Lean(link.Env().fUnicode, first, edits)) {
     if (_RunLean(link, steps, first, edits, check)) return _Error(link);
     return _RunGeneral(link, check, true);  // from the line the lean form handed over at
   }
