@@ -152,9 +152,12 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // lookup or check).
   // Inline: every call from compiled code asks.
   bool IsCallSiteReady(const VMethodCallSite& site) const {
-    if (site.fStamp == 0 || site.fRoot != fRoot->GetRootNumber()) return false;
-    ILanguageDatabase* language = fRoot->GetLanguageDatabase();
-    return language && language->GetMethodsStamp() == site.fStamp;
+    return IsCallSiteReady(site, fRoot->GetRootNumber(), fRoot->GetLanguageDatabase());
+  }
+  // The same for a context of root `rootNumber` whose database's language view is
+  // `language` (what a run keeps of its context).
+  static bool IsCallSiteReady(const VMethodCallSite& site, uint32_t rootNumber, ILanguageDatabase* language) {
+    return site.fStamp != 0 && site.fRoot == rootNumber && language && language->GetMethodsStamp() == site.fStamp;
   }
   // After a call by name from code: a call refused before the method ran (unknown, no
   // right) left its error on the stack, which is examined as a command's, and the caller

@@ -6,15 +6,15 @@
 
 namespace q7 {
 
-inline void FreeCell(champvar& cv) {
-  switch (cv.fKind) {
-    case kCV_Real: case kCV_Date: case kCV_Undefined: case kCV_Boolean: case kCV_Short:
-    case kCV_Long: case kCV_Time: case kCV_Long8:
-      cv.fKind = kCV_Undefined;
-      return;
-    default:
-      effcv(cv);
+[[gnu::always_inline]] inline void FreeCell(champvar& cv) {
+  constexpr uint32_t kOwnsNothing = (1u << kCV_Real) | (1u << kCV_Date) | (1u << kCV_Undefined) |
+                                    (1u << kCV_Boolean) | (1u << kCV_Short) | (1u << kCV_Long) |
+                                    (1u << kCV_Time) | (1u << kCV_Long8);
+  if (cv.fKind < 32 && ((kOwnsNothing >> cv.fKind) & 1u) != 0) {
+    cv.fKind = kCV_Undefined;
+    return;
   }
+  effcv(cv);
 }
 
 }  // namespace q7

@@ -156,6 +156,17 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
         break;
       case VFastOperand::kPathGroup:
       case VFastOperand::kPathCall: {
+        if (o->fPath == VFastOperand::kPathCall && result.fKind == kCV_Undefined && o->fOp == kOpTimes &&
+            !o->fNegate) {
+          // A call first: its result is the value so far, as the combination below makes it.
+          _FastCall(line, *o, result);
+          if (_Failed()) {
+            FreeCell(result);
+            result.fKind = kCV_Undefined;
+            return false;
+          }
+          continue;
+        }
         champvar sub;
         if (o->fPath == VFastOperand::kPathGroup) {
           if (!_FastExpression(line, o->fExpr, sub)) {
@@ -425,6 +436,7 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   args[0].fKind = kCV_Undefined;
   args[0].fFlag = 0;
   sLONG n = 0;
+  bool numbers = true;  // every argument a simple number so far (none null)
   if (o.fArgCount > 0) {
     const VFastExpr& list = line.fExprs[size_t(o.fExpr)];
     for (sLONG i = 0; i < o.fArgCount && n < kMaxArguments; ++i) {
@@ -432,12 +444,13 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
       const sLONG expr = line.fOperands[size_t(list.fFirst + i)].fExpr;
       const VFastExpr& e = line.fExprs[size_t(expr)];
       if (e.fSimple && _FastSimpleValue(line, e, cell)) continue;  // its mark cleared
+      numbers = false;
       const bool ok = _FastExpression(line, expr, cell);
       cell.fFlag = 0;
       if (!ok) break;
     }
   }
-  if (!_Failed()) {
+  if (!numbers && !_Failed()) {
     for (sLONG i = 1; i <= n; ++i) {
       if (args[i].GetKind() == kCV_Null) {
         _Syntax(84);
@@ -452,7 +465,9 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   // The caller raises the error when the callee has not.
   const size_t name = size_t(o.fText);
   VMethodCallSite& site = line.fCallSites[name];
-  const sWORD err = fLoop && fLoop->fSetup->fDirectCalls && fContext->IsCallSiteReady(site)
+  const cctLink::Setup* setup = fLoop ? fLoop->fSetup : nullptr;
+  const sWORD err = setup && setup->fDirectCalls &&
+                            VDBLanguageContext::IsCallSiteReady(site, setup->fRootNumber, setup->fLanguage)
                         ? _DirectCall(site, n, args)
                         : fServices->CallProjectMethodAt(fContext, site, line.fTexts[name], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);

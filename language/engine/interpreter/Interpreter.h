@@ -306,7 +306,8 @@ class calculLink {
 // Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
 sWORD cct_interpreted(cctLink& link);
 // Runs a method in `frame` (of outer's context) from a loop of the same context, as
-// cct_interpreted with a loop inheriting outer's set-up: a direct call's whole run.
+// cct_interpreted with a loop inheriting outer's set-up: a direct call's whole run, made
+// with no error pending.
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer);
 
 // The statement loop's link.
@@ -344,6 +345,10 @@ struct cctLink {
     // The task's stack floor once known (StackGuard::Floor): a call whose frame lies above
     // it has room.
     uintptr_t fStackFloor = 0;
+    // What a call site is checked against (VDBLanguageContext::IsCallSiteReady): the
+    // context's root and its database's language view, which a context keeps.
+    uint32_t fRootNumber = 0;
+    ILanguageDatabase* fLanguage = nullptr;
   };
   Setup* fSetup;
   const VOperatorEnvironment& Env() const { return fSetup->fEnv; }

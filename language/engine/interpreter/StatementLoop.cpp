@@ -482,6 +482,10 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
     setup.fDirectCalls = setup.fServices == VContextInterpreterServices::Get() &&
                          GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
                          fContext->GetContext_interpreted() == fContext;
+    if (setup.fDirectCalls) {
+      setup.fRootNumber = fContext->GetRoot()->GetRootNumber();
+      setup.fLanguage = fContext->GetRoot()->GetLanguageDatabase();
+    }
     fSetup = &setup;
   }
   frame->fLoop = this;
@@ -653,10 +657,10 @@ namespace {
 
 namespace {
 
-[[gnu::always_inline]] inline sWORD _Run(cctLink& link) {
-  link.fContext->SetError(0);
+// errorCleared: no error is pending (else the run clears it first).
+[[gnu::always_inline]] inline sWORD _Run(cctLink& link, bool errorCleared) {
+  if (!errorCleared) link.fContext->SetError(0);
   VMethodPlan& plan = *link.fPlan;
-  if (plan.GetCount() < 1) return _Error(link);
   // Held here rather than read through the link at every line.
   const VTaskCheck check = link.TaskCheck();
   link.fLine = 1;
@@ -666,16 +670,17 @@ namespace {
     if (_RunLean(link, steps, first, edits, check)) return _Error(link);
     return _RunGeneral(link, check, true);  // from the line the lean form handed over at
   }
+  if (plan.GetCount() < 1) return _Error(link);
   return _RunGeneral(link, check, false);
 }
 
 }  // namespace
 
-sWORD cct_interpreted(cctLink& link) { return _Run(link); }
+sWORD cct_interpreted(cctLink& link) { return _Run(link, false); }
 
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
   cctLink loop(frame, code, outer);
-  return _Run(loop);
+  return _Run(loop, true);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

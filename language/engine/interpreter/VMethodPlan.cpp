@@ -173,6 +173,8 @@ void VMethodPlan::_MakeLean(bool unicode) {
   fLeanState = 1;
 }
 
+void VMethodPlan::_Delete() { delete this; }
+
 VMethodPlan* VMethodPlan::_Find(VQ7Tokens* code) {
   thread_local std::unordered_map<const VQ7Tokens*, vkit::VRefPtr<VMethodPlan>> sPlans;
   auto it = sPlans.find(code);

@@ -127,12 +127,13 @@ class VMethodPlan {
   // Plans never leave the thread that made them: a plain count keeps them.
   void Retain() { ++fRefs; }
   void Release() {
-    if (--fRefs == 0) delete this;
+    if (--fRefs == 0) _Delete();
   }
 
  private:
   sLONG _Scan(sLONG line, int mode);
   void _MakeLean(bool unicode);
+  [[gnu::noinline]] void _Delete();
   static VMethodPlan* _Find(VQ7Tokens* code);
   // The last plan Get gave on this thread: the cache's reference keeps it (a clear of the
   // cache replaces it at once).
