@@ -41,7 +41,7 @@ calculLink::calculLink(calcblock* frame, FormulaHandle formula)
     : fContext(frame->fContext), fErrorCell(frame->fContext->GetErrorAddress()), fFrame(frame), fLoop(nullptr),
       fFormula(formula),
       fLength(GetReadableTokenLength(formula)), fEnvLocal(MakeOperatorEnvironment(frame->fContext)),
-      fEnv(&fEnvLocal), fServices(GetInterpreterServices()) {}
+      fEnv(&*fEnvLocal), fServices(GetInterpreterServices()) {}
 
 calculLink::~calculLink() { delete fPath; }
 

@@ -294,7 +294,9 @@ class calculLink {
   // A text literal converted without a reading table: made only when needed, since links
   // are made for every statement.
   std::optional<vkit::VString> fTextScratch;
-  VOperatorEnvironment fEnvLocal;
+  // The environment of a link made for a frame without a loop (links of a loop use the
+  // loop's): made only then, since links are made for every call.
+  std::optional<VOperatorEnvironment> fEnvLocal;
   const VOperatorEnvironment* fEnv;
   IInterpreterServices* fServices;
 
