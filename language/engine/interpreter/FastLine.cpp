@@ -535,6 +535,36 @@ bool calculLink::_FastAppendInPlace(VFastLine& line) {
   return target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target);
 }
 
+void calculLink::_FastStoreParameter(sLONG n, champvar& v) {
+  // A plain value into a parameter cell that takes its kind: what _StoreParameter does,
+  // without the call.
+  if (v.fKind != kCV_Undefined && _IsPlain(v.fKind) && n <= fFrame->fParamCount && fFrame->fParams) {
+    champvar& cell = fFrame->fParams[n];
+    if (cell.fFlag == 0 || cell.fKind == v.fKind) {
+      const uint8_t flag = cell.fFlag;
+      FreeCell(cell);
+      std::memcpy(&cell, &v, 16);
+      cell.fFlag = flag;
+      return;
+    }
+  }
+  _StoreParameter(n, v, -1);
+}
+
+void calculLink::ExecuteParameterStatement(VFastLine& line) {
+  // _FastStatement for this form: no index, no append, no numbers in registers.
+  Retarget(line);
+  const FormulaHandle previous = fFrame->fCurrentFormula;
+  fFrame->fCurrentFormula = fFormula;
+  champvar v;
+  if (_FastExpression(line, line.fRoot, v)) {
+    _FastStoreParameter(line.fParam, v);
+  } else {
+    FreeCell(v);
+  }
+  fFrame->fCurrentFormula = previous;
+}
+
 void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
   sLONG index = -1;
   if (line.fIndex >= 0) {
@@ -597,20 +627,7 @@ void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
     return;
   }
   if (line.fForm == VFastLine::kAssignParameter) {
-    // A plain value into a parameter cell that takes its kind: what _StoreParameter does,
-    // without the call.
-    const sLONG n = line.fParam;
-    if (v.fKind != kCV_Undefined && _IsPlain(v.fKind) && n <= fFrame->fParamCount && fFrame->fParams) {
-      champvar& cell = fFrame->fParams[n];
-      if (cell.fFlag == 0 || cell.fKind == v.fKind) {
-        const uint8_t flag = cell.fFlag;
-        FreeCell(cell);
-        std::memcpy(&cell, &v, 16);
-        cell.fFlag = flag;
-        return;
-      }
-    }
-    _StoreParameter(n, v, -1);
+    _FastStoreParameter(line.fParam, v);
     return;
   }
   const uint8_t* name = line.Name(line.fName);

@@ -88,6 +88,9 @@ class calculLink {
     _FastStatement(line, line.fAppend);
     fFrame->fCurrentFormula = previous;
   }
+  // The same for a line storing into a parameter a value that is not of numbers only (a
+  // value with calls): the value, then the store.
+  void ExecuteParameterStatement(VFastLine& line);
   // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
   // with nothing changed, when it takes ExecuteFast (other kinds, an error pending).
   bool FastNumericCondition(VFastLine& line, bool& out);
@@ -242,6 +245,8 @@ class calculLink {
   // result := result op value, as the walker combines them; owned: value is ours (freed).
   bool _FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate);
   bool _FastAppend(VFastLine& line, AttributedValue* target);
+  // A compiled line's value stored into parameter n (v taken).
+  void _FastStoreParameter(sLONG n, champvar& v);
   // The record of a variable as an expression reads it, through the cached one while its
   // table keeps its shape.
   AttributedValue* _FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape, AttributedValue*& record);

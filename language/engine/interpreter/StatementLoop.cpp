@@ -399,9 +399,11 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   calcblock* const frame = link.fFrame;
   const VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
+  // Nothing to read or count (no process): the check does nothing.
+  const bool checks = check.fCallEveryStatement || check.fRequests || check.fStatements;
   while (line > 0) {
     const VLeanStep& s = steps[line - 1];
-    _CheckTask(link, check);
+    if (checks) _CheckTask(link, check);
     frame->fStop = 0;
     if (__builtin_expect(code->GetEdits() != edits, 0)) {
       link.fLine = line;
@@ -440,6 +442,10 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
         case VLeanStep::kStatement:
         case VLeanStep::kSimpleParameter:
           link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
+          _StopTest(link);
+          break;
+        case VLeanStep::kParameter:
+          link.FastLink(*fast).ExecuteParameterStatement(*fast);  // the same
           _StopTest(link);
           break;
         default: {

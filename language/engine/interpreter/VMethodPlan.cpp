@@ -162,7 +162,9 @@ void VMethodPlan::_MakeLean(bool unicode) {
     }
     VFastLine* fast = Fast(l, s.fFormula, true);
     if (fast && !(fast->fUsesText && !unicode)) {
-      s.fKind = fast->fSimpleParameter ? VLeanStep::kSimpleParameter : VLeanStep::kStatement;
+      s.fKind = fast->fSimpleParameter ? VLeanStep::kSimpleParameter
+                : fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric ? VLeanStep::kParameter
+                                                                                : VLeanStep::kStatement;
       s.fFast = fast;
     } else {
       s.fKind = VLeanStep::kWalk;

@@ -49,6 +49,7 @@ struct VLeanStep {
     kIfSimple,          // the same with a condition of one simple expression (VFastExpr::fSimple)
     kStatement,         // a compiled statement (fFast)
     kSimpleParameter,   // a compiled statement storing a simple expression in a parameter
+    kParameter,         // a compiled statement storing another value (one with calls) in a parameter
     kWalk,              // a statement the walker runs
   };
   uint8_t fKind = kWalk;
