@@ -323,8 +323,12 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
   for (VFastExpr& e : fExprs) {
     if (e.fCount < 1 || e.fCount > 2 || fOperands[size_t(e.fFirst)].fOp != kOpTimes) continue;
     bool simple = true;
-    for (sLONG i = e.fFirst; i < e.fFirst + e.fCount; ++i) simple = simple && fOperands[size_t(i)].fPath <= VFastOperand::kPathParameter;
-    if (simple) e.fSimple = uint8_t(e.fCount);
+    for (sLONG i = e.fFirst; i < e.fFirst + e.fCount; ++i)
+      simple = simple && fOperands[size_t(i)].fPath <= VFastOperand::kPathParameter;
+    if (!simple) continue;
+    e.fSimple = uint8_t(e.fCount);
+    e.fParameterFirst = fOperands[size_t(e.fFirst)].fPath == VFastOperand::kPathParameter;
+    e.fConstantSecond = e.fCount == 2 && fOperands[size_t(e.fFirst + 1)].fPath == VFastOperand::kPathNumber;
   }
   fSimpleParameter = fForm == kAssignParameter && fExprs[size_t(fRoot)].fSimple != 0;
   if (fHasCall) fCallSites.resize(fTexts.size());

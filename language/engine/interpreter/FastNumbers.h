@@ -142,31 +142,36 @@ template <class T>
   return found;
 }
 
+// A parameter that holds a number, in registers, with its cell; false when it does not.
+[[gnu::always_inline]] inline bool ParameterNumber(const calcblock& frame, sLONG n, VFastNumber& out,
+                                                   const void*& cell) {
+  if (n > frame.fParamCount || !frame.fParams) return false;
+  const champvar& c = frame.fParams[n];
+  if (!IsNumberKind(c.fKind)) return false;
+  out = LoadNumber(c);
+  cell = &c;
+  return true;
+}
+
 // A number constant, variable or parameter operand in registers, with the cell it is read
 // from; false when it is no number.
 [[gnu::always_inline]] inline bool SimpleOperand(cctLink& loop, const calcblock& frame, VFastLine& line,
                                                  VFastOperand& o, VFastNumber& out, const void*& cell) {
-  const champvar* c;
   switch (o.fPath) {
     case VFastOperand::kPathNumber:
       out = LoadNumber(o.fValue);
       cell = &o.fValue;
       return true;
     case VFastOperand::kPathParameter:
-      if (o.fParam > frame.fParamCount || !frame.fParams) return false;
-      c = &frame.fParams[o.fParam];
-      break;
+      return ParameterNumber(frame, o.fParam, out, cell);
     default: {
       AttributedValue* r = FastRecord(loop, o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
-      if (!r) return false;
-      c = &r->fValue;
-      break;
+      if (!r || !IsNumberKind(r->fValue.fKind)) return false;
+      out = LoadNumber(r->fValue);
+      cell = &r->fValue;
+      return true;
     }
   }
-  if (!IsNumberKind(c->fKind)) return false;
-  out = LoadNumber(*c);
-  cell = c;
-  return true;
 }
 
 // A simple expression in registers, its first operand's cell kept: what the general way
@@ -175,11 +180,19 @@ template <class T>
 [[gnu::always_inline]] inline bool SimpleNumber(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
                                                 const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
   VFastOperand* const o = line.fOperands.data() + e.fFirst;
-  if (!SimpleOperand(loop, frame, line, o[0], acc, firstCell)) return false;
+  // The commonest forms ("$1<2", "$1-1", "$1") read without asking what their operands are.
+  if (!(e.fParameterFirst ? ParameterNumber(frame, o[0].fParam, acc, firstCell)
+                          : SimpleOperand(loop, frame, line, o[0], acc, firstCell)))
+    return false;
   if (e.fSimple == 1) return true;
   VFastNumber right;
   const void* rightCell;
-  return SimpleOperand(loop, frame, line, o[1], right, rightCell) && NumberOperation(acc, right, o[1].fOp, false, eps);
+  if (e.fConstantSecond) {
+    right = LoadNumber(o[1].fValue);
+  } else if (!SimpleOperand(loop, frame, line, o[1], right, rightCell)) {
+    return false;
+  }
+  return NumberOperation(acc, right, o[1].fOp, false, eps);
 }
 
 // A line's simple value stored in place in a parameter cell that takes its kind (what the

@@ -97,6 +97,8 @@ struct VFastExpr {
   // (0 otherwise): the commonest expressions (a value, a comparison, a step), taken in
   // registers first.
   uint8_t fSimple = 0;
+  bool fParameterFirst = false;   // a simple expression's first operand is a parameter
+  bool fConstantSecond = false;   // and its second one, if any, a number constant
 };
 
 struct VFastLine {
