@@ -51,21 +51,23 @@ sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const
   return ExecuteProjectMethod(context, code.Get(), count, params);
 }
 
-sWORD calculLink::_DirectCall(const VMethodCallSite& site, sLONG count, champvar* params) {
+sWORD calculLink::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params) {
+  VDBLanguageContext* const context = loop.fContext;
+  cctLink::Setup& setup = *loop.fSetup;
   // Deep recursion stops before the thread's stack does: a compare once the floor is known.
   const auto sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (sp <= fLoop->fSetup->fStackFloor || fLoop->fSetup->fStackFloor == 0) {
-    if (!StackGuard::HasRoom()) return fContext->ExamineCallError(kErrQ7_StackFull);
-    fLoop->fSetup->fStackFloor = StackGuard::Floor();
+  if (sp <= setup.fStackFloor || setup.fStackFloor == 0) {
+    if (!StackGuard::HasRoom()) return context->ExamineCallError(kErrQ7_StackFull);
+    setup.fStackFloor = StackGuard::Floor();
   }
-  fContext->PushCallFrame();
-  calcblock frame(fContext, count, params);
-  calcblock* const caller = fContext->SwapCalcBlock(&frame);
-  const sWORD r = RunCalledMethod(&frame, const_cast<VQ7Tokens*>(site.fCode), *fLoop);
-  fContext->SwapCalcBlock(caller);
-  fContext->PopCallFrame();
-  fContext->ThrowPendingErrorsAfterRun();
-  return r == 0 ? 0 : fContext->ExamineCallError(r);
+  context->PushCallFrame();
+  calcblock frame(context, count, params);
+  calcblock* const caller = context->SwapCalcBlock(&frame);
+  const sWORD r = RunCalledMethod(&frame, const_cast<VQ7Tokens*>(site.fCode), loop);
+  context->SwapCalcBlock(caller);
+  context->PopCallFrame();
+  context->ThrowPendingErrorsAfterRun();
+  return r == 0 ? 0 : context->ExamineCallError(r);
 }
 
 void calculLink::_EvaluateArguments(std::vector<champvar>& args) {

@@ -109,18 +109,8 @@ bool calculLink::_FastAssignParameter(VFastLine& line) {
   return AssignSimpleParameter(*fLoop, *fFrame, fEnv->fEpsilon, line);
 }
 
-// A simple expression's value into a cell as the general way leaves it (the first
-// operand's 16 bytes, then the value); false, with nothing changed, when it takes the
-// general way.
 [[gnu::always_inline]] inline bool calculLink::_FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result) {
-  VFastNumber n;
-  const void* first;
-  if (!_FastSimple(line, e, n, first)) return false;
-  std::memcpy(&result, first, 16);
-  result.fKind = n.fKind;
-  result.fFlag = 0;
-  std::memcpy(result.fPayload, &n.fBits, 8);
-  return true;
+  return SimpleValue(*fLoop, *fFrame, fEnv->fEpsilon, line, e, result);
 }
 
 bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
@@ -128,8 +118,11 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   if (e.fSimple && _FastSimpleValue(line, e, result)) return true;
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
-  VFastOperand* o = line.fOperands.data() + e.fFirst;
-  VFastOperand* const end = o + e.fCount;
+  return _FastExpressionFrom(line, e, line.fOperands.data() + e.fFirst, result);
+}
+
+bool calculLink::_FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastOperand* o, champvar& result) {
+  VFastOperand* const end = line.fOperands.data() + e.fFirst + e.fCount;
   for (; o != end; ++o) {
     // The common case here: a number read in place and combined with a number. Anything
     // else, and any doubt, goes to _FastOperand, which reads the operand again (reading a
@@ -428,9 +421,12 @@ bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar*
   return !_Failed();
 }
 
-void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
+void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) { _Call(*fLoop, this, line, o, result); }
+
+void calculLink::_Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOperand& o, champvar& result) {
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
+  const sWORD* const error = loop.fErrorCell;
   // The parameter cells: the result, then the arguments, as the walker's call makes them.
   champvar args[1 + kMaxArguments];
   args[0].fKind = kCV_Undefined;
@@ -443,33 +439,34 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
       champvar& cell = args[1 + n++];
       const sLONG expr = line.fOperands[size_t(list.fFirst + i)].fExpr;
       const VFastExpr& e = line.fExprs[size_t(expr)];
-      if (e.fSimple && _FastSimpleValue(line, e, cell)) continue;  // its mark cleared
+      if (e.fSimple && SimpleValue(loop, *loop.fFrame, loop.Env().fEpsilon, line, e, cell)) continue;  // its mark cleared
       numbers = false;
-      const bool ok = _FastExpression(line, expr, cell);
+      if (!self) self = &loop.FastLink(line);
+      const bool ok = self->_FastExpression(line, expr, cell);
       cell.fFlag = 0;
       if (!ok) break;
     }
   }
-  if (!numbers && !_Failed()) {
+  if (!numbers && *error == 0) {
     for (sLONG i = 1; i <= n; ++i) {
       if (args[i].GetKind() == kCV_Null) {
-        _Syntax(84);
+        RaiseError(loop.fContext, loop.Services(), 84);
         break;
       }
     }
   }
-  if (_Failed()) {
+  if (*error != 0) {
     for (sLONG i = 0; i <= n; ++i) FreeCell(args[i]);
     return;
   }
   // The caller raises the error when the callee has not.
   const size_t name = size_t(o.fText);
   VMethodCallSite& site = line.fCallSites[name];
-  const cctLink::Setup* setup = fLoop ? fLoop->fSetup : nullptr;
-  const sWORD err = setup && setup->fDirectCalls &&
-                            VDBLanguageContext::IsCallSiteReady(site, setup->fRootNumber, setup->fLanguage)
-                        ? _DirectCall(site, n, args)
-                        : fServices->CallProjectMethodAt(fContext, site, line.fTexts[name], n, args);
+  const cctLink::Setup& setup = *loop.fSetup;
+  const sWORD err = setup.fDirectCalls &&
+                            VDBLanguageContext::IsCallSiteReady(site, setup.fRootNumber, setup.fLanguage)
+                        ? _DirectCall(loop, site, n, args)
+                        : setup.fServices->CallProjectMethodAt(loop.fContext, site, line.fTexts[name], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
   if (_IsPlain(args[0].fKind)) {
     std::memcpy(&result, &args[0], 16);
@@ -477,7 +474,7 @@ void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) {
   } else {
     copy2cv(args[0], result);
   }
-  if (err != 0) _Syntax(err);
+  if (err != 0) RaiseError(loop.fContext, loop.Services(), err);
 }
 
 bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
@@ -536,19 +533,88 @@ bool calculLink::_FastAppendInPlace(VFastLine& line) {
 }
 
 void calculLink::_FastStoreParameter(sLONG n, champvar& v) {
-  // A plain value into a parameter cell that takes its kind: what _StoreParameter does,
-  // without the call.
-  if (v.fKind != kCV_Undefined && _IsPlain(v.fKind) && n <= fFrame->fParamCount && fFrame->fParams) {
-    champvar& cell = fFrame->fParams[n];
-    if (cell.fFlag == 0 || cell.fKind == v.fKind) {
-      const uint8_t flag = cell.fFlag;
-      FreeCell(cell);
-      std::memcpy(&cell, &v, 16);
-      cell.fFlag = flag;
+  if (!StoreParameterInPlace(*fFrame, n, v)) _StoreParameter(n, v, -1);
+}
+
+void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
+  if (!line.fCallsOfNumbers) {
+    loop.FastLink(line).ExecuteParameterStatement(line);
+    return;
+  }
+  // The value in registers, operand by operand, as _FastExpression combines them; calls
+  // are made as they come. An operand that is no number, or an operation the registers do
+  // not do, hands the rest to the loop's link from that operand on (a call's result as it
+  // came: the call is not made again).
+  calcblock& frame = *loop.fFrame;
+  const FormulaHandle previous = frame.fCurrentFormula;
+  frame.fCurrentFormula = line.fFormula;
+  const Real eps = loop.Env().fEpsilon;
+  const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
+  VFastOperand* const first = line.fOperands.data() + e.fFirst;
+  VFastOperand* const end = first + e.fCount;
+  champvar value;  // the value so far: its first 16 bytes, as the general way leaves them
+  VFastNumber acc;
+  VFastOperand* o = first;
+  for (; o != end; ++o) {
+    VFastNumber v;
+    if (o->fPath == VFastOperand::kPathCall) {
+      champvar r;
+      _Call(loop, nullptr, line, *o, r);
+      if (*loop.fErrorCell != 0) {  // the statement ends there, the walker's way
+        FreeCell(r);
+        frame.fCurrentFormula = previous;
+        return;
+      }
+      if (IsNumberKind(r.fKind)) {
+        v = LoadNumber(r);
+        if (o == first) std::memcpy(&value, &r, 16);
+        if (o == first || NumberOperation(acc, v, o->fOp, o->fNegate, eps)) {
+          if (o == first) acc = v;
+          continue;
+        }
+      }
+      // The rest the general way, this call's result taken as it came.
+      calculLink& link = loop.FastLink(line);
+      if (o != first) {
+        value.fKind = acc.fKind;
+        std::memcpy(value.fPayload, &acc.fBits, 8);
+      } else {
+        value.fKind = kCV_Undefined;
+      }
+      value.fFlag = 0;
+      const bool ok = link._FastCombine(value, &r, &r, o->fOp, o->fNegate) && link._FastExpressionFrom(line, e, o + 1, value);
+      if (ok) link._FastStoreParameter(line.fParam, value);
+      else FreeCell(value);
+      frame.fCurrentFormula = previous;
       return;
     }
+    const void* cell;
+    if (SimpleOperand(loop, frame, line, *o, v, cell) && (o == first || NumberOperation(acc, v, o->fOp, false, eps))) {
+      if (o == first) {
+        std::memcpy(&value, cell, 16);
+        acc = v;
+      }
+      continue;
+    }
+    // The rest the general way, from this operand (read again: reading changes nothing).
+    calculLink& link = loop.FastLink(line);
+    if (o != first) {
+      value.fKind = acc.fKind;
+      std::memcpy(value.fPayload, &acc.fBits, 8);
+    } else {
+      value.fKind = kCV_Undefined;
+    }
+    value.fFlag = 0;
+    if (link._FastExpressionFrom(line, e, o, value)) link._FastStoreParameter(line.fParam, value);
+    else FreeCell(value);
+    frame.fCurrentFormula = previous;
+    return;
   }
-  _StoreParameter(n, v, -1);
+  value.fKind = acc.fKind;
+  value.fFlag = 0;
+  std::memcpy(value.fPayload, &acc.fBits, 8);
+  if (!StoreParameterInPlace(frame, line.fParam, value)) loop.FastLink(line)._StoreParameter(line.fParam, value, -1);
+  frame.fCurrentFormula = previous;
 }
 
 void calculLink::ExecuteParameterStatement(VFastLine& line) {

@@ -331,6 +331,15 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
     e.fConstantSecond = e.fCount == 2 && fOperands[size_t(e.fFirst + 1)].fPath == VFastOperand::kPathNumber;
   }
   fSimpleParameter = fForm == kAssignParameter && fExprs[size_t(fRoot)].fSimple != 0;
+  if (fForm == kAssignParameter && fHasCall) {
+    const VFastExpr& e = fExprs[size_t(fRoot)];
+    const VFastOperand& a = fOperands[size_t(e.fFirst)];
+    fCallsOfNumbers = a.fOp == kOpTimes && !a.fNegate;
+    for (sLONG i = e.fFirst; i < e.fFirst + e.fCount; ++i) {
+      const uint8_t path = fOperands[size_t(i)].fPath;
+      fCallsOfNumbers = fCallsOfNumbers && (path <= VFastOperand::kPathParameter || path == VFastOperand::kPathCall);
+    }
+  }
   if (fHasCall) fCallSites.resize(fTexts.size());
   fNumeric = !fHasCall && !fUsesText && _FlattenNumbers(*this, fRoot, 0);
   if (!fNumeric) fNumberSteps.clear();

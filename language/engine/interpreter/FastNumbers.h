@@ -195,6 +195,37 @@ template <class T>
   return NumberOperation(acc, right, o[1].fOp, false, eps);
 }
 
+// A simple expression's value into a cell as the general way leaves it (the first
+// operand's 16 bytes, then the value); false, with nothing changed, when it takes the
+// general way.
+[[gnu::always_inline]] inline bool SimpleValue(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
+                                               const VFastExpr& e, champvar& result) {
+  VFastNumber n;
+  const void* first;
+  if (!SimpleNumber(loop, frame, eps, line, e, n, first)) return false;
+  std::memcpy(&result, first, 16);
+  result.fKind = n.fKind;
+  result.fFlag = 0;
+  std::memcpy(result.fPayload, &n.fBits, 8);
+  return true;
+}
+
+// A plain value stored in place in a parameter cell that takes its kind (what the general
+// store does with it); false, with nothing changed, when the general store is needed.
+[[gnu::always_inline]] inline bool StoreParameterInPlace(calcblock& frame, sLONG n, const champvar& v) {
+  if (n > frame.fParamCount || !frame.fParams) return false;
+  constexpr uint32_t kPlain = (1u << kCV_Real) | (1u << kCV_Date) | (1u << kCV_Boolean) | (1u << kCV_Long) |
+                              (1u << kCV_Time) | (1u << kCV_Long8);
+  if (v.fKind >= 32 || ((kPlain >> v.fKind) & 1u) == 0) return false;
+  champvar& cell = frame.fParams[n];
+  if (cell.fFlag != 0 && cell.fKind != v.fKind) return false;
+  const uint8_t flag = cell.fFlag;
+  FreeCell(cell);
+  std::memmove(&cell, &v, 16);
+  cell.fFlag = flag;
+  return true;
+}
+
 // A line's simple value stored in place in a parameter cell that takes its kind (what the
 // general store does with a plain value); false, with nothing changed, when the line
 // takes the general way.

@@ -91,6 +91,9 @@ class calculLink {
   // The same for a line storing into a parameter a value that is not of numbers only (a
   // value with calls): the value, then the store.
   void ExecuteParameterStatement(VFastLine& line);
+  // The same for a line of `loop`, its value of numbers and calls (VFastLine::
+  // fCallsOfNumbers) taken in registers without the loop's link.
+  static void RunParameterLine(cctLink& loop, VFastLine& line);
   // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
   // with nothing changed, when it takes ExecuteFast (other kinds, an error pending).
   bool FastNumericCondition(VFastLine& line, bool& out);
@@ -220,6 +223,8 @@ class calculLink {
   bool _FastAppendInPlace(VFastLine& line);
   // false when an error is raised (the value so far kept, as the walker keeps it)
   bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
+  // The same from operand o of expression e on, result the value so far.
+  bool _FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastOperand* o, champvar& result);
   // The expression of a numeric line in registers: false, with nothing changed but the
   // operands' cached records, as soon as an operand or operator needs more (the caller
   // then runs _FastExpression, which reads the same operands again).
@@ -239,9 +244,12 @@ class calculLink {
   // nothing changed, when the line takes _FastStatement.
   bool _FastAssignParameter(VFastLine& line);
   void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
-  // The method a ready call site keeps, run in a new frame of this context (fLoop's
+  // The same for a line of `loop`: self is the loop's link when the caller has it (made
+  // only when an argument takes the general way).
+  static void _Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOperand& o, champvar& result);
+  // The method a ready call site keeps, run in a new frame of the loop's context (its
   // fDirectCalls): what the services' call comes to, without its detours.
-  sWORD _DirectCall(const VMethodCallSite& site, sLONG count, champvar* params);
+  static sWORD _DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params);
   // result := result op value, as the walker combines them; owned: value is ours (freed).
   bool _FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate);
   bool _FastAppend(VFastLine& line, AttributedValue* target);

@@ -445,7 +445,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
           _StopTest(link);
           break;
         case VLeanStep::kParameter:
-          link.FastLink(*fast).ExecuteParameterStatement(*fast);  // the same
+          calculLink::RunParameterLine(link, *fast);  // the same
           _StopTest(link);
           break;
         default: {

@@ -115,6 +115,9 @@ struct VFastLine {
   bool fNumeric = false;
   bool fNumericAssign = false;       // and a plain variable target
   bool fSimpleParameter = false;     // a parameter target and a simple value (VFastExpr::fSimple)
+  // A parameter target and a value of calls and number constants, variables and parameters
+  // (no group, no text, the first operand not negated).
+  bool fCallsOfNumbers = false;
   static constexpr int kNumberStackSize = 40;  // more nested groups than this: not numeric
   // The scope of all the numeric steps' variables when they have one (-1 otherwise, or
   // none), and the table and shape in which the last complete run found them all.

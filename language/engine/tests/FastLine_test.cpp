@@ -142,7 +142,8 @@ TEST_F(FastLine, CompiledTargetsMatchTheWalker) {
       {"arr{1+\"a\"}:=1", "arr{1}"}, {"n{1}:=1", "n"}, {"$1:=$1", "n"}, {"$1:=$2", "n"}, {"$1:=n<r", "n"},
       {"$1:=-$2", "n"},   {"$1:=u", "n"},     {"$1:=arr", "n"},    {"$1:=$1*$2", "n"},
       {"$1:=@Twice(n)", "n"}, {"$1:=@Twice($1)+@Log(2)", "n"}, {"$1:=t+\"cd\"", "n"}, {"$1:=@Fails(1)", "n"},
-      {"$1:=@Log(t)", "n"},
+      {"$1:=@Log(t)", "n"},   {"$1:=n+@Log(t)", "n"}, {"$1:=@Twice(n)^2", "n"}, {"$1:=@Log(2)+t", "n"},
+      {"$1:=-@Twice(n)", "n"}, {"$1:=r*@Twice(2)<n", "n"}, {"$1:=@Log(t)+@Log(1)", "n"}, {"$1:=@Count()", "n"},
   };
   for (auto& c : stores) {
     const std::string probe = std::string("probe:=") + c.probe;
