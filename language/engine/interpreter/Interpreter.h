@@ -354,6 +354,7 @@ struct cctLink {
     // first use: fTaskCheckKnown).
     VTaskCheck fTaskCheck;
     bool fTaskCheckKnown = false;
+    bool fTaskChecks = false;  // the check reads or counts something (it does nothing else)
     // Project methods whose call site keeps them are run straight from compiled lines: the
     // program's own services and interpreter serve this run's (interpreted) context.
     bool fDirectCalls = false;
@@ -372,6 +373,8 @@ struct cctLink {
     Setup& setup = *fSetup;
     if (!setup.fTaskCheckKnown) {
       setup.fTaskCheck = setup.fServices->DescribeTaskCheck(fContext);
+      const VTaskCheck& c = setup.fTaskCheck;
+      setup.fTaskChecks = c.fCallEveryStatement || c.fRequests || c.fStatements;
       setup.fTaskCheckKnown = true;
     }
     return setup.fTaskCheck;

@@ -400,7 +400,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
   // Nothing to read or count (no process): the check does nothing.
-  const bool checks = check.fCallEveryStatement || check.fRequests || check.fStatements;
+  const bool checks = link.fSetup->fTaskChecks;
   while (line > 0) {
     const VLeanStep& s = steps[line - 1];
     if (checks) _CheckTask(link, check);
