@@ -543,8 +543,7 @@ void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
   }
   // The value in registers, operand by operand, as _FastExpression combines them; calls
   // are made as they come. An operand that is no number, or an operation the registers do
-  // not do, hands the rest to the loop's link from that operand on (a call's result as it
-  // came: the call is not made again).
+  // not do, hands the rest to the loop's link from that operand on.
   calcblock& frame = *loop.fFrame;
   const FormulaHandle previous = frame.fCurrentFormula;
   frame.fCurrentFormula = line.fFormula;
@@ -552,68 +551,64 @@ void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
   const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
   VFastOperand* const first = line.fOperands.data() + e.fFirst;
   VFastOperand* const end = first + e.fCount;
-  champvar value;  // the value so far: its first 16 bytes, as the general way leaves them
-  VFastNumber acc;
+  champvar value;  // the value so far: its first 16 bytes as the general way leaves them
+  VFastNumber acc{kCV_Undefined, 0};
+  champvar result;  // a call's
+  bool called = false;  // the operand the general way goes on from is a call already made
   VFastOperand* o = first;
   for (; o != end; ++o) {
     VFastNumber v;
+    const void* cell;
     if (o->fPath == VFastOperand::kPathCall) {
-      champvar r;
-      _Call(loop, nullptr, line, *o, r);
+      _Call(loop, nullptr, line, *o, result);
       if (*loop.fErrorCell != 0) {  // the statement ends there, the walker's way
-        FreeCell(r);
+        FreeCell(result);
         frame.fCurrentFormula = previous;
         return;
       }
-      if (IsNumberKind(r.fKind)) {
-        v = LoadNumber(r);
-        if (o == first) std::memcpy(&value, &r, 16);
-        if (o == first || NumberOperation(acc, v, o->fOp, o->fNegate, eps)) {
-          if (o == first) acc = v;
-          continue;
-        }
-      }
-      // The rest the general way, this call's result taken as it came.
-      calculLink& link = loop.FastLink(line);
-      if (o != first) {
-        value.fKind = acc.fKind;
-        std::memcpy(value.fPayload, &acc.fBits, 8);
-      } else {
-        value.fKind = kCV_Undefined;
-      }
-      value.fFlag = 0;
-      const bool ok = link._FastCombine(value, &r, &r, o->fOp, o->fNegate) && link._FastExpressionFrom(line, e, o + 1, value);
-      if (ok) link._FastStoreParameter(line.fParam, value);
-      else FreeCell(value);
-      frame.fCurrentFormula = previous;
-      return;
-    }
-    const void* cell;
-    if (SimpleOperand(loop, frame, line, *o, v, cell) && (o == first || NumberOperation(acc, v, o->fOp, false, eps))) {
-      if (o == first) {
-        std::memcpy(&value, cell, 16);
-        acc = v;
-      }
-      continue;
-    }
-    // The rest the general way, from this operand (read again: reading changes nothing).
-    calculLink& link = loop.FastLink(line);
-    if (o != first) {
-      value.fKind = acc.fKind;
-      std::memcpy(value.fPayload, &acc.fBits, 8);
+      called = true;
+      if (!IsNumberKind(result.fKind)) break;
+      v = LoadNumber(result);
+      cell = &result;
     } else {
-      value.fKind = kCV_Undefined;
+      called = false;
+      if (!SimpleOperand(loop, frame, line, *o, v, cell)) break;
     }
+    if (o == first) {
+      std::memcpy(&value, cell, 16);
+      acc = v;
+    } else if (!NumberOperation(acc, v, o->fOp, o->fNegate, eps)) {
+      break;
+    }
+  }
+  if (o == end) {
+    value.fKind = acc.fKind;
     value.fFlag = 0;
-    if (link._FastExpressionFrom(line, e, o, value)) link._FastStoreParameter(line.fParam, value);
-    else FreeCell(value);
+    std::memcpy(value.fPayload, &acc.fBits, 8);
+    if (!StoreParameterInPlace(frame, line.fParam, value)) loop.FastLink(line)._StoreParameter(line.fParam, value, -1);
     frame.fCurrentFormula = previous;
     return;
   }
-  value.fKind = acc.fKind;
+  // The rest the general way: a call's result as it came (the call is not made again),
+  // any other operand read again (reading changes nothing).
+  calculLink& link = loop.FastLink(line);
+  if (o == first) {
+    value.fKind = kCV_Undefined;
+  } else {
+    value.fKind = acc.fKind;
+    std::memcpy(value.fPayload, &acc.fBits, 8);
+  }
   value.fFlag = 0;
-  std::memcpy(value.fPayload, &acc.fBits, 8);
-  if (!StoreParameterInPlace(frame, line.fParam, value)) loop.FastLink(line)._StoreParameter(line.fParam, value, -1);
+  bool ok = true;
+  if (called) {
+    ok = link._FastCombine(value, &result, &result, o->fOp, o->fNegate);
+    ++o;
+  }
+  if (ok && link._FastExpressionFrom(line, e, o, value)) {
+    link._FastStoreParameter(line.fParam, value);
+  } else {
+    FreeCell(value);
+  }
   frame.fCurrentFormula = previous;
 }
 
