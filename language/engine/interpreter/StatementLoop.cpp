@@ -272,7 +272,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const bool* const aborting = link.fAbortingCell;
   const VTaskCheck check = link.TaskCheck();
   // Nothing to read or count (no process): the check does nothing.
-  const bool checks = check.fCallEveryStatement || check.fRequests || check.fStatements;
+  const bool checks = link.fSetup->fTaskChecks;
   std::vector<BodyLine>& body = e.fBody;
   body.clear();
   calculLink* fastLink = nullptr;
@@ -667,8 +667,8 @@ namespace {
 [[gnu::always_inline]] inline sWORD _Run(cctLink& link, bool errorCleared) {
   if (!errorCleared) link.fContext->SetError(0);
   VMethodPlan& plan = *link.fPlan;
-  // Held here rather than read through the link at every line.
-  const VTaskCheck check = link.TaskCheck();
+  // The general loop holds its own copy; the lean form reads it where the set-up keeps it.
+  const VTaskCheck& check = link.TaskCheck();
   link.fLine = 1;
   sLONG first;
   uint32_t edits;
