@@ -56,9 +56,10 @@ uint8_t VMakeSYNT::GetTypeCode(uint8_t c, uint8_t second) {
   }
 }
 
-void VMakeSYNT::CompilePrototype(const vkit::VString& prototype, std::vector<uint8_t>& syntax, vkit::VString& name,
-                                 uint64_t* theme) {
-  VListSyntaxAnalyser reader(prototype);
+namespace {
+
+// The name and theme at the start of a prototype; the reader is left at its argument part.
+void ReadHeader(VListSyntaxAnalyser& reader, vkit::VString& name, uint64_t* theme) {
   reader.ExtractCommandName(name);
   uint64_t number = 0;
   const int colon = reader.Find(':', 1);
@@ -74,7 +75,19 @@ void VMakeSYNT::CompilePrototype(const vkit::VString& prototype, std::vector<uin
     }
   }
   if (theme) *theme = number;
+}
 
+}  // namespace
+
+void VMakeSYNT::ReadNameAndTheme(const vkit::VString& prototype, vkit::VString& name, uint64_t* theme) {
+  VListSyntaxAnalyser reader(prototype);
+  ReadHeader(reader, name, theme);
+}
+
+void VMakeSYNT::CompilePrototype(const vkit::VString& prototype, std::vector<uint8_t>& syntax, vkit::VString& name,
+                                 uint64_t* theme) {
+  VListSyntaxAnalyser reader(prototype);
+  ReadHeader(reader, name, theme);
   VArgumentListCompiler compiler;
   compiler.Compile(reader);
   const auto& nodes = compiler.GetNodes();

@@ -37,6 +37,8 @@ class VMakeSYNT {
   // text after the first ":" does not begin with a digit.
   static void CompilePrototype(const vkit::VString& prototype, std::vector<uint8_t>& syntax, vkit::VString& name,
                                uint64_t* theme);
+  // Only the name and theme, as CompilePrototype gives them.
+  static void ReadNameAndTheme(const vkit::VString& prototype, vkit::VString& name, uint64_t* theme);
   // The SYNT code of a type character (second: the second character of a two-character
   // type, or 0).
   static uint8_t GetTypeCode(uint8_t c, uint8_t second);

@@ -21,31 +21,42 @@ VQ7LanguageCommand* VQ7LanguageCommand::Create(sLONG number, const vkit::VString
                                                LanguageHandler handler,
                                                const std::vector<vkit::VString>* localizedNames) {
   auto* command = new VQ7LanguageCommand(number, flags, handler);
-  VMakeSYNT::CompilePrototype(prototype, command->fPrototype, command->fName, &command->fTheme);
+  VMakeSYNT::ReadNameAndTheme(prototype, command->fName, &command->fTheme);
   command->fLine = prototype;
   command->fFromLine = true;
-
-  // The result type and parameter syntax as written.
-  vkit::VString line = prototype;
-  if (vkit::VIndex comment = line.FindRaw(vkit::VString("//")); comment > 0) line.Truncate(comment - 1);
-  line.Truncate(kMaxLine);
-  line.TrimeSpaces();
-  vkit::VIndex arrow = line.FindRaw(vkit::VString("<=="));
-  vkit::VIndex colon = line.FindUniChar(u':');
-  if (arrow > 0 && (colon == 0 || arrow < colon)) {
-    command->fResultType = Trimmed(line.GetSubString(1, arrow - 1)).ToUTF8();
-    line.Remove(1, arrow + 2);
-    colon = line.FindUniChar(u':');
-  }
-  if (colon > 0) {
-    vkit::VString rest = line.GetSubString(colon + 1, line.GetLength() - colon);
-    if (vkit::VIndex next = rest.FindUniChar(u':'); next > 0)
-      command->fSyntax = Trimmed(rest.GetSubString(next + 1, rest.GetLength() - next)).ToUTF8();
-  }
   if (localizedNames && !command->fName.IsEmpty() && number >= 1 && size_t(number) <= localizedNames->size() &&
       !(*localizedNames)[size_t(number) - 1].IsEmpty())
     command->fName = (*localizedNames)[size_t(number) - 1];
   return command;
+}
+
+void VQ7LanguageCommand::_MakeForms() const {
+  // Commands are shared by every thread: one makes the forms, the others wait for them.
+  static std::mutex sMutex;
+  std::lock_guard lock(sMutex);
+  if (fComplete.load(std::memory_order_relaxed)) return;
+  if (fFromLine) {
+    vkit::VString name;
+    VMakeSYNT::CompilePrototype(fLine, fPrototype, name, nullptr);
+    // The result type and parameter syntax as written.
+    vkit::VString line = fLine;
+    if (vkit::VIndex comment = line.FindRaw(vkit::VString("//")); comment > 0) line.Truncate(comment - 1);
+    line.Truncate(kMaxLine);
+    line.TrimeSpaces();
+    vkit::VIndex arrow = line.FindRaw(vkit::VString("<=="));
+    vkit::VIndex colon = line.FindUniChar(u':');
+    if (arrow > 0 && (colon == 0 || arrow < colon)) {
+      fResultType = Trimmed(line.GetSubString(1, arrow - 1)).ToUTF8();
+      line.Remove(1, arrow + 2);
+      colon = line.FindUniChar(u':');
+    }
+    if (colon > 0) {
+      vkit::VString rest = line.GetSubString(colon + 1, line.GetLength() - colon);
+      if (vkit::VIndex next = rest.FindUniChar(u':'); next > 0)
+        fSyntax = Trimmed(rest.GetSubString(next + 1, rest.GetLength() - next)).ToUTF8();
+    }
+  }
+  fComplete.store(true, std::memory_order_release);
 }
 
 const std::vector<uint8_t>& VQ7LanguageCommand::GetGrammar() const {
