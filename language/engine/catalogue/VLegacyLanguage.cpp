@@ -151,26 +151,35 @@ bool VLegacyLanguage::DeclarePrivateCommand(sLONG number, const vkit::VString& p
 }
 
 bool VLegacyLanguage::BuildThemas() {
-  fThemes.clear();
-  for (size_t i = 0; i < fThemeNames.size(); ++i) fThemes.push_back({sLONG(i + 1), {}});
-  std::vector<sLONG> noTheme;
+  std::lock_guard lock(fThemesMutex);
   for (auto& command : fCommands) {
     const vkit::VString& name = command->GetName();
-    if (name.IsEmpty() || command->GetNumber() == 0) continue;
-    fNameIndex[name] = command->GetNumber();
+    if (!name.IsEmpty() && command->GetNumber() != 0) fNameIndex[name] = command->GetNumber();
+  }
+  fThemeNames.emplace_back(kNoThemeName);
+  fThemesSorted.store(false, std::memory_order_release);
+  return true;
+}
+
+void VLegacyLanguage::_SortThemas() const {
+  std::lock_guard lock(fThemesMutex);
+  if (fThemesSorted.load(std::memory_order_relaxed)) return;
+  // The theme of commands without one is the last name, added by BuildThemas; it comes
+  // first until the themes are sorted by name.
+  const size_t named = fThemeNames.empty() ? 0 : fThemeNames.size() - 1;
+  fThemes.clear();
+  for (size_t i = 0; i < named; ++i) fThemes.push_back({sLONG(i + 1), {}});
+  std::vector<sLONG> noTheme;
+  for (auto& command : fCommands) {
+    if (command->GetName().IsEmpty() || command->GetNumber() == 0) continue;
     if (command->IsPrivate() || command->IsHidden()) continue;
     uint64_t theme = command->GetThemeID();
-    if (theme >= 1 && theme <= fThemeNames.size())
+    if (theme >= 1 && theme <= named)
       fThemes[size_t(theme) - 1].fCommands.push_back(command->GetNumber());
     else
       noTheme.push_back(command->GetNumber());
   }
-  fThemeNames.emplace_back(kNoThemeName);
-  fThemes.insert(fThemes.begin(), Theme{sLONG(fThemeNames.size()), std::move(noTheme)});
-  return _SortThemas();
-}
-
-bool VLegacyLanguage::_SortThemas() {
+  fThemes.insert(fThemes.begin(), Theme{sLONG(named + 1), std::move(noTheme)});
   std::erase_if(fThemes, [](const Theme& t) { return t.fCommands.empty(); });
   for (Theme& theme : fThemes) {
     std::stable_sort(theme.fCommands.begin(), theme.fCommands.end(), [this](sLONG a, sLONG b) {
@@ -190,7 +199,7 @@ bool VLegacyLanguage::_SortThemas() {
   for (auto& [name, index] : order) sorted.push_back(std::move(fThemes[index]));
   while (sorted.size() < fThemes.size()) sorted.push_back({0, {}});
   fThemes = std::move(sorted);
-  return true;
+  fThemesSorted.store(true, std::memory_order_release);
 }
 
 void VLegacyLanguage::BuildJumpTables() {
@@ -281,11 +290,13 @@ void VLegacyLanguage::FindAllCommand(const vkit::VString& pattern, bool only949,
 }
 
 void VLegacyLanguage::GetNthThemaCommands(sLONG n, std::vector<sLONG>& out) const {
+  _SortedThemes();
   out.clear();
   if (n >= 1 && size_t(n) <= fThemes.size()) out = fThemes[size_t(n) - 1].fCommands;
 }
 
 void VLegacyLanguage::GetNthThemaName(sLONG n, vkit::VString& out) const {
+  _SortedThemes();
   out.Clear();
   if (n >= 1 && size_t(n) <= fThemes.size()) GetThemaNameByID(fThemes[size_t(n) - 1].fID, out);
 }

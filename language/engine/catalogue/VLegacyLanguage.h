@@ -7,8 +7,10 @@
 // start-up and only read afterwards.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "language/code/tokens/ILanguageCatalogue.h"
@@ -51,6 +53,8 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   // Binds a handler; false for a number without a line.
   bool DeclareCommand(sLONG number, LanguageHandler handler, uint32_t flags);
   bool DeclarePrivateCommand(sLONG number, const vkit::VString& prototype, LanguageHandler handler, uint32_t flags);
+  // The name index, and the themes, which are grouped and sorted on first use (only tools
+  // list them).
   bool BuildThemas();
   void BuildJumpTables();
   bool LoadKeywords(const std::vector<vkit::VString>& keywords);
@@ -72,7 +76,10 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   void GetNthThemaCommands(sLONG n, std::vector<sLONG>& out) const;
   void GetNthThemaName(sLONG n, vkit::VString& out) const;
   void GetThemaNameByID(sLONG id, vkit::VString& out) const;
-  sLONG GetThemaCount() const { return sLONG(fThemes.size()); }
+  sLONG GetThemaCount() const {
+    _SortedThemes();
+    return sLONG(fThemes.size());
+  }
 
   void GetKeyword(uint8_t token, vkit::VString& out) const override;
   bool FindKeyword(const vkit::VString& text, uint8_t* outToken) const override;
@@ -103,7 +110,11 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
     sLONG fID;
     std::vector<sLONG> fCommands;
   };
-  bool _SortThemas();
+  // The themes, grouped and sorted once BuildThemas has run.
+  void _SortedThemes() const {
+    if (!fThemesSorted.load(std::memory_order_acquire)) _SortThemas();
+  }
+  void _SortThemas() const;
 
   std::vector<vkit::VRefPtr<VQ7LanguageCommand>> fCommands;
   // Tables handed to contexts stay valid for the program's life, even when rebuilt.
@@ -113,7 +124,9 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
   unsigned long fTableLength = 0;
   std::map<vkit::VString, sLONG, NameLess> fNameIndex;
   std::vector<vkit::VString> fThemeNames;
-  std::vector<Theme> fThemes;
+  mutable std::vector<Theme> fThemes;
+  mutable std::atomic<bool> fThemesSorted{false};
+  mutable std::mutex fThemesMutex;
   std::vector<vkit::VString> fKeywords;
   std::map<vkit::VString, uint8_t> fKeywordIndex;
   std::unique_ptr<VSmartConstants> fSmartConstants;
