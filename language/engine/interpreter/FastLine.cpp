@@ -101,6 +101,14 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   return FastRecord(*fLoop, scope, name, shape, record);
 }
 
+const champvar* calculLink::_StoredOperand(VFastLine& line, VFastOperand& o) {
+  if (o.fKind == VFastOperand::kVariable) {
+    AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
+    return r ? &r->fValue : nullptr;
+  }
+  return o.fParam <= fFrame->fParamCount && fFrame->fParams ? &fFrame->fParams[o.fParam] : nullptr;
+}
+
 [[gnu::always_inline]] inline bool calculLink::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
   return SimpleNumber(*fLoop, *fFrame, fEnv->fEpsilon, line, e, acc, firstCell);
 }
@@ -350,13 +358,7 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
       break;
     case VFastOperand::kVariable:
     case VFastOperand::kParameter: {
-      const champvar* stored = nullptr;
-      if (o.fKind == VFastOperand::kVariable) {
-        AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
-        if (r) stored = &r->fValue;
-      } else if (o.fParam <= fFrame->fParamCount && fFrame->fParams) {
-        stored = &fFrame->fParams[o.fParam];
-      }
+      const champvar* stored = _StoredOperand(line, o);
       if (!stored) {
         operand.fKind = kCV_Undefined;
         operand.fFlag = 0;
@@ -492,13 +494,7 @@ bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
     units = s.GetCPointer();
     length = s.GetLength();
   } else {
-    const champvar* stored = nullptr;
-    if (b.fKind == VFastOperand::kVariable) {
-      AttributedValue* r = _FastRecord(b.fScope, line.Name(b.fName), b.fShape, b.fRecord);
-      if (r) stored = &r->fValue;
-    } else if (b.fParam <= fFrame->fParamCount && fFrame->fParams) {
-      stored = &fFrame->fParams[b.fParam];
-    }
+    const champvar* stored = _StoredOperand(line, b);
     if (!stored || stored->GetKind() != kCV_Unicode) return false;
     const vkit::VInlineString s = stored->GetInline();
     if (s.fString && s.fString == rec->fValue.GetInline().fString) return false;  // t:=t+t

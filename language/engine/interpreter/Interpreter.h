@@ -234,6 +234,8 @@ class calculLink {
   // with nothing changed, when it takes _FastStatement.
   bool _FastAssignNumber(VFastLine& line);
   bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
+  // The cell a variable or parameter operand is read from (null when there is none).
+  const champvar* _StoredOperand(VFastLine& line, VFastOperand& o);
   // A simple expression (VFastExpr::fSimple) in registers, its first operand's cell kept;
   // false, with nothing changed but the operands' cached records, when it takes the
   // general way.

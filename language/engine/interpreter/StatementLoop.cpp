@@ -431,11 +431,10 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
       switch (s.fKind) {
         case VLeanStep::kIf:
         case VLeanStep::kIfSimple:
-          if (!fast || !link.FastLink(*fast).FastNumericCondition(*fast, truth)) {
-            link.fFormula = s.fFormula;
-            link.fFormulaLine = line;
-            truth = _Condition(link);
-          }
+          // _Condition tries the numbers-only form first.
+          link.fFormula = s.fFormula;
+          link.fFormulaLine = line;
+          truth = _Condition(link);
           _StopTest(link);
           if (!truth) next = s.fJump;
           break;

@@ -154,9 +154,9 @@ void VMethodPlan::_MakeLean(bool unicode) {
       const sLONG ifFalse = AfterIfFalse(l);
       s.fJump = ifFalse == 0 ? 0 : _LeanLine(ifFalse);
       VFastLine* fast = Fast(l, s.fFormula, false);
-      if (fast && fast->fNumeric) {
+      if (fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple) {
+        s.fKind = VLeanStep::kIfSimple;
         s.fFast = fast;
-        if (fast->fExprs[size_t(fast->fRoot)].fSimple) s.fKind = VLeanStep::kIfSimple;
       }
       continue;
     }

@@ -56,7 +56,7 @@ struct VLeanStep {
   sLONG fNext = 0;                   // the line run next (0: the method ends)
   sLONG fJump = 0;
   FormulaHandle fFormula = nullptr;  // the line's block
-  VFastLine* fFast = nullptr;        // kStatement; kIf when its condition is of numbers only
+  VFastLine* fFast = nullptr;        // kIfSimple and the statements compiled
 };
 
 class VMethodPlan {
