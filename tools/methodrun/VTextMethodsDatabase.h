@@ -34,7 +34,7 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
 
   vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override;
   IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override;
-  uint64_t GetMethodsStamp() const override { return fStamp; }
+  const uint64_t* GetMethodsStampCell() const override { return &fStamp; }
 
  private:
   // Looked up at every call: by the name's UTF-16 units as they stand, without conversion.

@@ -37,7 +37,13 @@ class ILanguageDatabase {
   // added, removed, renamed or edited, its attributes, the current user's rights. While it
   // holds, callers keep what they found for a name; 0 (the default) keeps nothing and every
   // call looks its method up again.
-  virtual uint64_t GetMethodsStamp() const { return 0; }
+  uint64_t GetMethodsStamp() const {
+    const uint64_t* cell = GetMethodsStampCell();
+    return cell ? *cell : 0;
+  }
+  // Where the database keeps that number, for callers that read it at every call (it stays
+  // there while the database is open); null when it keeps none (the number is then 0).
+  virtual const uint64_t* GetMethodsStampCell() const { return nullptr; }
   // Runs a method on the server (request 66); the server's error number.
   virtual vkit::sWORD ExecuteMethodOnServer(vkit::sLONG methodID, vkit::sLONG count, void* cells) { return -10508; }
 

@@ -152,12 +152,14 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // lookup or check).
   // Inline: every call from compiled code asks.
   bool IsCallSiteReady(const VMethodCallSite& site) const {
-    return IsCallSiteReady(site, fRoot->GetRootNumber(), fRoot->GetLanguageDatabase());
+    ILanguageDatabase* language = fRoot->GetLanguageDatabase();
+    return IsCallSiteReady(site, fRoot->GetRootNumber(), language ? language->GetMethodsStampCell() : nullptr);
   }
-  // The same for a context of root `rootNumber` whose database's language view is
-  // `language` (what a run keeps of its context).
-  static bool IsCallSiteReady(const VMethodCallSite& site, uint32_t rootNumber, ILanguageDatabase* language) {
-    return site.fStamp != 0 && site.fRoot == rootNumber && language && language->GetMethodsStamp() == site.fStamp;
+  // The same for a context of root `rootNumber` whose database's language view keeps its
+  // methods' stamp in `stamp` (ILanguageDatabase::GetMethodsStampCell; what a run keeps of
+  // its context).
+  static bool IsCallSiteReady(const VMethodCallSite& site, uint32_t rootNumber, const uint64_t* stamp) {
+    return site.fStamp != 0 && site.fRoot == rootNumber && stamp && *stamp == site.fStamp;
   }
   // After a call by name from code: a call refused before the method ran (unknown, no
   // right) left its error on the stack, which is examined as a command's, and the caller
@@ -210,13 +212,13 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
     return first + size < first ? 0 : first + size;
   }
   // Inline: every method call pushes and pops a frame.
-  uint32_t PushCallFrame() {
+  [[gnu::always_inline]] uint32_t PushCallFrame() {
     // The frame's locals table is made when a local is first asked for: many calls have none.
     const uint32_t id = tNextFrameID != tFrameIDEnd ? tNextFrameID++ : _NewFrameIDBlock();
     fFrames.push_back(Frame{id, vkit::VRefPtr<VQ7Variables>(), false});
     return id;
   }
-  void PopCallFrame() {
+  [[gnu::always_inline]] void PopCallFrame() {
     if (fFrames.empty()) return;
     const Frame& frame = fFrames.back();
     if (frame.fLocals || frame.fPublished) {

@@ -54,12 +54,8 @@ sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const
 sWORD calculLink::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params) {
   VDBLanguageContext* const context = loop.fContext;
   cctLink::Setup& setup = *loop.fSetup;
-  // Deep recursion stops before the thread's stack does: a compare once the floor is known.
-  const auto sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (sp <= setup.fStackFloor || setup.fStackFloor == 0) {
-    if (!StackGuard::HasRoom()) return context->ExamineCallError(kErrQ7_StackFull);
-    setup.fStackFloor = StackGuard::Floor();
-  }
+  // Deep recursion stops before the thread's stack does.
+  if (!StackGuard::HasRoomAbove(setup.fStackFloor)) return context->ExamineCallError(kErrQ7_StackFull);
   context->PushCallFrame();
   calcblock frame(context, count, params);
   calcblock* const caller = context->SwapCalcBlock(&frame);

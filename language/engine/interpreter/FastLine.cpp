@@ -31,15 +31,7 @@ inline bool _IsArray(uint8_t k) {
 }
 
 // Whether the cell's whole value is in its first 16 bytes and it owns nothing.
-inline bool _IsPlain(uint8_t k) {
-  switch (k) {
-    case kCV_Real: case kCV_Date: case kCV_Undefined: case kCV_Boolean: case kCV_Long: case kCV_Time:
-    case kCV_Long8:
-      return true;
-    default:
-      return false;
-  }
-}
+inline bool _IsPlain(uint8_t k) { return IsPlainKind(k); }
 
 // The same on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
 // written on success, nothing on failure.
@@ -110,15 +102,15 @@ const champvar* calculLink::_StoredOperand(VFastLine& line, VFastOperand& o) {
 }
 
 [[gnu::always_inline]] inline bool calculLink::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
-  return SimpleNumber(*fLoop, *fFrame, fEnv->fEpsilon, line, e, acc, firstCell);
+  return SimpleNumber(LoopOperands{*fLoop, *fFrame}, *fFrame, fEnv->fEpsilon, line, e, acc, firstCell);
 }
 
 bool calculLink::_FastAssignParameter(VFastLine& line) {
-  return AssignSimpleParameter(*fLoop, *fFrame, fEnv->fEpsilon, line);
+  return AssignSimpleParameter(LoopOperands{*fLoop, *fFrame}, *fFrame, fEnv->fEpsilon, line);
 }
 
 [[gnu::always_inline]] inline bool calculLink::_FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result) {
-  return SimpleValue(*fLoop, *fFrame, fEnv->fEpsilon, line, e, result);
+  return SimpleValue(LoopOperands{*fLoop, *fFrame}, *fFrame, fEnv->fEpsilon, line, e, result);
 }
 
 bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
@@ -441,7 +433,8 @@ void calculLink::_Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOp
       champvar& cell = args[1 + n++];
       const sLONG expr = line.fOperands[size_t(list.fFirst + i)].fExpr;
       const VFastExpr& e = line.fExprs[size_t(expr)];
-      if (e.fSimple && SimpleValue(loop, *loop.fFrame, loop.Env().fEpsilon, line, e, cell)) continue;  // its mark cleared
+      const LoopOperands read{loop, *loop.fFrame};
+      if (e.fSimple && SimpleValue(read, *loop.fFrame, loop.Env().fEpsilon, line, e, cell)) continue;  // mark cleared
       numbers = false;
       if (!self) self = &loop.FastLink(line);
       const bool ok = self->_FastExpression(line, expr, cell);
@@ -466,16 +459,11 @@ void calculLink::_Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOp
   VMethodCallSite& site = line.fCallSites[name];
   const cctLink::Setup& setup = *loop.fSetup;
   const sWORD err = setup.fDirectCalls &&
-                            VDBLanguageContext::IsCallSiteReady(site, setup.fRootNumber, setup.fLanguage)
+                            VDBLanguageContext::IsCallSiteReady(site, setup.fRootNumber, setup.fMethodsStamp)
                         ? _DirectCall(loop, site, n, args)
                         : setup.fServices->CallProjectMethodAt(loop.fContext, site, line.fTexts[name], n, args);
   for (sLONG i = 1; i <= n; ++i) FreeCell(args[i]);
-  if (_IsPlain(args[0].fKind)) {
-    std::memcpy(&result, &args[0], 16);
-    result.fFlag = 0;  // the callee's mark on its result cell stays there, as with copy2cv
-  } else {
-    copy2cv(args[0], result);
-  }
+  TakeCallResult(args[0], result);
   if (err != 0) RaiseError(loop.fContext, loop.Services(), err);
 }
 
@@ -547,7 +535,7 @@ void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
   const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
   VFastOperand* const first = line.fOperands.data() + e.fFirst;
   VFastOperand* const end = first + e.fCount;
-  champvar value;  // the value so far: its first 16 bytes as the general way leaves them
+  VFastConstant head;  // the first operand's cell, of which the value keeps the bytes after its payload
   VFastNumber acc{kCV_Undefined, 0};
   champvar result;  // a call's
   bool called = false;  // the operand the general way goes on from is a call already made
@@ -571,41 +559,51 @@ void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
       if (!SimpleOperand(loop, frame, line, *o, v, cell)) break;
     }
     if (o == first) {
-      std::memcpy(&value, cell, 16);
+      CopyCellTail(&head, cell);
       acc = v;
     } else if (!NumberOperation(acc, v, o->fOp, o->fNegate, eps)) {
       break;
     }
   }
-  if (o == end) {
-    value.fKind = acc.fKind;
-    value.fFlag = 0;
-    std::memcpy(value.fPayload, &acc.fBits, 8);
-    if (!StoreParameterInPlace(frame, line.fParam, value)) loop.FastLink(line)._StoreParameter(line.fParam, value, -1);
+  if (o == end && StoreNumberInParameter(LoopOperands{loop, frame}, frame, line.fParam, &head, acc)) {
     frame.fCurrentFormula = previous;
     return;
   }
-  // The rest the general way: a call's result as it came (the call is not made again),
-  // any other operand read again (reading changes nothing).
-  calculLink& link = loop.FastLink(line);
-  if (o == first) {
-    value.fKind = kCV_Undefined;
-  } else {
+  FinishParameterLine(loop, line, o, o == first ? nullptr : &head, acc, called, result, previous);
+}
+
+void calculLink::FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,
+                                     const VFastNumber& acc, bool called, champvar& result,
+                                     FormulaHandle previous) {
+  // The value so far as the general way leaves it: none before the first operand.
+  champvar value;
+  if (head) {
+    CopyCellTail(&value, head);
     value.fKind = acc.fKind;
     std::memcpy(value.fPayload, &acc.fBits, 8);
+  } else {
+    value.fKind = kCV_Undefined;
   }
   value.fFlag = 0;
-  bool ok = true;
-  if (called) {
-    ok = link._FastCombine(value, &result, &result, o->fOp, o->fNegate);
-    ++o;
-  }
-  if (ok && link._FastExpressionFrom(line, e, o, value)) {
-    link._FastStoreParameter(line.fParam, value);
+  calculLink& link = loop.FastLink(line);
+  const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
+  if (o == line.fOperands.data() + e.fFirst + e.fCount) {
+    link._StoreParameter(line.fParam, value, -1);  // the store in place was refused
   } else {
-    FreeCell(value);
+    // The rest the general way: a call's result as it came (the call is not made again),
+    // any other operand read again (reading changes nothing).
+    bool ok = true;
+    if (called) {
+      ok = link._FastCombine(value, &result, &result, o->fOp, o->fNegate);
+      ++o;
+    }
+    if (ok && link._FastExpressionFrom(line, e, o, value)) {
+      link._FastStoreParameter(line.fParam, value);
+    } else {
+      FreeCell(value);
+    }
   }
-  frame.fCurrentFormula = previous;
+  loop.fFrame->fCurrentFormula = previous;
 }
 
 void calculLink::ExecuteParameterStatement(VFastLine& line) {

@@ -174,22 +174,60 @@ template <class T>
   }
 }
 
+// How the simple expressions below read their operands: a statement loop's reads all
+// three kinds (variables through its tables)...
+struct LoopOperands {
+  cctLink& fLoop;
+  const calcblock& fFrame;
+  [[gnu::always_inline]] bool operator()(VFastLine& line, VFastOperand& o, VFastNumber& out,
+                                         const void*& cell) const {
+    return SimpleOperand(fLoop, fFrame, line, o, out, cell);
+  }
+  [[gnu::always_inline]] bool Parameter(sLONG n, VFastNumber& out, const void*& cell) const {
+    return ParameterNumber(fFrame, n, out, cell);
+  }
+  [[gnu::always_inline]] bool HasParameter(sLONG n) const { return n <= fFrame.fParamCount && fFrame.fParams; }
+};
+
+// ...a frame's alone reads number constants and parameters (a variable: false), its
+// frame known to hold every parameter its lines name.
+struct FrameOperands {
+  const calcblock& fFrame;
+  [[gnu::always_inline]] bool operator()(VFastLine&, VFastOperand& o, VFastNumber& out, const void*& cell) const {
+    if (o.fPath == VFastOperand::kPathNumber) {
+      out = LoadNumber(o.fValue);
+      cell = &o.fValue;
+      return true;
+    }
+    return o.fPath == VFastOperand::kPathParameter && Parameter(o.fParam, out, cell);
+  }
+  [[gnu::always_inline]] bool Parameter(sLONG n, VFastNumber& out, const void*& cell) const {
+    const champvar& c = fFrame.fParams[n];
+    if (!IsNumberKind(c.fKind)) return false;
+    out = LoadNumber(c);
+    cell = &c;
+    return true;
+  }
+  [[gnu::always_inline]] bool HasParameter(sLONG) const { return true; }
+};
+
 // A simple expression in registers, its first operand's cell kept: what the general way
 // computes. Reading the operands changes nothing and an operation on numbers raises no
 // error, so false (the general way to take) leaves nothing to undo but cached records.
-[[gnu::always_inline]] inline bool SimpleNumber(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
-                                                const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
+template <class Operands>
+[[gnu::always_inline]] inline bool SimpleNumber(const Operands& read, const calcblock& frame, Real eps,
+                                                VFastLine& line, const VFastExpr& e, VFastNumber& acc,
+                                                const void*& firstCell) {
   VFastOperand* const o = line.fOperands.data() + e.fFirst;
   // The commonest forms ("$1<2", "$1-1", "$1") read without asking what their operands are.
-  if (!(e.fParameterFirst ? ParameterNumber(frame, o[0].fParam, acc, firstCell)
-                          : SimpleOperand(loop, frame, line, o[0], acc, firstCell)))
+  if (!(e.fParameterFirst ? read.Parameter(o[0].fParam, acc, firstCell) : read(line, o[0], acc, firstCell)))
     return false;
   if (e.fSimple == 1) return true;
   VFastNumber right;
   const void* rightCell;
   if (e.fConstantSecond) {
     right = LoadNumber(o[1].fValue);
-  } else if (!SimpleOperand(loop, frame, line, o[1], right, rightCell)) {
+  } else if (!read(line, o[1], right, rightCell)) {
     return false;
   }
   return NumberOperation(acc, right, o[1].fOp, false, eps);
@@ -198,12 +236,13 @@ template <class T>
 // A simple expression's value into a cell as the general way leaves it (the first
 // operand's 16 bytes, then the value); false, with nothing changed, when it takes the
 // general way.
-[[gnu::always_inline]] inline bool SimpleValue(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
-                                               const VFastExpr& e, champvar& result) {
+template <class Operands>
+[[gnu::always_inline]] inline bool SimpleValue(const Operands& read, const calcblock& frame, Real eps,
+                                               VFastLine& line, const VFastExpr& e, champvar& result) {
   VFastNumber n;
   const void* first;
-  if (!SimpleNumber(loop, frame, eps, line, e, n, first)) return false;
-  std::memcpy(&result, first, 16);
+  if (!SimpleNumber(read, frame, eps, line, e, n, first)) return false;
+  CopyCellTail(&result, first);
   result.fKind = n.fKind;
   result.fFlag = 0;
   std::memcpy(result.fPayload, &n.fBits, 8);
@@ -212,7 +251,8 @@ template <class T>
 
 // A plain value stored in place in a parameter cell that takes its kind (what the general
 // store does with it); false, with nothing changed, when the general store is needed.
-[[gnu::always_inline]] inline bool StoreParameterInPlace(calcblock& frame, sLONG n, const champvar& v) {
+template <class Cell>
+[[gnu::always_inline]] inline bool StoreParameterInPlace(calcblock& frame, sLONG n, const Cell& v) {
   if (n > frame.fParamCount || !frame.fParams) return false;
   constexpr uint32_t kPlain = (1u << kCV_Real) | (1u << kCV_Date) | (1u << kCV_Boolean) | (1u << kCV_Long) |
                               (1u << kCV_Time) | (1u << kCV_Long8);
@@ -226,33 +266,53 @@ template <class T>
   return true;
 }
 
+// A number in registers stored in place in a parameter cell, the bytes after its payload
+// taken from the cell `tail` (the value's first operand's): what StoreParameterInPlace does
+// with the value's cell, written field by field (see CopyCellTail). False, with nothing
+// changed, as it.
+template <class Operands>
+[[gnu::always_inline]] inline bool StoreNumberInParameter(const Operands& read, calcblock& frame, sLONG n,
+                                                          const void* tail, const VFastNumber& acc) {
+  if (!read.HasParameter(n)) return false;
+  constexpr uint32_t kPlain = (1u << kCV_Real) | (1u << kCV_Boolean) | (1u << kCV_Long) | (1u << kCV_Long8);
+  if (acc.fKind >= 32 || ((kPlain >> acc.fKind) & 1u) == 0) return false;
+  champvar& cell = frame.fParams[n];
+  if (cell.fFlag != 0 && cell.fKind != acc.fKind) return false;
+  FreeCell(cell);
+  CopyCellTail(&cell, tail);
+  cell.fKind = acc.fKind;
+  std::memcpy(cell.fPayload, &acc.fBits, 8);
+  return true;
+}
+
 // A line's simple value stored in place in a parameter cell that takes its kind (what the
 // general store does with a plain value); false, with nothing changed, when the line
 // takes the general way.
-[[gnu::always_inline]] inline bool AssignSimpleParameter(cctLink& loop, calcblock& frame, Real eps, VFastLine& line) {
+template <class Operands>
+[[gnu::always_inline]] inline bool AssignSimpleParameter(const Operands& read, calcblock& frame, Real eps,
+                                                         VFastLine& line) {
   const sLONG p = line.fParam;
-  if (p > frame.fParamCount || !frame.fParams) return false;
+  if (!read.HasParameter(p)) return false;
   VFastNumber n;
   const void* first;
-  if (!SimpleNumber(loop, frame, eps, line, line.fExprs[size_t(line.fRoot)], n, first)) return false;
+  if (!SimpleNumber(read, frame, eps, line, line.fExprs[size_t(line.fRoot)], n, first)) return false;
   champvar& cell = frame.fParams[p];
   if (cell.fFlag != 0 && cell.fKind != n.fKind) return false;
-  const uint8_t flag = cell.fFlag;
   FreeCell(cell);
-  std::memmove(&cell, first, 16);  // the bytes the general way's value cell has (first may be the cell)
+  CopyCellTail(&cell, first);  // the bytes the general way's value cell has (first may be the cell)
   cell.fKind = n.fKind;
-  cell.fFlag = flag;
   std::memcpy(cell.fPayload, &n.fBits, 8);
   return true;
 }
 
 // A condition of one simple expression in registers: its truth in `truth`; false when it
 // is not a truth or takes the general way.
-[[gnu::always_inline]] inline bool SimpleCondition(cctLink& loop, const calcblock& frame, Real eps, VFastLine& line,
-                                                   bool& truth) {
+template <class Operands>
+[[gnu::always_inline]] inline bool SimpleCondition(const Operands& read, const calcblock& frame, Real eps,
+                                                   VFastLine& line, bool& truth) {
   VFastNumber n;
   const void* first;
-  if (!SimpleNumber(loop, frame, eps, line, line.fExprs[size_t(line.fRoot)], n, first) || n.fKind != kCV_Boolean)
+  if (!SimpleNumber(read, frame, eps, line, line.fExprs[size_t(line.fRoot)], n, first) || n.fKind != kCV_Boolean)
     return false;
   truth = (n.fBits & 0xFF) != 0;
   return true;

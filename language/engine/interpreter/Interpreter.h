@@ -94,6 +94,14 @@ class calculLink {
   // The same for a line of `loop`, its value of numbers and calls (VFastLine::
   // fCallsOfNumbers) taken in registers without the loop's link.
   static void RunParameterLine(cctLink& loop, VFastLine& line);
+  // The rest of such a line's work the general way, from operand o on (the end of the
+  // operands: the store, which the store in place refused), with the value so far: acc
+  // with head, whose bytes after the payload its cell keeps (null: no operand taken yet),
+  // and when
+  // `called`, o's result (owned, o not made again). Ends the line: the frame's current
+  // formula becomes `previous` again.
+  static void FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,
+                                  const VFastNumber& acc, bool called, champvar& result, FormulaHandle previous);
   // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
   // with nothing changed, when it takes ExecuteFast (other kinds, an error pending).
   bool FastNumericCondition(VFastLine& line, bool& out);
@@ -364,14 +372,14 @@ struct cctLink {
     // it has room.
     uintptr_t fStackFloor = 0;
     // What a call site is checked against (VDBLanguageContext::IsCallSiteReady): the
-    // context's root and its database's language view, which a context keeps.
+    // context's root and the stamp of its database's methods, which a context keeps.
     uint32_t fRootNumber = 0;
-    ILanguageDatabase* fLanguage = nullptr;
+    const uint64_t* fMethodsStamp = nullptr;
   };
   Setup* fSetup;
   const VOperatorEnvironment& Env() const { return fSetup->fEnv; }
   IInterpreterServices* Services() const { return fSetup->fServices; }
-  const VTaskCheck& TaskCheck() {
+  const VTaskCheck& TaskCheck() const {
     Setup& setup = *fSetup;
     if (!setup.fTaskCheckKnown) {
       setup.fTaskCheck = setup.fServices->DescribeTaskCheck(fContext);

@@ -14,6 +14,17 @@ class StackGuard {
   // free on the running task's stack (a frame above it has room), or 0 when not known. Good
   // for as long as the same task runs.
   static uintptr_t Floor();
+  // HasRoom for a caller that keeps the floor (0 until known): a compare once it is.
+  [[gnu::always_inline]] static bool HasRoomAbove(uintptr_t& floor) {
+    // A local's address marks the caller's frame (the frame's own address would cost the
+    // caller its frame pointer register).
+    char probe;
+    const auto sp = reinterpret_cast<uintptr_t>(&probe);
+    if (sp > floor && floor != 0) return true;
+    if (!HasRoom()) return false;
+    floor = Floor();
+    return true;
+  }
 };
 
 }  // namespace q7

@@ -6,6 +6,8 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/FastNumbers.h"
+#include "language/engine/interpreter/LoopChecks.h"
+#include "language/engine/interpreter/TinyMethod.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
@@ -106,31 +108,10 @@ bool _NumberAsReal(const champvar& v, Real* out) {
   }
 }
 
-void _StopTestSlow(cctLink& link) {
-  if (link.fContext->IsAborting()) {
-    link.fContext->SetError(kErrQ7_Aborted);
-  } else if (link.fFrame->fStop) {
-    link.fFrame->fStop = 0;
-    link.fContext->SetError(kErrEditRequested);
-  }
-}
+void _StopTestSlow(cctLink& link) { StopTestSlow(link.fContext, *link.fFrame); }
 
-// CheckTaskThingsToDo as `check` describes it: the call only when the request word is set
-// or the clock is due, else the statement counted here. True when the call was made.
 inline bool _CheckTask(cctLink& link, const VTaskCheck& check) {
-  if (check.fCallEveryStatement ||
-      (check.fRequests && __builtin_expect(check.fRequests->load(std::memory_order_acquire) != 0, 0))) {
-    link.Services()->CheckTaskThingsToDo(link.fContext);
-    return true;
-  }
-  if (check.fStatements) {
-    if (__builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0)) {
-      link.Services()->CheckTaskThingsToDo(link.fContext);
-      return true;
-    }
-    ++*check.fStatements;
-  }
-  return false;
+  return CheckTask(link.Services(), link.fContext, check);
 }
 
 // After every statement: two loads when there is nothing to stop for.
@@ -393,9 +374,10 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 // loop's steps for the lines that do something, the others passed over. With no loop
 // open, nothing is held between lines, so the general loop can take over at any line: it
 // does when the code was edited since the steps were made. True when the method ended;
-// false when the general loop goes on at link.fLine, whose task check is done.
+// false when the general loop goes on at link.fLine, whose task check is done. checked:
+// the task check of the first line is done.
 [[gnu::always_inline]] inline bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits,
-                                            const VTaskCheck& check) {
+                                            const VTaskCheck& check, bool checked) {
   calcblock* const frame = link.fFrame;
   const VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
@@ -403,7 +385,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const bool checks = link.fSetup->fTaskChecks;
   while (line > 0) {
     const VLeanStep& s = steps[line - 1];
-    if (checks) _CheckTask(link, check);
+    if (checks && !checked) _CheckTask(link, check);
+    checked = false;
     frame->fStop = 0;
     if (__builtin_expect(code->GetEdits() != edits, 0)) {
       link.fLine = line;
@@ -417,11 +400,11 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
       bool truth;
       switch (s.fKind) {
         case VLeanStep::kIfSimple:
-          if (!SimpleCondition(link, *frame, link.Env().fEpsilon, *fast, truth)) break;
+          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast, truth)) break;
           line = truth ? next : s.fJump;
           continue;
         case VLeanStep::kSimpleParameter:
-          if (!AssignSimpleParameter(link, *frame, link.Env().fEpsilon, *fast)) break;
+          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast)) break;
           line = next;
           continue;
         default:
@@ -489,7 +472,8 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
                          fContext->GetContext_interpreted() == fContext;
     if (setup.fDirectCalls) {
       setup.fRootNumber = fContext->GetRoot()->GetRootNumber();
-      setup.fLanguage = fContext->GetRoot()->GetLanguageDatabase();
+      ILanguageDatabase* language = fContext->GetRoot()->GetLanguageDatabase();
+      setup.fMethodsStamp = language ? language->GetMethodsStampCell() : nullptr;
     }
     fSetup = &setup;
   }
@@ -672,7 +656,7 @@ namespace {
   sLONG first;
   uint32_t edits;
   if (const VLeanStep* steps = plan.Lean(link.Env().fUnicode, first, edits)) {
-    if (_RunLean(link, steps, first, edits, check)) return _Error(link);
+    if (_RunLean(link, steps, first, edits, check, false)) return _Error(link);
     return _RunGeneral(link, check, true);  // from the line the lean form handed over at
   }
   if (plan.GetCount() < 1) return _Error(link);
@@ -684,8 +668,38 @@ namespace {
 sWORD cct_interpreted(cctLink& link) { return _Run(link, false); }
 
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
+  sLONG first;
+  uint32_t edits;
+  sLONG params;
+  const VLeanStep* steps = VMethodPlan::Get(code)->Tiny(outer.Env().fUnicode, first, edits, params);
+  if (steps && params <= frame->fParamCount && frame->fParams)
+    return RunTinyMethod(*frame, code, steps, first, edits, outer);
   cctLink loop(frame, code, outer);
   return _Run(loop, true);
+}
+
+sWORD ContinueMethod(cctLink& link, sLONG line, uint32_t edits, bool checked) {
+  if (line <= 0) return _Error(link);
+  const VTaskCheck& check = link.TaskCheck();
+  sLONG first;
+  uint32_t now;
+  const VLeanStep* steps = link.fPlan->Lean(link.Env().fUnicode, first, now);
+  if (steps && now == edits) {
+    if (_RunLean(link, steps, line, edits, check, checked)) return _Error(link);
+    return _RunGeneral(link, check, true);
+  }
+  link.fLine = line;
+  return _RunGeneral(link, check, checked);
+}
+
+sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next, uint32_t edits) {
+  _StopTest(link);
+  if (const sWORD err = _Error(link)) {
+    link.fLine = next;
+    _AfterLineError(link, err, line);
+    if (_Error(link) != 0) return _Error(link);
+  }
+  return ContinueMethod(link, next, edits, false);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "language/engine/interpreter/TinyMethod.h"
+
 namespace q7 {
 
 namespace {
@@ -131,6 +133,7 @@ void VMethodPlan::_MakeLean(bool unicode) {
   fLeanUnicode = unicode;
   fLeanEdits = fCode->GetEdits();
   fLeanState = 0;
+  fLeanTiny = false;
   fLeanFirst = 0;
   fLean.clear();
   const sLONG n = GetCount();
@@ -169,6 +172,13 @@ void VMethodPlan::_MakeLean(bool unicode) {
     } else {
       s.fKind = VLeanStep::kWalk;
     }
+  }
+  fLeanTiny = true;
+  fLeanTinyParams = 0;
+  for (sLONG l = 1; l <= n && fLeanTiny; ++l) {
+    const uint8_t kind = GetKind(l);
+    if (kind != plusrien && kind != comment && kind != finsi && kind != sinon)
+      fLeanTiny = IsTinyStep(steps[size_t(l - 1)], fLeanTinyParams);
   }
   fLean = std::move(steps);
   fLeanFirst = _LeanLine(1);

@@ -115,6 +115,15 @@ class VMethodPlan {
     return fLeanState == 1 ? fLean.data() : nullptr;
   }
 
+  // The same steps when every one is tiny (IsTinyStep): the method then runs from them
+  // without a statement loop of its own (RunTinyMethod); null otherwise.
+  // params: the highest parameter they name (0: none but $0).
+  const VLeanStep* Tiny(bool unicode, sLONG& first, uint32_t& edits, sLONG& params) {
+    const VLeanStep* steps = Lean(unicode, first, edits);
+    params = fLeanTinyParams;
+    return fLeanTiny ? steps : nullptr;
+  }
+
   // The plan of a code object (this thread's cache, which keeps a reference: the caller
   // retains it for as long as it runs the code).
   // The last plan found comes first (a method calling itself, a loop calling one method),
@@ -154,6 +163,8 @@ class VMethodPlan {
   std::vector<VFastLine> fFast;        // sized once: compiled lines keep their addresses
   int8_t fLeanState = -1;              // -1 not made yet, 0 not lean, 1 fLean
   bool fLeanUnicode = false;
+  bool fLeanTiny = false;
+  sLONG fLeanTinyParams = 0;
   sLONG fLeanFirst = 0;
   uint32_t fLeanEdits = 0;
   std::vector<VLeanStep> fLean;

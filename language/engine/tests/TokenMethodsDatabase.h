@@ -68,7 +68,7 @@ class TokenMethodsDatabase : public IQ7Database, public ILanguageDatabase {
     it->second->Retain();
     return it->second.Get();
   }
-  uint64_t GetMethodsStamp() const override { return fStampKept ? fStamp : 0; }
+  const uint64_t* GetMethodsStampCell() const override { return fStampKept ? &fStamp : nullptr; }
   IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override {
     ++fLookups;
     auto it = fIDs.find(name.ToUTF8());

@@ -1,0 +1,274 @@
+// The compact loop of small methods of numbers (see TinyMethod.h). Each step does what the
+// statement loop's lean form does for it, in the same order: the task check, the stop
+// request cleared, the edit count and a pending error looked at, then the step. A line
+// with calls runs as calculLink::RunParameterLine runs it, each call as calculLink::
+// _DirectCall makes it (the frame pushed, made current, popped, pending errors thrown).
+#include "language/engine/interpreter/TinyMethod.h"
+
+#include <algorithm>
+
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/CellFree.h"
+#include "language/engine/interpreter/FastNumbers.h"
+#include "language/engine/interpreter/LoopChecks.h"
+#include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/interpreter/VMethodPlan.h"
+
+namespace q7 {
+
+namespace {
+
+// The most arguments a call of a tiny line passes (their cells are in the caller's frame).
+constexpr sLONG kTinyArguments = 3;
+
+// What a run of tiny methods keeps of the loop it started from: the same for every method
+// it calls.
+struct TinyRun {
+  const cctLink* fOuter;  // a loop of the run's context: a hand-over takes its set-up
+  VDBLanguageContext* fContext;
+  const sWORD* fError;
+  const bool* fAborting;
+  cctLink::Setup* fSetup;
+  const VTaskCheck* fCheck;
+  Real fEps;
+  bool fChecks;
+  bool fUnicode;
+};
+
+// A number constant or a parameter (params: the highest parameter named so far).
+bool _IsFrameOperand(const VFastOperand& o, sLONG& params) {
+  if (o.fPath == VFastOperand::kPathParameter) {
+    params = std::max(params, o.fParam);
+    return true;
+  }
+  return o.fPath == VFastOperand::kPathNumber;
+}
+
+// A simple expression of number constants and parameters.
+bool _IsFrameExpr(const VFastLine& line, const VFastExpr& e, sLONG& params) {
+  if (!e.fSimple) return false;
+  for (sLONG i = e.fFirst; i < e.fFirst + e.fCount; ++i)
+    if (!_IsFrameOperand(line.fOperands[size_t(i)], params)) return false;
+  return true;
+}
+
+// The statement loop takes over at `line`, whose task check is done.
+[[gnu::noinline, gnu::cold]] sWORD _HandOver(const TinyRun& run, calcblock& frame, VQ7Tokens* code, sLONG line,
+                                             uint32_t edits) {
+  cctLink link(&frame, code, *run.fOuter);
+  return ContinueMethod(link, line, edits, true);
+}
+
+// The same once the statement at `line` has ended.
+[[gnu::noinline, gnu::cold]] sWORD _HandOverAfter(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
+                                                  sLONG line, sLONG next, uint32_t edits) {
+  cctLink link(&frame, code, *run.fOuter);
+  return ContinueAfterStatement(link, line, next, edits);
+}
+
+// Where a line of calls stands when the general way must finish it (see
+// calculLink::FinishParameterLine).
+struct LineState {
+  VFastOperand* fOperand;
+  const VFastConstant* fHead;
+  VFastNumber fValue;
+  champvar* fCalled;  // the result cell of the call at fOperand, when made
+  FormulaHandle fPrevious;
+};
+
+[[gnu::noinline, gnu::cold]] sWORD _HandOverInLine(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
+                                                   sLONG line, sLONG next, uint32_t edits, VFastLine& fast,
+                                                   const LineState& state) {
+  cctLink link(&frame, code, *run.fOuter);
+  champvar result;
+  result.fKind = kCV_Undefined;
+  result.fFlag = 0;
+  if (state.fCalled) TakeCallResult(*state.fCalled, result);
+  calculLink::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
+                                  result, state.fPrevious);
+  return ContinueAfterStatement(link, line, next, edits);
+}
+
+sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
+               uint32_t edits);
+
+// A call of a tiny method from a tiny line, as _DirectCall makes it: the arguments in
+// cells 1 on, the result left in cell 0 (the error, if any, raised). False, with nothing
+// done, when the callee is not a tiny method whose site is ready, or an argument is no
+// number.
+[[gnu::always_inline]] inline bool _TinyCall(const TinyRun& run, const calcblock& frame, VFastLine& line,
+                                             const VFastOperand& o, champvar* cells) {
+  cctLink::Setup& setup = *run.fSetup;
+  VMethodCallSite& site = line.fCallSites[size_t(o.fText)];
+  if (!setup.fDirectCalls || !VDBLanguageContext::IsCallSiteReady(site, setup.fRootNumber, setup.fMethodsStamp))
+    return false;
+  VQ7Tokens* const code = const_cast<VQ7Tokens*>(site.fCode);
+  VMethodPlan* const plan = VMethodPlan::Get(code);
+  sLONG first;
+  uint32_t edits;
+  sLONG params;
+  const VLeanStep* const steps = plan->Tiny(run.fUnicode, first, edits, params);
+  const sLONG n = o.fArgCount;
+  if (!steps || params > n) return false;  // a parameter not passed: the general way's error
+  if (n > 0) {
+    const FrameOperands read{frame};
+    const VFastExpr& list = line.fExprs[size_t(o.fExpr)];
+    for (sLONG i = 0; i < n; ++i) {
+      const VFastExpr& e = line.fExprs[size_t(line.fOperands[size_t(list.fFirst + i)].fExpr)];
+      if (!SimpleValue(read, frame, run.fEps, line, e, cells[1 + i])) return false;  // numbers: nothing to free
+    }
+  }
+  cells[0].fKind = kCV_Undefined;
+  cells[0].fFlag = 0;
+  VDBLanguageContext* const context = run.fContext;
+  sWORD r;
+  if (!StackGuard::HasRoomAbove(setup.fStackFloor)) {
+    r = context->ExamineCallError(kErrQ7_StackFull);
+  } else {
+    context->PushCallFrame();
+    calcblock callee(context, n, cells);
+    calcblock* const caller = context->SwapCalcBlock(&callee);
+    {
+      const vkit::VRefPtr<VMethodPlan> keep(plan);  // as a loop keeps its plan while it runs
+      r = _RunTiny(run, callee, code, steps, first, edits);
+    }
+    context->SwapCalcBlock(caller);
+    context->PopCallFrame();
+    context->ThrowPendingErrorsAfterRun();
+    if (r != 0) r = context->ExamineCallError(r);
+  }
+  for (sLONG i = 1; i <= n; ++i) FreeCell(cells[i]);
+  if (r != 0) RaiseError(context, setup.fServices, r);
+  return true;
+}
+
+sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
+               uint32_t edits) {
+  const sWORD* const error = run.fError;
+  const FrameOperands read{frame};
+  // The cells of the calls a line makes, one call at a time.
+  champvar cells[1 + kTinyArguments];
+  // Only other code changes the method's code or raises an error: what the task check calls,
+  // and the methods called. They are looked at after those.
+  bool ranOthers = false;
+  while (line > 0) {
+    const VLeanStep& s = steps[line - 1];
+    if (run.fChecks && CheckTask(run.fSetup->fServices, run.fContext, *run.fCheck)) ranOthers = true;
+    frame.fStop = 0;
+    if (__builtin_expect(ranOthers, 0)) {
+      if (code->GetEdits() != edits || *error != 0) return _HandOver(run, frame, code, line, edits);
+      ranOthers = false;
+    }
+    VFastLine& fast = *s.fFast;
+    if (s.fKind == VLeanStep::kIfSimple) {
+      bool truth;
+      if (!SimpleCondition(read, frame, run.fEps, fast, truth)) return _HandOver(run, frame, code, line, edits);
+      line = truth ? s.fNext : s.fJump;
+      continue;
+    }
+    if (s.fKind == VLeanStep::kSimpleParameter) {
+      if (!AssignSimpleParameter(read, frame, run.fEps, fast)) return _HandOver(run, frame, code, line, edits);
+      line = s.fNext;
+      continue;
+    }
+    // Numbers and calls stored in a parameter.
+    const FormulaHandle previous = frame.fCurrentFormula;
+    frame.fCurrentFormula = fast.fFormula;
+    const VFastExpr& e = fast.fExprs[size_t(fast.fRoot)];
+    VFastOperand* const first = fast.fOperands.data() + e.fFirst;
+    VFastOperand* const end = first + e.fCount;
+    VFastConstant head;  // the first operand's cell, of which the value keeps the bytes after its payload
+    VFastNumber acc{kCV_Undefined, 0};
+    bool called = false;  // the operand reached is a call made
+    VFastOperand* o = first;
+    for (; o != end; ++o) {
+      VFastNumber v;
+      const void* cell;
+      if (o->fPath == VFastOperand::kPathCall) {
+        if (!_TinyCall(run, frame, fast, *o, cells)) {
+          called = false;
+          break;
+        }
+        if (*error != 0) {  // the statement ends there, the walker's way
+          FreeCell(cells[0]);
+          frame.fCurrentFormula = previous;
+          return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+        }
+        called = true;
+        if (!IsNumberKind(cells[0].fKind)) break;
+        v = LoadNumber(cells[0]);
+        cell = &cells[0];
+      } else {
+        called = false;
+        if (!read(fast, *o, v, cell)) break;
+      }
+      if (o == first) {
+        CopyCellTail(&head, cell);
+        acc = v;
+      } else if (!NumberOperation(acc, v, o->fOp, o->fNegate, run.fEps)) {
+        break;
+      }
+    }
+    if (__builtin_expect(o != end || !StoreNumberInParameter(read, frame, fast.fParam, &head, acc), 0)) {
+      const LineState state{o, o == first ? nullptr : &head, acc, called ? &cells[0] : nullptr, previous};
+      return _HandOverInLine(run, frame, code, line, s.fNext, edits, fast, state);
+    }
+    frame.fCurrentFormula = previous;
+    if (__builtin_expect(*run.fAborting || frame.fStop, 0))
+      return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+    ranOthers = true;
+    line = s.fNext;
+  }
+  return *error;
+}
+
+}  // namespace
+
+bool IsTinyStep(const VLeanStep& step, sLONG& params) {
+  const VFastLine* line = step.fFast;
+  if (!line) return false;
+  const VFastExpr& root = line->fExprs[size_t(line->fRoot)];
+  if (step.fKind != VLeanStep::kIfSimple) params = std::max(params, line->fParam);  // the target
+  switch (step.fKind) {
+    case VLeanStep::kIfSimple:
+    case VLeanStep::kSimpleParameter:
+      return _IsFrameExpr(*line, root, params);
+    case VLeanStep::kParameter:
+      if (!line->fCallsOfNumbers) return false;
+      for (sLONG i = root.fFirst; i < root.fFirst + root.fCount; ++i) {
+        const VFastOperand& o = line->fOperands[size_t(i)];
+        if (o.fPath != VFastOperand::kPathCall) {
+          if (!_IsFrameOperand(o, params)) return false;
+          continue;
+        }
+        if (o.fArgCount > kTinyArguments) return false;
+        if (o.fArgCount == 0) continue;
+        const VFastExpr& list = line->fExprs[size_t(o.fExpr)];
+        for (sLONG a = 0; a < o.fArgCount; ++a) {
+          const VFastOperand& arg = line->fOperands[size_t(list.fFirst + a)];
+          if (!_IsFrameExpr(*line, line->fExprs[size_t(arg.fExpr)], params)) return false;
+        }
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG first, uint32_t edits,
+                    const cctLink& outer) {
+  const VTaskCheck& check = outer.TaskCheck();
+  const TinyRun run{&outer,
+                    outer.fContext,
+                    outer.fErrorCell,
+                    outer.fAbortingCell,
+                    outer.fSetup,
+                    &check,
+                    outer.Env().fEpsilon,
+                    outer.fSetup->fTaskChecks,
+                    outer.Env().fUnicode};
+  const vkit::VRefPtr<VMethodPlan> keep(VMethodPlan::Get(code));
+  return _RunTiny(run, frame, code, steps, first, edits);
+}
+
+}  // namespace q7
