@@ -168,8 +168,9 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   sWORD ExamineCallError(sWORD error);
   // Errors raised where nothing could throw them are thrown at the end of each method run.
   void ThrowPendingErrorsAfterRun() {
-    if (!GetParentOwner()->fPendingErrors.empty()) ThrowPendingErrorsIfNecessary();
+    if (HasPendingErrors()) ThrowPendingErrorsIfNecessary();
   }
+  bool HasPendingErrors() const { return !GetParentOwner()->fPendingErrors.empty(); }
   // Loads a method's code and runs it.
   sWORD Execute(VDBQ7TableProxy* table, void* form, sWORD tableNumber, sLONG event, sLONG count, champvar* params,
                 sLONG methodID);

@@ -340,7 +340,10 @@ bool VFastLine::Compile(FormulaHandle formula, bool statement) {
       fCallsOfNumbers = fCallsOfNumbers && (path <= VFastOperand::kPathParameter || path == VFastOperand::kPathCall);
     }
   }
-  if (fHasCall) fCallSites.resize(fTexts.size());
+  if (fHasCall) {
+    fCallSites.resize(fTexts.size());
+    fTinyCallees.resize(fTexts.size());
+  }
   fNumeric = !fHasCall && !fUsesText && _FlattenNumbers(*this, fRoot, 0);
   if (!fNumeric) fNumberSteps.clear();
   for (const VFastNumberStep& step : fNumberSteps) {

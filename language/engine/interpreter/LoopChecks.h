@@ -9,21 +9,23 @@
 
 namespace q7 {
 
-// CheckTaskThingsToDo as `check` describes it: the call only when the request word is set
-// or the clock is due, else the statement counted here. True when the call was made.
+// Whether the task check of the next statement calls CheckTaskThingsToDo: the request word
+// is set, the clock is due, or the check has no cheaper form. It only counts the statement
+// otherwise.
+inline bool TaskCheckCallsOut(const VTaskCheck& check) {
+  return check.fCallEveryStatement ||
+         (check.fRequests && __builtin_expect(check.fRequests->load(std::memory_order_acquire) != 0, 0)) ||
+         (check.fStatements && __builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0));
+}
+
+// CheckTaskThingsToDo as `check` describes it: the call when TaskCheckCallsOut, else the
+// statement counted here. True when the call was made.
 inline bool CheckTask(IInterpreterServices* services, VDBLanguageContext* context, const VTaskCheck& check) {
-  if (check.fCallEveryStatement ||
-      (check.fRequests && __builtin_expect(check.fRequests->load(std::memory_order_acquire) != 0, 0))) {
+  if (TaskCheckCallsOut(check)) {
     services->CheckTaskThingsToDo(context);
     return true;
   }
-  if (check.fStatements) {
-    if (__builtin_expect(((*check.fStatements + 1) & check.fClockMask) == 0, 0)) {
-      services->CheckTaskThingsToDo(context);
-      return true;
-    }
-    ++*check.fStatements;
-  }
+  if (check.fStatements) ++*check.fStatements;
   return false;
 }
 

@@ -92,6 +92,47 @@ struct LineState {
 sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
                uint32_t edits);
 
+// A called method's steps from `line` while they are simple ones (a condition, a simple
+// store) whose task check only counts: what _RunTiny does for them, in a frame of the
+// callee's cells that is not made current. Such steps run no other code, so no one sees
+// that frame; a callee that ends this way needs no frame of its own. The line where a step
+// needs one (a call, a check that calls out, a step that takes the general way), or 0 at
+// the method's end.
+[[gnu::always_inline]] inline sLONG _RunSimpleSteps(const TinyRun& run, sLONG n, champvar* cells,
+                                                    const VLeanStep* steps, sLONG line) {
+  calcblock frame(run.fContext, n, cells);
+  const FrameOperands read{frame};
+  while (line > 0) {
+    const VLeanStep& s = steps[line - 1];
+    if (s.fKind == VLeanStep::kParameter || (run.fChecks && TaskCheckCallsOut(*run.fCheck))) return line;
+    sLONG next;
+    if (s.fKind == VLeanStep::kIfSimple) {
+      bool truth;
+      if (!SimpleCondition(read, frame, run.fEps, *s.fFast, truth)) return line;
+      next = truth ? s.fNext : s.fJump;
+    } else {
+      if (!AssignSimpleParameter(read, frame, run.fEps, *s.fFast)) return line;
+      next = s.fNext;
+    }
+    // The step's check counts it (nothing else ran since it was looked at).
+    if (run.fChecks && run.fCheck->fStatements) ++*run.fCheck->fStatements;
+    line = next;
+  }
+  return 0;
+}
+
+// The tiny form of the method `code` kept in `callee` (no steps when it has none); false
+// when it has none.
+[[gnu::noinline]] bool _FindTinyCallee(const TinyRun& run, VQ7Tokens* code, VTinyCallee& callee) {
+  VMethodPlan* const plan = VMethodPlan::Get(code);
+  callee.fSteps = plan->Tiny(run.fUnicode, callee.fFirst, callee.fEdits, callee.fParams);
+  callee.fCode = code;
+  callee.fPlan = plan;
+  callee.fUnicode = run.fUnicode;
+  callee.fGeneration = VMethodPlan::Generation();  // after Tiny, which may make the steps again
+  return callee.fSteps != nullptr;
+}
+
 // A call of a tiny method from a tiny line, as _DirectCall makes it: the arguments in
 // cells 1 on, the result left in cell 0 (the error, if any, raised). False, with nothing
 // done, when the callee is not a tiny method whose site is ready, or an argument is no
@@ -103,13 +144,17 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   if (!setup.fDirectCalls || !VDBLanguageContext::IsCallSiteReady(site, setup.fRootNumber, setup.fMethodsStamp))
     return false;
   VQ7Tokens* const code = const_cast<VQ7Tokens*>(site.fCode);
-  VMethodPlan* const plan = VMethodPlan::Get(code);
-  sLONG first;
-  uint32_t edits;
-  sLONG params;
-  const VLeanStep* const steps = plan->Tiny(run.fUnicode, first, edits, params);
+  VTinyCallee& callee = line.fTinyCallees[size_t(o.fText)];
+  if (callee.fCode != code || callee.fGeneration != VMethodPlan::Generation() || callee.fUnicode != run.fUnicode ||
+      callee.fEdits != code->GetEdits()) {
+    if (!_FindTinyCallee(run, code, callee)) return false;
+  }
   const sLONG n = o.fArgCount;
-  if (!steps || params > n) return false;  // a parameter not passed: the general way's error
+  if (!callee.fSteps || callee.fParams > n) return false;  // a parameter not passed: the general way's error
+  VMethodPlan* const plan = callee.fPlan;
+  const VLeanStep* const steps = callee.fSteps;
+  sLONG first = callee.fFirst;
+  const uint32_t edits = callee.fEdits;
   if (n > 0) {
     const FrameOperands read{frame};
     const VFastExpr& list = line.fExprs[size_t(o.fExpr)];
@@ -124,6 +169,8 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   sWORD r;
   if (!StackGuard::HasRoomAbove(setup.fStackFloor)) {
     r = context->ExamineCallError(kErrQ7_StackFull);
+  } else if (!context->HasPendingErrors() && (first = _RunSimpleSteps(run, n, cells, steps, first)) == 0) {
+    r = 0;  // ended by simple steps (errors pending before would have been thrown at its end)
   } else {
     context->PushCallFrame();
     calcblock callee(context, n, cells);

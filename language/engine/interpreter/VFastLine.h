@@ -19,7 +19,9 @@
 namespace q7 {
 
 struct AttributedValue;
+class VMethodPlan;
 class VQ7Variables;
+struct VLeanStep;
 
 // A scalar constant's whole value: a cell's kind, mark and first 14 payload bytes (the
 // 16 bytes of a plain value), so that an operand stays within a cache line.
@@ -101,6 +103,20 @@ struct VFastExpr {
   bool fConstantSecond = false;   // and its second one, if any, a number constant
 };
 
+// What a call of a compiled line keeps of its callee's tiny form (VMethodPlan::Tiny) once
+// found: good while the thread's plans are the same (VMethodPlan::Generation), the callee's
+// code keeps its edit count and the run its text mode.
+struct VTinyCallee {
+  const VQ7Tokens* fCode = nullptr;
+  VMethodPlan* fPlan = nullptr;
+  const VLeanStep* fSteps = nullptr;
+  uint64_t fGeneration = 0;  // 0: nothing kept
+  sLONG fFirst = 0;
+  sLONG fParams = 0;
+  uint32_t fEdits = 0;
+  bool fUnicode = false;
+};
+
 struct VFastLine {
   enum Form : uint8_t { kNone, kExpression, kAssignVariable, kAssignParameter };
   int8_t fState = -1;                // -1 not compiled yet, 0 not compilable, 1 compiled
@@ -139,6 +155,7 @@ struct VFastLine {
   std::vector<VFastOperand> fOperands;
   std::vector<vkit::VString> fTexts;
   std::vector<VMethodCallSite> fCallSites;  // by the call's name index in fTexts
+  std::vector<VTinyCallee> fTinyCallees;    // the same
   std::vector<uint8_t> fNames;       // token names, each a length byte and its bytes
   std::vector<VFastNumberStep> fNumberSteps;
 

@@ -130,6 +130,7 @@ sLONG VMethodPlan::_LeanLine(sLONG line) {
 }
 
 void VMethodPlan::_MakeLean(bool unicode) {
+  ++tGeneration;  // the steps kept by callers go
   fLeanUnicode = unicode;
   fLeanEdits = fCode->GetEdits();
   fLeanState = 0;
@@ -185,7 +186,10 @@ void VMethodPlan::_MakeLean(bool unicode) {
   fLeanState = 1;
 }
 
-void VMethodPlan::_Delete() { delete this; }
+void VMethodPlan::_Delete() {
+  ++tGeneration;
+  delete this;
+}
 
 VMethodPlan* VMethodPlan::_Find(VQ7Tokens* code) {
   thread_local std::unordered_map<const VQ7Tokens*, vkit::VRefPtr<VMethodPlan>> sPlans;

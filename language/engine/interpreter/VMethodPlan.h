@@ -134,6 +134,10 @@ class VMethodPlan {
     return _Find(code);
   }
 
+  // A number that changes whenever a plan of this thread is deleted or makes its lean steps
+  // again: what a caller keeps of a plan (its address, its steps) holds while it is the same.
+  static uint64_t Generation() { return tGeneration; }
+
   // Plans never leave the thread that made them: a plain count keeps them.
   void Retain() { ++fRefs; }
   void Release() {
@@ -148,6 +152,7 @@ class VMethodPlan {
   // The last plan Get gave on this thread: the cache's reference keeps it (a clear of the
   // cache replaces it at once).
   static inline thread_local VMethodPlan* tLast = nullptr;
+  static inline thread_local uint64_t tGeneration = 1;
   // The first line from `line` on that does something, Else lines followed to their end.
   sLONG _LeanLine(sLONG line);
   sLONG& _Memo(std::vector<sLONG>& memo, sLONG line) { return memo[size_t(line - 1)]; }
