@@ -246,6 +246,34 @@ TEST_F(EndToEnd, ErrorsInMethodsCalledAgainFromCompiledLines) {
   EXPECT_EQ(fDatabase->fErrorCodes, std::vector<sWORD>{kErrNegativeRoot});
 }
 
+// Small methods of numbers run from their compact form once their call sites keep them
+// (from the second pass of a loop on): each pass must give what the first gave.
+// Small methods of numbers run from their compact form once their call sites keep them
+// (from the second pass of a loop on): each pass must give what the first gave.
+TEST_F(EndToEnd, SmallMethodsOfNumbersGiveWhatTheirFirstRunGave) {
+  fDatabase->Add("Twice", {"If($1<1)", "$0:=0", "Else", "$0:=@Twice($1-1)+2", "End_if"});
+  // Safe's error is handled by the error method and leaves its result 0.
+  fDatabase->Add("Safe", {"$0:=0", "$0:=#2($1)"});
+  fDatabase->Add("Down", {"If($1<1)", "$0:=@Safe(0-1)", "Else", "$0:=@Down($1-1)+1", "End_if"});
+  fDatabase->Add("Passes", {"same:=0", "For($i;1;3)", "t:=@Twice(5)", "d:=@Down(3)", "If($i=1)", "t1:=t", "d1:=d",
+                            "End_if", "If((t=t1)&(d=d1))", "same:=same+1", "End_if", "End_for"});
+  auto context = NewContext();
+  context->SetOnErrorCallback(vkit::VString("OnErr"));
+  ASSERT_EQ(Run(context.Get(), "Passes"), 0);
+  // Safe's error reaches the error method at every pass, and every caller goes on.
+  EXPECT_EQ(fDatabase->fErrorCodes, std::vector<sWORD>(3, kErrNegativeRoot));
+  EXPECT_EQ(Text(context.Get(), "t1"), "10");
+  EXPECT_EQ(Text(context.Get(), "d1"), "3");
+  EXPECT_EQ(Text(context.Get(), "same"), "3");
+  EXPECT_EQ(context->GetContext_interpreted()->GetCallDepth(), 0u);
+
+  // A method edited in place between runs: its callers' sites run its new lines.
+  fDatabase->Code("Twice")->SetLine(4, Tokenize("$0:=@Twice($1-1)+3"));
+  ASSERT_EQ(Run(context.Get(), "Passes"), 0);
+  EXPECT_EQ(Text(context.Get(), "t"), "15");
+  EXPECT_EQ(Text(context.Get(), "same"), "3");
+}
+
 TEST_F(EndToEnd, RunawayRecursionFailsInsteadOfOverflowing) {
   auto context = NewContext();
   EXPECT_EQ(Run(context.Get(), "Recurse"), kErrQ7_StackFull);

@@ -38,6 +38,8 @@ class TokenMethodsDatabase : public IQ7Database, public ILanguageDatabase {
     fCode[id] = MakeMethod(lines);
     ++fStamp;  // a name may now find another method
   }
+  // A method's code, to edit in place.
+  VQ7Tokens* Code(const std::string& name) { return fCode.at(fIDs.at(name)).Get(); }
   // 0 makes every call look its method up again.
   void SetStampKept(bool kept) { fStampKept = kept; }
   // The current user may not run the method (a change of rights: the stamp changes).
