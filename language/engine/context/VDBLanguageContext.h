@@ -216,7 +216,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   [[gnu::always_inline]] uint32_t PushCallFrame() {
     // The frame's locals table is made when a local is first asked for: many calls have none.
     const uint32_t id = tNextFrameID != tFrameIDEnd ? tNextFrameID++ : _NewFrameIDBlock();
-    fFrames.push_back(Frame{id, vkit::VRefPtr<VQ7Variables>(), false});
+    fFrames.emplace_back(id);
     return id;
   }
   [[gnu::always_inline]] void PopCallFrame() {
@@ -307,9 +307,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
 
  private:
   struct Frame {
+    explicit Frame(uint32_t id) : fID(id) {}
     uint32_t fID;
     vkit::VRefPtr<VQ7Variables> fLocals;  // made on first use (_Locals)
-    bool fPublished;  // in the frame directory
+    bool fPublished = false;  // in the frame directory
   };
   VQ7Variables* _Locals(Frame& frame);
   void _PopCallFrameWithLocals();

@@ -170,7 +170,9 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   if (!StackGuard::HasRoomAbove(setup.fStackFloor)) {
     r = context->ExamineCallError(kErrQ7_StackFull);
   } else if (!context->HasPendingErrors() && (first = _RunSimpleSteps(run, n, cells, steps, first)) == 0) {
-    r = 0;  // ended by simple steps (errors pending before would have been thrown at its end)
+    // Ended by simple steps (errors pending before would have been thrown at its end); its
+    // cells hold numbers, which own nothing.
+    return true;
   } else {
     context->PushCallFrame();
     calcblock callee(context, n, cells);
