@@ -16,8 +16,8 @@ namespace q7 {
 
 inline sLONG WrapLong(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
 
-// An integer, a real or a 64-bit integer: one bit test.
-inline bool IsNumberKind(uint8_t k) {
+// An integer, a real or a 64-bit integer: one bit test, inline even in the largest loops.
+[[gnu::always_inline]] inline bool IsNumberKind(uint8_t k) {
   constexpr uint32_t kNumbers = (1u << kCV_Long) | (1u << kCV_Real) | (1u << kCV_Long8);
   return k < 32 && ((kNumbers >> k) & 1u) != 0;
 }

@@ -74,7 +74,7 @@ struct VFastNumber {
     fKind = kCV_Long8;
     fBits = uint64_t(v);
   }
-  void SetBool(bool v) {
+  [[gnu::always_inline]] void SetBool(bool v) {
     fKind = kCV_Boolean;
     fBits = (fBits & ~uint64_t(0xFF)) | (v ? 1u : 0u);
   }
