@@ -107,6 +107,7 @@ bool Compiler::_Operand(const champoper* t, VFastOperand& o, int depth) {
     case parametre:
       o.fKind = VFastOperand::kParameter;
       o.fParam = t->Get<sWORD>(2);
+      o.fParamOffset = uint32_t(o.fParam > 0 ? o.fParam : 0) * uint32_t(sizeof(champvar));
       return o.fParam >= 0 && _Plain();
     case pareng: {
       if (depth >= kMaxDepth) return false;

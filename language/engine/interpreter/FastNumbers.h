@@ -16,10 +16,11 @@ namespace q7 {
 
 inline sLONG WrapLong(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
 
-// An integer, a real or a 64-bit integer: one bit test, inline even in the largest loops.
+// An integer, a real or a 64-bit integer: a compare for a real (the commonest), else one
+// bit test; inline even in the largest loops.
 [[gnu::always_inline]] inline bool IsNumberKind(uint8_t k) {
-  constexpr uint32_t kNumbers = (1u << kCV_Long) | (1u << kCV_Real) | (1u << kCV_Long8);
-  return k < 32 && ((kNumbers >> k) & 1u) != 0;
+  constexpr uint32_t kNumbers = (1u << kCV_Long) | (1u << kCV_Long8);
+  return k == kCV_Real || (k < 32 && ((kNumbers >> k) & 1u) != 0);
 }
 
 template <class Cell>
@@ -183,8 +184,8 @@ struct LoopOperands {
                                          const void*& cell) const {
     return SimpleOperand(fLoop, fFrame, line, o, out, cell);
   }
-  [[gnu::always_inline]] bool Parameter(sLONG n, VFastNumber& out, const void*& cell) const {
-    return ParameterNumber(fFrame, n, out, cell);
+  [[gnu::always_inline]] bool Parameter(const VFastOperand& o, VFastNumber& out, const void*& cell) const {
+    return ParameterNumber(fFrame, o.fParam, out, cell);
   }
   [[gnu::always_inline]] bool HasParameter(sLONG n) const { return n <= fFrame.fParamCount && fFrame.fParams; }
 };
@@ -199,10 +200,11 @@ struct FrameOperands {
       cell = &o.fValue;
       return true;
     }
-    return o.fPath == VFastOperand::kPathParameter && Parameter(o.fParam, out, cell);
+    return o.fPath == VFastOperand::kPathParameter && Parameter(o, out, cell);
   }
-  [[gnu::always_inline]] bool Parameter(sLONG n, VFastNumber& out, const void*& cell) const {
-    const champvar& c = fFrame.fParams[n];
+  [[gnu::always_inline]] bool Parameter(const VFastOperand& o, VFastNumber& out, const void*& cell) const {
+    const champvar& c = *reinterpret_cast<const champvar*>(reinterpret_cast<const uint8_t*>(fFrame.fParams) +
+                                                           o.fParamOffset);
     if (!IsNumberKind(c.fKind)) return false;
     out = LoadNumber(c);
     cell = &c;
@@ -220,7 +222,7 @@ template <class Operands>
                                                 const void*& firstCell) {
   VFastOperand* const o = line.fOperands.data() + e.fFirst;
   // The commonest forms ("$1<2", "$1-1", "$1") read without asking what their operands are.
-  if (!(e.fParameterFirst ? read.Parameter(o[0].fParam, acc, firstCell) : read(line, o[0], acc, firstCell)))
+  if (!(e.fParameterFirst ? read.Parameter(o[0], acc, firstCell) : read(line, o[0], acc, firstCell)))
     return false;
   if (e.fSimple == 1) return true;
   VFastNumber right;

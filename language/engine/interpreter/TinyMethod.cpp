@@ -66,6 +66,15 @@ bool _IsFrameExpr(const VFastLine& line, const VFastExpr& e, sLONG& params) {
   return ContinueAfterStatement(link, line, next, edits);
 }
 
+// A plan kept while its method runs (VRefPtr's work, kept inline on the call path).
+struct PlanHold {
+  VMethodPlan* fPlan;
+  [[gnu::always_inline]] explicit PlanHold(VMethodPlan* plan) : fPlan(plan) { fPlan->Retain(); }
+  [[gnu::always_inline]] ~PlanHold() { fPlan->Release(); }
+  PlanHold(const PlanHold&) = delete;
+  PlanHold& operator=(const PlanHold&) = delete;
+};
+
 // Where a line of calls stands when the general way must finish it (see
 // calculLink::FinishParameterLine).
 struct LineState {
@@ -178,7 +187,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
     calcblock callee(context, n, cells);
     calcblock* const caller = context->SwapCalcBlock(&callee);
     {
-      const vkit::VRefPtr<VMethodPlan> keep(plan);  // as a loop keeps its plan while it runs
+      const PlanHold hold(plan);  // as a loop keeps its plan while it runs
       r = _RunTiny(run, callee, code, steps, first, edits);
     }
     context->SwapCalcBlock(caller);

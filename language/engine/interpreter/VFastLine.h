@@ -44,11 +44,14 @@ struct VFastOperand {
   sLONG fExpr = -1;           // groups: the expression; calls: the list of the arguments (groups)
   sLONG fArgCount = 0;        // calls
   VFastConstant fValue;       // constants other than texts
+  uint32_t fParamOffset = 0;  // parameters: the cell's offset from the frame's cell 0
   // A variable's record as last found, good while its table keeps this shape (shapes are
   // never the same for two tables).
   uint64_t fShape = 0;
   AttributedValue* fRecord = nullptr;
 };
+
+static_assert(sizeof(VFastOperand) == 64, "an operand within a cache line");
 
 // A number (or a comparison's result) held in registers while a compiled expression of
 // numbers runs: a cell's kind and the first 8 bytes of its payload, bit for bit as the
