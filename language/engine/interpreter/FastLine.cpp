@@ -525,51 +525,34 @@ void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
     loop.FastLink(line).ExecuteParameterStatement(line);
     return;
   }
-  // The value in registers, operand by operand, as _FastExpression combines them; calls
-  // are made as they come. An operand that is no number, or an operation the registers do
-  // not do, hands the rest to the loop's link from that operand on.
+  // The value in registers (calls made as they come); the rest, from an operand that is no
+  // number or an operation the registers do not do, by the loop's link.
   calcblock& frame = *loop.fFrame;
   const FormulaHandle previous = frame.fCurrentFormula;
   frame.fCurrentFormula = line.fFormula;
-  const Real eps = loop.Env().fEpsilon;
-  const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
-  VFastOperand* const first = line.fOperands.data() + e.fFirst;
-  VFastOperand* const end = first + e.fCount;
-  VFastConstant head;  // the first operand's cell, of which the value keeps the bytes after its payload
-  VFastNumber acc{kCV_Undefined, 0};
+  const LoopOperands read{loop, frame};
   champvar result;  // a call's
-  bool called = false;  // the operand the general way goes on from is a call already made
-  VFastOperand* o = first;
-  for (; o != end; ++o) {
-    VFastNumber v;
-    const void* cell;
-    if (o->fPath == VFastOperand::kPathCall) {
-      _Call(loop, nullptr, line, *o, result);
-      if (*loop.fErrorCell != 0) {  // the statement ends there, the walker's way
-        FreeCell(result);
-        frame.fCurrentFormula = previous;
-        return;
-      }
-      called = true;
-      if (!IsNumberKind(result.fKind)) break;
-      v = LoadNumber(result);
-      cell = &result;
-    } else {
-      called = false;
-      if (!SimpleOperand(loop, frame, line, *o, v, cell)) break;
-    }
-    if (o == first) {
-      CopyCellTail(&head, cell);
-      acc = v;
-    } else if (!NumberOperation(acc, v, o->fOp, o->fNegate, eps)) {
-      break;
-    }
-  }
-  if (o == end && StoreNumberInParameter(LoopOperands{loop, frame}, frame, line.fParam, &head, acc)) {
+  auto call = [&](VFastOperand& o) __attribute__((always_inline)) {
+    _Call(loop, nullptr, line, o, result);
+    return true;
+  };
+  VFastOperand* o;
+  VFastConstant head;
+  VFastNumber acc;
+  bool called;
+  const CallsStop stop =
+      CombineCallsOfNumbers(read, line, loop.fErrorCell, loop.Env().fEpsilon, call, result, o, head, acc, called);
+  if (stop == CallsStop::kError) {
+    FreeCell(result);
     frame.fCurrentFormula = previous;
     return;
   }
-  FinishParameterLine(loop, line, o, o == first ? nullptr : &head, acc, called, result, previous);
+  if (stop == CallsStop::kEnd && StoreNumberInParameter(read, frame, line.fParam, &head, acc)) {
+    frame.fCurrentFormula = previous;
+    return;
+  }
+  const bool none = o == line.fOperands.data() + line.fExprs[size_t(line.fRoot)].fFirst;
+  FinishParameterLine(loop, line, o, none ? nullptr : &head, acc, called, result, previous);
 }
 
 void calculLink::FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,

@@ -287,6 +287,56 @@ template <class Operands>
   return true;
 }
 
+// Where combining a line of calls and numbers (VFastLine::fCallsOfNumbers) in registers
+// stopped.
+enum class CallsStop : uint8_t {
+  kEnd,      // at the end: the value is acc, with the bytes of head's cell after its payload
+  kGeneral,  // at operand o, from which the general way goes on (o's call made when `called`)
+  kError,    // a call left an error: the line ends there
+};
+
+// A line of calls and numbers combined in registers operand by operand, as _FastExpression
+// combines them, the calls made as they come: `call(operand)` leaves the result in `result`,
+// or gives false when it made no call (the general way makes it then). An operand that is no
+// number, or an operation the registers do not do, stops the combining at that operand.
+template <class Operands, class Call>
+[[gnu::always_inline]] inline CallsStop CombineCallsOfNumbers(const Operands& read, VFastLine& line,
+                                                              const sWORD* error, Real eps, Call&& call,
+                                                              const champvar& result, VFastOperand*& o,
+                                                              VFastConstant& head, VFastNumber& acc,
+                                                              bool& called) {
+  const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
+  VFastOperand* const first = line.fOperands.data() + e.fFirst;
+  VFastOperand* const end = first + e.fCount;
+  acc = VFastNumber{kCV_Undefined, 0};
+  called = false;
+  for (o = first; o != end; ++o) {
+    VFastNumber v;
+    const void* cell;
+    if (o->fPath == VFastOperand::kPathCall) {
+      if (!call(*o)) {
+        called = false;
+        return CallsStop::kGeneral;
+      }
+      if (*error != 0) return CallsStop::kError;  // the statement ends there, the walker's way
+      called = true;
+      if (!IsNumberKind(result.fKind)) return CallsStop::kGeneral;
+      v = LoadNumber(result);
+      cell = &result;
+    } else {
+      called = false;
+      if (!read(line, *o, v, cell)) return CallsStop::kGeneral;
+    }
+    if (o == first) {
+      CopyCellTail(&head, cell);
+      acc = v;
+    } else if (!NumberOperation(acc, v, o->fOp, o->fNegate, eps)) {
+      return CallsStop::kGeneral;
+    }
+  }
+  return CallsStop::kEnd;
+}
+
 // A line's simple value stored in place in a parameter cell that takes its kind (what the
 // general store does with a plain value); false, with nothing changed, when the line
 // takes the general way.

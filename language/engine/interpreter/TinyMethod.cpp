@@ -232,43 +232,20 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
     // Numbers and calls stored in a parameter.
     const FormulaHandle previous = frame.fCurrentFormula;
     frame.fCurrentFormula = fast.fFormula;
-    const VFastExpr& e = fast.fExprs[size_t(fast.fRoot)];
-    VFastOperand* const first = fast.fOperands.data() + e.fFirst;
-    VFastOperand* const end = first + e.fCount;
-    VFastConstant head;  // the first operand's cell, of which the value keeps the bytes after its payload
-    VFastNumber acc{kCV_Undefined, 0};
-    bool called = false;  // the operand reached is a call made
-    VFastOperand* o = first;
-    for (; o != end; ++o) {
-      VFastNumber v;
-      const void* cell;
-      if (o->fPath == VFastOperand::kPathCall) {
-        if (!_TinyCall(run, frame, fast, *o, cells)) {
-          called = false;
-          break;
-        }
-        if (*error != 0) {  // the statement ends there, the walker's way
-          FreeCell(cells[0]);
-          frame.fCurrentFormula = previous;
-          return _HandOverAfter(run, frame, code, line, s.fNext, edits);
-        }
-        called = true;
-        if (!IsNumberKind(cells[0].fKind)) break;
-        v = LoadNumber(cells[0]);
-        cell = &cells[0];
-      } else {
-        called = false;
-        if (!read(fast, *o, v, cell)) break;
-      }
-      if (o == first) {
-        CopyCellTail(&head, cell);
-        acc = v;
-      } else if (!NumberOperation(acc, v, o->fOp, o->fNegate, run.fEps)) {
-        break;
-      }
+    auto call = [&](VFastOperand& o) __attribute__((always_inline)) { return _TinyCall(run, frame, fast, o, cells); };
+    VFastOperand* o;
+    VFastConstant head;
+    VFastNumber acc;
+    bool called;
+    const CallsStop stop = CombineCallsOfNumbers(read, fast, error, run.fEps, call, cells[0], o, head, acc, called);
+    if (__builtin_expect(stop == CallsStop::kError, 0)) {
+      FreeCell(cells[0]);
+      frame.fCurrentFormula = previous;
+      return _HandOverAfter(run, frame, code, line, s.fNext, edits);
     }
-    if (__builtin_expect(o != end || !StoreNumberInParameter(read, frame, fast.fParam, &head, acc), 0)) {
-      const LineState state{o, o == first ? nullptr : &head, acc, called ? &cells[0] : nullptr, previous};
+    if (__builtin_expect(stop != CallsStop::kEnd || !StoreNumberInParameter(read, frame, fast.fParam, &head, acc), 0)) {
+      const bool none = o == fast.fOperands.data() + fast.fExprs[size_t(fast.fRoot)].fFirst;
+      const LineState state{o, none ? nullptr : &head, acc, called ? &cells[0] : nullptr, previous};
       return _HandOverInLine(run, frame, code, line, s.fNext, edits, fast, state);
     }
     frame.fCurrentFormula = previous;
