@@ -59,6 +59,10 @@ class CooperativeTurns : public q7test::ProcessTest {
     fDatabase->Add("AFor", {"<>started:=1", "i:=0", "sawB:=0", "For($k;1;" + end + ")", "i:=i+1", "sawB:=<>b",
                             "End_for"});
     fDatabase->Add("LongFor", {"<>started:=1", "i:=0", "For($k;1;" + end + ")", "i:=i+1", "End_for", "finished:=1"});
+    // A small recursive method of numbers (which runs in the compact loop) far too long to
+    // end while the test runs.
+    fDatabase->Add("Fib", {"If($1<2)", "$0:=$1", "Else", "$0:=@Fib($1-1)+@Fib($1-2)", "End_if"});
+    fDatabase->Add("LongFib", {"<>started:=1", "r:=@Fib(60)", "finished:=1"});
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
     fLanguageApp = vkit::AdoptRef(new LanguageApplication(fDatabase.Get(), fRoot.Get()));
     IQ7DatabaseApplication::SetRunning(fLanguageApp.Get());
@@ -160,6 +164,26 @@ TEST_F(CooperativeTurns, ACompiledForLoopTakesTurnsAndAborts) {
   // An abort request stops it between two statements.
   SetInterprocess("started", 0);
   ExpectAnAbortStopsTheLoopOf("LongFor");
+}
+
+TEST_F(CooperativeTurns, SmallRecursiveMethodsTakeTurnsAndAbort) {
+  Outcome run, b;
+  const vkit::sLONG n = Launch("LongFib", run, {"finished"});
+  ASSERT_GT(n, 0);
+  ASSERT_TRUE(RunUntil([&] { return run.fDone || Interprocess("started") == "1"; }, 60000));
+  ASSERT_FALSE(run.fDone);
+  // The other process has its turns while the calls go on...
+  ASSERT_GT(Launch("B", b), 0);
+  ASSERT_TRUE(RunUntil([&] { return b.fDone; }, 60000));
+  EXPECT_EQ(Interprocess("b"), "1");
+  ASSERT_FALSE(run.fDone);
+  // ...and an abort request stops them all.
+  vkit::VRefPtr<VQ7TaskConcrete> process = GetQ7Task(n);
+  ASSERT_TRUE(process);
+  process->Abort();
+  ASSERT_TRUE(RunUntil([&] { return run.fDone; }, 60000));
+  EXPECT_EQ(run.fError, kErrQ7_Aborted);
+  EXPECT_EQ(run.fValues["finished"], "<undefined>");
 }
 
 }  // namespace
