@@ -128,31 +128,34 @@ bool VIntlMgr::_Init() {
     if (U_SUCCESS(status) && n > 0 && n <= 16) fThousandsSeparator = FromICU(buf, n);
   }
   if (nf) unum_close(nf);
+  return true;
+}
 
-  fShortDatePattern = DatePattern(fLocale, UDAT_SHORT, UDAT_NONE);
-  fMediumDatePattern = DatePattern(fLocale, UDAT_MEDIUM, UDAT_NONE);
-  fLongDatePattern = DatePattern(fLocale, UDAT_LONG, UDAT_NONE);
-  fShortTimePattern = DatePattern(fLocale, UDAT_NONE, UDAT_SHORT);
-  fMediumTimePattern = DatePattern(fLocale, UDAT_NONE, UDAT_MEDIUM);
-  fLongTimePattern = DatePattern(fLocale, UDAT_NONE, UDAT_LONG);
-  fDateOrder = DateOrderOf(fShortDatePattern);
-  VString sep = SeparatorAfter(fShortDatePattern, u"dMLyU");
-  if (!sep.IsEmpty()) fDateSeparator = sep;
-  sep = SeparatorAfter(fMediumTimePattern, u"Hhk");
-  if (!sep.IsEmpty()) fTimeSeparator = sep;
+void VIntlMgr::_ReadDates() const {
+  DateConventions& d = fDates;
+  d.fShortDatePattern = DatePattern(fLocale, UDAT_SHORT, UDAT_NONE);
+  d.fMediumDatePattern = DatePattern(fLocale, UDAT_MEDIUM, UDAT_NONE);
+  d.fLongDatePattern = DatePattern(fLocale, UDAT_LONG, UDAT_NONE);
+  d.fShortTimePattern = DatePattern(fLocale, UDAT_NONE, UDAT_SHORT);
+  d.fMediumTimePattern = DatePattern(fLocale, UDAT_NONE, UDAT_MEDIUM);
+  d.fLongTimePattern = DatePattern(fLocale, UDAT_NONE, UDAT_LONG);
+  d.fDateOrder = DateOrderOf(d.fShortDatePattern);
+  VString sep = SeparatorAfter(d.fShortDatePattern, u"dMLyU");
+  if (!sep.IsEmpty()) d.fDateSeparator = sep;
+  sep = SeparatorAfter(d.fMediumTimePattern, u"Hhk");
+  if (!sep.IsEmpty()) d.fTimeSeparator = sep;
 
-  status = U_ZERO_ERROR;
+  UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UDateFormat, DateFormatCloser> df(
       udat_open(UDAT_SHORT, UDAT_NONE, fLocale.c_str(), nullptr, 0, nullptr, 0, &status));
   if (U_SUCCESS(status)) {
     UChar buf[32];
     int32_t n = udat_getSymbols(df.get(), UDAT_AM_PMS, 0, buf, 32, &status);
-    if (U_SUCCESS(status) && n > 0 && n <= 32) fAM = FromICU(buf, n);
+    if (U_SUCCESS(status) && n > 0 && n <= 32) d.fAM = FromICU(buf, n);
     status = U_ZERO_ERROR;
     n = udat_getSymbols(df.get(), UDAT_AM_PMS, 1, buf, 32, &status);
-    if (U_SUCCESS(status) && n > 0 && n <= 32) fPM = FromICU(buf, n);
+    if (U_SUCCESS(status) && n > 0 && n <= 32) d.fPM = FromICU(buf, n);
   }
-  return true;
 }
 
 VIntlMgr* VIntlMgr::GetDefaultMgr() {
@@ -209,14 +212,16 @@ void VIntlMgr::FormatDateTimeWithPattern(const VTime& time, const VString& patte
 }
 
 void VIntlMgr::FormatDate(const VTime& time, VString& outText, EDateTimeFormat format, bool useUTC) const {
+  const DateConventions& d = _Dates();
   const VString& pattern =
-      format == DTF_LONG ? fLongDatePattern : (format == DTF_MEDIUM ? fMediumDatePattern : fShortDatePattern);
+      format == DTF_LONG ? d.fLongDatePattern : (format == DTF_MEDIUM ? d.fMediumDatePattern : d.fShortDatePattern);
   FormatDateTimeWithPattern(time, pattern, outText, useUTC);
 }
 
 void VIntlMgr::FormatTime(const VTime& time, VString& outText, EDateTimeFormat format, bool useUTC) const {
+  const DateConventions& d = _Dates();
   const VString& pattern =
-      format == DTF_LONG ? fLongTimePattern : (format == DTF_MEDIUM ? fMediumTimePattern : fShortTimePattern);
+      format == DTF_LONG ? d.fLongTimePattern : (format == DTF_MEDIUM ? d.fMediumTimePattern : d.fShortTimePattern);
   FormatDateTimeWithPattern(time, pattern, outText, useUTC);
 }
 

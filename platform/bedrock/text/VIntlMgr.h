@@ -62,18 +62,18 @@ class VIntlMgr final : public VRefCountedObject {
   // --- conventions of the format dialect
   const VString& GetDecimalSeparator() const { return fDecimalSeparator; }
   const VString& GetThousandsSeparator() const { return fThousandsSeparator; }
-  const VString& GetDateSeparator() const { return fDateSeparator; }
-  const VString& GetTimeSeparator() const { return fTimeSeparator; }
-  EDateOrder GetDateOrder() const { return fDateOrder; }
+  const VString& GetDateSeparator() const { return _Dates().fDateSeparator; }
+  const VString& GetTimeSeparator() const { return _Dates().fTimeSeparator; }
+  EDateOrder GetDateOrder() const { return _Dates().fDateOrder; }
   // ICU date and time patterns ("M/d/yy", "h:mm a" ...).
-  const VString& GetShortDatePattern() const { return fShortDatePattern; }
-  const VString& GetMediumDatePattern() const { return fMediumDatePattern; }
-  const VString& GetLongDatePattern() const { return fLongDatePattern; }
-  const VString& GetShortTimePattern() const { return fShortTimePattern; }
-  const VString& GetMediumTimePattern() const { return fMediumTimePattern; }
-  const VString& GetLongTimePattern() const { return fLongTimePattern; }
-  const VString& GetAMString() const { return fAM; }
-  const VString& GetPMString() const { return fPM; }
+  const VString& GetShortDatePattern() const { return _Dates().fShortDatePattern; }
+  const VString& GetMediumDatePattern() const { return _Dates().fMediumDatePattern; }
+  const VString& GetLongDatePattern() const { return _Dates().fLongDatePattern; }
+  const VString& GetShortTimePattern() const { return _Dates().fShortTimePattern; }
+  const VString& GetMediumTimePattern() const { return _Dates().fMediumTimePattern; }
+  const VString& GetLongTimePattern() const { return _Dates().fLongTimePattern; }
+  const VString& GetAMString() const { return _Dates().fAM; }
+  const VString& GetPMString() const { return _Dates().fPM; }
 
   // --- dates and times as people read them, in the format dialect. The time's local
   // fields are shown, or its UTC fields when useUTC is true; a null time gives the
@@ -149,12 +149,23 @@ class VIntlMgr final : public VRefCountedObject {
   VRefPtr<VCollator> fCollator;
   VString fDecimalSeparator{"."};
   VString fThousandsSeparator{","};
-  VString fDateSeparator{"/"};
-  VString fTimeSeparator{":"};
-  EDateOrder fDateOrder = DO_MONTH_DAY_YEAR;
-  VString fShortDatePattern, fMediumDatePattern, fLongDatePattern;
-  VString fShortTimePattern, fMediumTimePattern, fLongTimePattern;
-  VString fAM{"AM"}, fPM{"PM"};
+  // The format dialect's date and time conventions: read from ICU on first use (most
+  // programs format no date, and reading them is a good part of a start).
+  struct DateConventions {
+    VString fDateSeparator{"/"};
+    VString fTimeSeparator{":"};
+    EDateOrder fDateOrder = DO_MONTH_DAY_YEAR;
+    VString fShortDatePattern, fMediumDatePattern, fLongDatePattern;
+    VString fShortTimePattern, fMediumTimePattern, fLongTimePattern;
+    VString fAM{"AM"}, fPM{"PM"};
+  };
+  const DateConventions& _Dates() const {
+    std::call_once(fDatesRead, [this] { _ReadDates(); });
+    return fDates;
+  }
+  void _ReadDates() const;
+  mutable std::once_flag fDatesRead;
+  mutable DateConventions fDates;
 };
 
 }  // namespace vkit
