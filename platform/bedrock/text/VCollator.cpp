@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/bedrock/text/VCollationContexts.h"
@@ -98,6 +99,36 @@ bool VCollator::_Init() {
   return true;
 }
 
+namespace {
+
+// Each character's rank in the collator's order, from 1, equal characters sharing one, into
+// ranks[c]. Sorted by sort key: keys order as the collator compares (and are equal
+// exactly when it finds the characters equal), at one key per character instead of a
+// comparison per step of the sort.
+template <class Rank>
+void RankCharacters(const UCollator* coll, const std::vector<UChar>& chars, Rank* ranks) {
+  std::vector<std::pair<std::string, UChar>> keyed;
+  keyed.reserve(chars.size());
+  for (UChar c : chars) {
+    std::string key(32, '\0');
+    int32_t n = ucol_getSortKey(coll, &c, 1, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (n > int32_t(key.size())) {
+      key.resize(size_t(n));
+      n = ucol_getSortKey(coll, &c, 1, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    }
+    key.resize(size_t(n > 0 ? n : 0));
+    keyed.emplace_back(std::move(key), c);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Rank r = 0;
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    if (i == 0 || keyed[i - 1].first != keyed[i].first) ++r;
+    ranks[keyed[i].second] = r;
+  }
+}
+
+}  // namespace
+
 // The fast path compares ASCII texts by a rank per character. That is exact only when every
 // ASCII character maps to one collation element by itself (no expansion, and never the
 // second character of a contraction or prefix context: see VCollationContexts), when no
@@ -123,19 +154,8 @@ void VCollator::_BuildFastTables(UCollator* primary, UCollator* tertiary, FastTa
     if (primaryIgnorable != tertiaryIgnorable) out.fastChar[c] = false;
     else if (!primaryIgnorable) chars.push_back(c);
   }
-  auto rank = [&](UCollator* coll, std::array<uint16_t, 128>& out) {
-    std::vector<UChar> sorted = chars;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](UChar a, UChar b) {
-      return ucol_strcoll(coll, &a, 1, &b, 1) == UCOL_LESS;
-    });
-    uint16_t r = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-      if (i == 0 || ucol_strcoll(coll, &sorted[i - 1], 1, &sorted[i], 1) != UCOL_EQUAL) ++r;
-      out[sorted[i]] = r;
-    }
-  };
-  rank(primary, out.primaryRank);
-  rank(tertiary, out.tertiaryRank);
+  RankCharacters(primary, chars, out.primaryRank.data());
+  RankCharacters(tertiary, chars, out.tertiaryRank.data());
 
   // Equal primary weight must mean equal secondary weight.
   ucol_setStrength(tertiary, UCOL_SECONDARY);
@@ -154,14 +174,7 @@ void VCollator::_BuildFastTables(UCollator* primary, UCollator* tertiary, FastTa
     if (primaries.fCount[c] == 1) latin.push_back(c);
     else if (primaries.fCount[c] > 1) out.latinFast[c] = false;
   }
-  std::stable_sort(latin.begin(), latin.end(), [&](UChar a, UChar b) {
-    return ucol_strcoll(primary, &a, 1, &b, 1) == UCOL_LESS;
-  });
-  uint16_t r = 0;
-  for (size_t i = 0; i < latin.size(); ++i) {
-    if (i == 0 || ucol_strcoll(primary, &latin[i - 1], 1, &latin[i], 1) != UCOL_EQUAL) ++r;
-    out.latinPrimaryRank[latin[i]] = r;
-  }
+  RankCharacters(primary, latin, out.latinPrimaryRank.data());
   out.asciiFast = true;
 }
 
