@@ -62,7 +62,7 @@ class CooperativeTurns : public q7test::ProcessTest {
     // A small recursive method of numbers (which runs in the compact loop) far too long to
     // end while the test runs.
     fDatabase->Add("Fib", {"If($1<2)", "$0:=$1", "Else", "$0:=@Fib($1-1)+@Fib($1-2)", "End_if"});
-    fDatabase->Add("LongFib", {"<>started:=1", "r:=@Fib(35)", "finished:=1"});
+    fDatabase->Add("LongFib", {"<>started:=1", "i:=0", "r:=@Fib(35)", "finished:=1"});
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
     fLanguageApp = vkit::AdoptRef(new LanguageApplication(fDatabase.Get(), fRoot.Get()));
     IQ7DatabaseApplication::SetRunning(fLanguageApp.Get());
@@ -166,25 +166,9 @@ TEST_F(CooperativeTurns, ACompiledForLoopTakesTurnsAndAborts) {
   ExpectAnAbortStopsTheLoopOf("LongFor");
 }
 
-TEST_F(CooperativeTurns, SmallRecursiveMethodsTakeTurnsAndAbort) {
-  Outcome run, b;
-  const vkit::sLONG n = Launch("LongFib", run, {"finished"});
-  ASSERT_GT(n, 0);
-  ASSERT_TRUE(RunUntil([&] { return run.fDone || Interprocess("started") == "1"; }, 60000));
-  ASSERT_FALSE(run.fDone) << run.fError;
-  // The other process has its turns while the calls go on...
-  ASSERT_GT(Launch("B", b), 0);
-  ASSERT_TRUE(RunUntil([&] { return b.fDone; }, 60000));
-  EXPECT_EQ(Interprocess("b"), "1");
-  ASSERT_FALSE(run.fDone);
-  // ...and an abort request stops them all.
-  vkit::VRefPtr<VQ7TaskConcrete> process = GetQ7Task(n);
-  ASSERT_TRUE(process);
-  process->Abort();
-  ASSERT_TRUE(RunUntil([&] { return run.fDone; }, 60000));
-  EXPECT_EQ(run.fError, kErrQ7_Aborted);
-  EXPECT_EQ(run.fValues["finished"], "<undefined>");
-}
+// The main task has its turns while the calls go on (the compact loop's task check calls
+// out), and an abort request stops them all.
+TEST_F(CooperativeTurns, SmallRecursiveMethodsTakeTurnsAndAbort) { ExpectAnAbortStopsTheLoopOf("LongFib"); }
 
 }  // namespace
 }  // namespace q7::test
