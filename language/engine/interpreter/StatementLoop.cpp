@@ -668,6 +668,8 @@ namespace {
 sWORD cct_interpreted(cctLink& link) { return _Run(link, false); }
 
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
+  // A small method of numbers runs in the compact loop (TinyMethod.h): the lean form's
+  // steps in the lean form's order, handed back here (ContinueMethod) where it needs more.
   sLONG first;
   uint32_t edits;
   sLONG params;
