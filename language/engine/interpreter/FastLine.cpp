@@ -30,10 +30,7 @@ inline bool _IsArray(uint8_t k) {
          k == kCV_ArrayTime || k == kCV_ArrayUnicode || k == kCV_ArrayObject || k == kCV_ArrayPointer;
 }
 
-// Whether the cell's whole value is in its first 16 bytes and it owns nothing.
-inline bool _IsPlain(uint8_t k) { return IsPlainKind(k); }
-
-// The same on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
+// NumberOperation on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
 // written on success, nothing on failure.
 template <class Cell>
 [[gnu::always_inline]] inline bool _Numbers(champvar& acc, const Cell& right, uint8_t op, bool negate, Real eps) {
@@ -358,7 +355,7 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
         _CurrentElement(*stored, operand);
       } else if (!o.fNegate) {
         value = stored;  // negation would change the value: only then a copy
-      } else if (_IsPlain(stored->GetKind())) {
+      } else if (IsPlainKind(stored->GetKind())) {
         std::memcpy(&operand, stored, 16);
         operand.fFlag = 0;
       } else {
@@ -389,13 +386,13 @@ bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar*
   if (result.fKind == kCV_Undefined && op == kOpTimes && !negate) {
     // The first operand: handed over, or copied from its storage.
     if (owned) {
-      if (_IsPlain(owned->fKind)) {
+      if (IsPlainKind(owned->fKind)) {
         std::memcpy(&result, owned, 16);
         result.fFlag = 0;
       } else {
         copy2cv(*owned, result);
       }
-    } else if (_IsPlain(value->fKind)) {
+    } else if (IsPlainKind(value->fKind)) {
       std::memcpy(&result, value, 16);
       result.fFlag = 0;
     } else if (!copycv(*value, result)) {
@@ -409,7 +406,7 @@ bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar*
   const sWORD err = do_oper(&result, const_cast<champvar*>(value), op, &out, negate, *fEnv);
   FreeCell(result);
   if (owned) FreeCell(*owned);
-  if (_IsPlain(out.fKind)) std::memcpy(&result, &out, 16);
+  if (IsPlainKind(out.fKind)) std::memcpy(&result, &out, 16);
   else copy2cv(out, result);
   if (err != 0) _Syntax(err);
   return !_Failed();
