@@ -26,6 +26,8 @@ bool VDBQ7TableProxyList::Init(CDBQ7Base* base) {
   fBase = VRefPtr<CDBQ7Base>(base);
   if (!base) return false;
   const sLONG last = std::min<sLONG>(base->GetMaxTableNum(), 32767);
+  // Readers look tables up without the lock: the list never moves, even when tables are added.
+  fTables.reserve(32767);
   fTables.resize(size_t(std::max<sLONG>(last, 0)));
   for (sLONG n = 1; n <= last; ++n) {
     VRefPtr<CDBQ7Table> t = AdoptRef(base->RetainTable(n));

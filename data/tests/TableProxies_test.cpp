@@ -226,4 +226,22 @@ TEST_F(TableProxies, DeletedTableAndTrashedFlag) {
   EXPECT_TRUE(fShop.Table(kCustomers)->GetSubTable(kLinesField));
 }
 
+TEST_F(TableProxies, StructureSynchronisationAddsTablesAndCountsChanges) {
+  CDBQ7Base* base = fShop.Base();
+  VRefPtr<CDBQ7Table> added = AdoptRef(base->CreateTable(TestTableDef("Notes", {{"Text", DBQ7_Text}})));
+  ASSERT_TRUE(added);
+  ASSERT_EQ(VE_OK, base->DeleteField(kKinds, 1));
+  VReleaseList release;
+  sLONG changes = 0;
+  EXPECT_EQ(GetCritHandle(5), nullptr);
+  fShop.Tables().SynchronizeFromDBQ7Structure(false, &changes, release);
+  EXPECT_EQ(changes, 1);
+  ASSERT_TRUE(GetCritHandle(5));
+  EXPECT_EQ(GetLastTableNo(), 5);
+  EXPECT_EQ(GetFieldKind(GetCritHandle(5), 1), 2);
+  EXPECT_EQ(GetFieldKind(fShop.Table(kKinds), 1), 5);
+  ReleaseAll(release);
+  EXPECT_TRUE(release.empty());
+}
+
 }  // namespace q7::test
