@@ -197,4 +197,47 @@ TEST_F(TableFunctions, CommentsUpdateInPlaceAndSurviveReopening) {
   EXPECT_EQ(text, VString("{\\rtf1 Who again}"));
 }
 
+TEST_F(TableFunctions, BadInputGivesNeutralAnswers) {
+  for (const VDBQ7TableProxy* table : {static_cast<VDBQ7TableProxy*>(nullptr), fShop.Table(kCustomers)}) {
+    for (sWORD field : {sWORD(0), sWORD(-1), sWORD(-32768), sWORD(7), sWORD(32767)}) {
+      EXPECT_TRUE(IsFieldEnterable(table, field));
+      EXPECT_TRUE(IsFieldModifiable(table, field));
+      EXPECT_TRUE(IsFieldVisible(table, field));
+      EXPECT_FALSE(IsFieldMandatory(table, field));
+      sLONG list = 0;
+      EXPECT_FALSE(IsFieldEnumerated(table, field, &list));
+      EXPECT_EQ(list, -1);
+      EXPECT_FALSE(IsFieldMultiLine(table, field));
+      EXPECT_FALSE(IsFieldStyledText(table, field));
+      EXPECT_EQ(GetFieldLegacyAttributes(table, field), 0x0C00);
+      VString text("x");
+      EXPECT_FALSE(GetFieldTipText(table, field, text));
+      EXPECT_TRUE(text.IsEmpty());
+      text = "x";
+      EXPECT_FALSE(GetFieldComment(table, field, text));
+      EXPECT_TRUE(text.IsEmpty());
+      EXPECT_FALSE(IsFieldLinkAutoCreate(table, field));
+      EXPECT_EQ(GetFieldLinkExtraProperties(table, field), nullptr);
+      VDBQ7TableProxy* dest = fShop.Table(1);
+      sWORD destField = 3;
+      EXPECT_FALSE(GetFieldLinkDestination(table, field, &dest, &destField));
+      EXPECT_EQ(dest, nullptr);
+      EXPECT_EQ(destField, 0);
+      SetFieldComment(table, field, VString("a"), VString("a"), nullptr);
+    }
+  }
+  EXPECT_EQ(FindFieldNoByName(nullptr, VString("@")), 0);
+  EXPECT_EQ(GetFirstVisibleFieldNo(nullptr), 0);
+  // A refused name with its alert asked (the dialog service is closed: nothing shows).
+  EXPECT_FALSE(IsGoodTableName(VString(""), true, nullptr));
+  EXPECT_FALSE(IsGoodTableName(VString("Orders"), true, fShop.Table(kCustomers)));
+  // Without a running database every name is accepted and no table is found.
+  ClearApplicationTables();
+  EXPECT_TRUE(IsGoodTableName(VString("Orders"), true, nullptr));
+  EXPECT_EQ(FindTableNoByName(VString("Orders")), 0);
+  VString name("x");
+  GetFieldKindName(kFieldAlpha, name);  // no localization: untouched
+  EXPECT_EQ(name, VString("x"));
+}
+
 }  // namespace q7::test

@@ -61,6 +61,7 @@ TEST_F(Records, EveryKindWrittenIsReadBackBySqlite) {
       {kFloat, new VReal(0.25)},      {kTime, when.Clone()},          {kDuration, lasting.Clone()},
       {kAlpha, new VString("abc")},   {kLongAlpha, new VString("long")}, {kText, new VString("é text")},
       {kUUIDField, id.Clone()},       {kBlob, new VBlobWithPtr(bytes, 3)}, {kObject, new VString("{\"a\":1}")},
+      {kPicture, new VBlobWithPtr(bytes, 2)},
   };
   for (const Case& c : cases) EXPECT_EQ(fRecord->SetFieldVValue(c.field, c.value, kRecordTakesValue), 0) << c.field;
   EXPECT_TRUE(fRecord->IsNewRecord());
@@ -71,8 +72,8 @@ TEST_F(Records, EveryKindWrittenIsReadBackBySqlite) {
   EXPECT_TRUE(fRecord->IsOrWasNewRecord());
   EXPECT_FALSE(fRecord->ReserveRecordNumber());  // a saved record is not asked again
   EXPECT_EQ(Sqlite3(fShop.Path("app.Q7D"),
-                    "SELECT F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,hex(F14),hex(F15),F16 FROM T4"),
-            "1|7|-12|123456|1099511627776|2.5|0.25|1700000000123|90061000|abc|long|é text|"
+                    "SELECT F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,hex(F13),hex(F14),hex(F15),F16 FROM T4"),
+            "1|7|-12|123456|1099511627776|2.5|0.25|1700000000123|90061000|abc|long|é text|0102|"
             "00112233445566778899AABBCCDDEEFF|0102FE|{\"a\":1}\n");
 }
 
