@@ -81,6 +81,30 @@ TEST_F(DBQ7StructureChangesTest, FieldsAddedDeletedAndRetypedMoveTheStamps) {
   ASSERT_EQ(VE_OK, fBase->OpenDataFile(Path("app.Q7D")));
 }
 
+TEST_F(DBQ7StructureChangesTest, RecordsOlderThanAnAddedFieldKeepItsValue) {
+  const sLONG id = AddLine(1, "first", 3);
+  VRefPtr<CDBQ7Record> old = AdoptRef(fLines->LoadRecord(id, DBQ7_ReadWrite, fBC.Get()));
+  VRefPtr<CDBQ7Record> made = AdoptRef(fLines->NewRecord(fBC.Get()));
+  ASSERT_TRUE(old && made);
+  DBQ7FieldDef note;
+  note.fName = "note";
+  note.fKind = DBQ7_String;
+  VRefPtr<CDBQ7Field> added = AdoptRef(fBase->AddField(2, note));
+  ASSERT_TRUE(added);
+  {
+    VRefPtr<CDBQ7Record> now = AdoptRef(fLines->LoadRecord(id, DBQ7_ReadWrite, fBC.Get()));
+    ASSERT_TRUE(now);
+    ASSERT_EQ(VE_OK, now->SetString(4, VString("kept")));
+    ASSERT_EQ(VE_OK, now->Save());
+  }
+  // Saving the records made before the field was added clears nothing of it.
+  ASSERT_EQ(VE_OK, old->SetLong(3, 9));
+  ASSERT_EQ(VE_OK, old->Save());
+  ASSERT_EQ(VE_OK, made->SetLong(1, 2));
+  ASSERT_EQ(VE_OK, made->Save());
+  EXPECT_EQ(Shell("sqlite3 " + Path("app.Q7D") + " \"SELECT F3, F4 FROM T2 ORDER BY rowid\""), "9|kept\n|\n");
+}
+
 TEST_F(DBQ7StructureChangesTest, RenamingChecksTheName) {
   ASSERT_EQ(VE_OK, fLines->SetName(VString("Rows")));
   EXPECT_EQ(fLines->GetName(), VString("Rows"));
