@@ -17,6 +17,11 @@ constexpr size_t kRoomForNewFields = 1000;
 
 }  // namespace
 
+std::unique_lock<std::recursive_mutex> VDBQ7TableProxy::_Lock() const {
+  return fDatabase ? std::unique_lock<std::recursive_mutex>(fDatabase->GetStructureLock())
+                   : std::unique_lock<std::recursive_mutex>();
+}
+
 // --- construction ---------------------------------------------------------------------
 
 VDBQ7TableProxy::VDBQ7TableProxy(VDBQ7TableProxyList* database, CDBQ7Table* table) : fDatabase(database), fTable(table) {
@@ -99,20 +104,20 @@ CDBQ7Field* VDBQ7TableProxy::RetainDBQ7Field(sWORD field) const {
 }
 
 void VDBQ7TableProxy::GetValidFields(std::vector<sWORD>& out) const {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   out.clear();
   for (sWORD n = 1; n <= fFieldCount; ++n)
     if (fEntries[size_t(n - 1)].fField) out.push_back(n);
 }
 
 VDBQ7TableProxy* VDBQ7TableProxy::GetSubTable(sWORD field) const {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   const critere* e = GetEntry(field);
   return e ? e->fSubTable : nullptr;
 }
 
 sWORD VDBQ7TableProxy::FindSubTable(const VDBQ7TableProxy* subTable) const {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   if (!subTable) return 0;
   for (sWORD n = 1; n <= fFieldCount; ++n)
     if (fEntries[size_t(n - 1)].fSubTable == subTable) return n;
@@ -120,13 +125,13 @@ sWORD VDBQ7TableProxy::FindSubTable(const VDBQ7TableProxy* subTable) const {
 }
 
 void VDBQ7TableProxy::GetFieldsStamps(std::vector<sLONG>& out) const {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   out.clear();
   for (const critere& e : fEntries) out.push_back(e.fStamp);
 }
 
 bool VDBQ7TableProxy::MatchUUID(const VUUID& id) const {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   return fTable && fTable->GetUUID() == id;
 }
 
@@ -173,7 +178,7 @@ void VDBQ7TableProxy::_RefreshTableExtraProperties() {
 }
 
 void VDBQ7TableProxy::SynchronizeFromDBQ7Table(bool force, bool* outChanged, sLONG* ioChanges, VReleaseList& release) {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   if (outChanged) *outChanged = false;
   if (!fTable) return;
   const sLONG stamp = fTable->GetStamp();
@@ -278,7 +283,7 @@ bool VDBQ7TableProxy::_DisconnectFromConvertedSubTable(VDBQ7TableProxy* master, 
 }
 
 bool VDBQ7TableProxy::SynchronizeDeletedDBQ7Table(const VUUID& id, VReleaseList& release) {
-  std::lock_guard<std::recursive_mutex> lock(fDatabase->GetStructureLock());
+  auto lock = _Lock();
   if (!fTable || fTable->GetUUID() != id) return false;
   for (critere& e : fEntries)
     if (e.fField) _CutEntry(e, release);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "platform/bedrock/kernel/VObject.h"
@@ -111,6 +112,8 @@ class VDBQ7TableProxy : public vkit::VObject {
   // A subtable proxy presenting a table under a master.
   VDBQ7TableProxy(VDBQ7TableProxy* master, VDBQ7TableProxy* presented);
 
+  // The database's structure lock (none for a proxy without database).
+  std::unique_lock<std::recursive_mutex> _Lock() const;
   void _RefreshTableExtraProperties();
   void _ReadTableExtraProperties();
   void _RefreshOneField(vkit::CDBQ7Field* field, sLONG* ioChanges, VReleaseList& release);

@@ -97,6 +97,19 @@ TEST_F(TableProxies, BadInputGivesNeutralAnswers) {
       }
     }
   }
+  // A proxy without database nor engine table answers as a deleted table.
+  VDBQ7TableProxy lone(static_cast<VDBQ7TableProxyList*>(nullptr), nullptr);
+  std::vector<sWORD> fields{1};
+  lone.GetValidFields(fields);
+  EXPECT_TRUE(fields.empty());
+  EXPECT_EQ(lone.GetFieldCount(), 0);
+  EXPECT_FALSE(lone.MatchUUID(VUUID()));
+  EXPECT_FALSE(lone.SetTrashedFlag(true, nullptr));
+  VReleaseList release;
+  bool changed = true;
+  lone.SynchronizeFromDBQ7Table(true, &changed, nullptr, release);
+  EXPECT_FALSE(changed);
+  EXPECT_TRUE(lone.BuildSubTableProxies(nullptr));  // no subtable field to resolve
   VString name("x");
   GetName(nullptr, name);
   EXPECT_TRUE(name.IsEmpty());
