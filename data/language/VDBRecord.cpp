@@ -33,17 +33,6 @@ uint8_t NullCellKind(const VDBQ7TableProxy* table, sWORD field, sWORD* outLength
 
 }  // namespace
 
-// --- the table context's null record ----------------------------------------------------
-
-VDBTableContext::~VDBTableContext() {
-  if (fNullRecord) fNullRecord->Release();
-}
-
-VDBRecord* VDBTableContext::GetDefaultNullRecord() {
-  if (!fNullRecord) fNullRecord = new VDBRecord_null(this);
-  return fNullRecord;
-}
-
 // --- shared -----------------------------------------------------------------------------
 
 bool VDBRecord::IsValidField(sWORD field) const {

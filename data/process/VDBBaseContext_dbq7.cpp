@@ -1,0 +1,106 @@
+#include "data/language/VDBRecord.h"
+#include "data/process/VDBBaseContext_dbq7.h"
+
+#include "data/TableProxies.h"
+#include "data/process/ITriggerHost.h"
+#include "data/process/VDBTableContext_dbq7.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "platform/dbq7/CDBQ7Context.h"
+
+namespace q7 {
+
+using namespace vkit;
+
+VDBBaseContext_dbq7::VDBBaseContext_dbq7(const VDBQ7TableProxyList* tables, CDBQ7BaseContext* context,
+                                         ITriggerHost* triggers)
+    : VDBBaseContext(tables), fContext(context), fTriggers(triggers) {}
+
+VDBBaseContext_dbq7::~VDBBaseContext_dbq7() {
+  ReleaseDependencies();
+  if (fContext && fContext->GetOwner() && fContext->GetOwner()->GetLanguageContext() == fLanguage)
+    fContext->GetOwner()->SetLanguageContext(nullptr);
+}
+
+void VDBBaseContext_dbq7::SetLanguageContext(VDBLanguageContext* language) {
+  fLanguage = language;
+  if (fContext && fContext->GetOwner()) fContext->GetOwner()->SetLanguageContext(language);
+}
+
+VDBTableContext* VDBBaseContext_dbq7::DoCreateTableContext(VDBQ7TableProxy* table) {
+  VRefPtr<CDBQ7Table> engine = AdoptRef(table->RetainDBQ7Table());
+  return engine ? new VDBTableContext_dbq7_Table(this, table) : nullptr;
+}
+
+bool VDBBaseContext_dbq7::StartTransaction() { return fContext && fContext->StartTransaction(0) == VE_OK; }
+bool VDBBaseContext_dbq7::CommitTransaction() { return fContext && fContext->CommitTransaction() == VE_OK; }
+bool VDBBaseContext_dbq7::RollBackTransaction() { return fContext && fContext->RollBackTransaction() == VE_OK; }
+sLONG VDBBaseContext_dbq7::GetTransactionLevel() const { return fContext ? fContext->CurrentTransactionLevel() : 0; }
+bool VDBBaseContext_dbq7::CurrentTransActive() const {
+  return fContext && fContext->IsTransactionActive() && !fContext->IsTransactionPaused();
+}
+
+void VDBBaseContext_dbq7::GetCurrentRecords(std::vector<CDBQ7Record*>& out) {
+  for (sWORD t = 1; t <= GetLastTableNo(GetTables()); ++t)
+    if (VDBTableContext* context = GetTableContext(t, false))
+      if (CDBQ7Record* r = context->GetCurrentRecord()->GetDBQ7Record()) out.push_back(r);
+}
+
+void VDBBaseContext_dbq7::PauseTransaction() {
+  if (!fContext) return;
+  std::vector<CDBQ7Record*> records;
+  GetCurrentRecords(records);
+  fContext->PauseTransaction(records);
+}
+
+void VDBBaseContext_dbq7::ResumeTransaction() {
+  if (!fContext) return;
+  std::vector<CDBQ7Record*> records;
+  GetCurrentRecords(records);
+  fContext->ResumeTransaction(records);
+}
+
+void VDBBaseContext_dbq7::SetForcedLinksAuto(bool manyToOne, bool oneToMany) {
+  VDBBaseContext::SetForcedLinksAuto(manyToOne, oneToMany);
+  if (!fContext) return;
+  fContext->SetAllRelationsToAutomatic(true, manyToOne);
+  fContext->SetAllRelationsToAutomatic(false, oneToMany);
+}
+
+namespace {
+// A method's result as the 16-bit answer of a trigger.
+sWORD TriggerAnswer(const champvar& cell) {
+  switch (cell.fKind) {
+    case kCV_Real: return sWORD(cell.GetReal());
+    case kCV_Short: return cell.GetShort();
+    case kCV_Long: return sWORD(cell.GetLong());
+    case kCV_Long8: return sWORD(cell.GetLong8());
+    case kCV_Boolean: return cell.GetBool() ? 1 : 0;
+    default: return 0;
+  }
+}
+}  // namespace
+
+sWORD VDBBaseContext_dbq7::CallTrigger(VDBLanguageContext* language, VDBRecord* record, uint8_t action) {
+  VDBTableContext* table = record ? record->GetTableContext() : nullptr;
+  VDBQ7TableProxy* proxy = table ? table->GetTable() : nullptr;
+  if (!proxy || !fTriggers || !fTriggers->IsTriggerDefined(proxy, action) || !proxy->AreTriggersActive() ||
+      !fTriggers->AreAllTriggersEnabled())
+    return 0;
+  PushTrigger({record->GetRecordNumber(), action, table->GetTableNumber()});
+  table->PushCurrentRecordInternally();
+  table->SetCurrentRecord(record);
+  const uint16_t stamp = table->GetCurrentRecordStamp();
+  champvar result{};
+  result.fKind = kCV_Undefined;
+  const sLONG code = fTriggers->ExecuteTrigger(language, proxy, action, result);
+  sWORD answer = code == 0 ? TriggerAnswer(result) : sWORD(code);
+  if (table->GetCurrentRecordStamp() != stamp && answer == 0)
+    procerr4(language, 0, kErrQ7_TriggerChangedRecord, table->GetTableNumber(), record->GetRecordNumber());
+  table->PullCurrentRecordInternally();
+  if (language) language->HideDebugWindow();
+  PopTrigger();
+  return answer;
+}
+
+}  // namespace q7
