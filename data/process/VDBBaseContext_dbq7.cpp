@@ -1,12 +1,17 @@
 #include "data/language/VDBRecord.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include "app/processes/VQ7TaskConcrete.h"
 #include "data/TableProxies.h"
 #include "data/process/ITriggerHost.h"
 #include "data/process/VDBTableContext_dbq7.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/dbq7/CDBQ7Context.h"
+#include "platform/dbq7/DBQ7BagKeys.h"
 
 namespace q7 {
 
@@ -101,6 +106,22 @@ sWORD VDBBaseContext_dbq7::CallTrigger(VDBLanguageContext* language, VDBRecord* 
   if (language) language->HideDebugWindow();
   PopTrigger();
   return answer;
+}
+
+void VDBBaseContext_dbq7::UpdateDBQ7BaseContextExtraData(CDBQ7BaseContext* context, VQ7TaskConcrete* task,
+                                                         bool onlyIfMissing) {
+  CDBQ7Context* owner = context ? context->GetOwner() : nullptr;
+  if (!owner || !task) return;
+  if (onlyIfMissing && !owner->GetExtraData().empty()) return;
+  std::vector<std::pair<VString, VString>> data;
+  auto add = [&](const VString& key, const std::string& value) { data.emplace_back(key, VString(value.c_str())); };
+  add(DBQ7BagKeys::task_id.GetName(), std::to_string(task->GetProcessNumber()));
+  if (const passwd* user = getpwuid(geteuid())) add(DBQ7BagKeys::user_name.GetName(), user->pw_name);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) add(DBQ7BagKeys::host_name.GetName(), host);
+  add(DBQ7BagKeys::task_name.GetName(), task->GetTask() ? task->GetTask()->GetName().ToUTF8() : std::string());
+  add(DBQ7BagKeys::is_remote_context.GetName(), "false");
+  owner->SetExtraData(std::move(data));
 }
 
 }  // namespace q7

@@ -10,6 +10,7 @@
 namespace q7 {
 
 class ITriggerHost;
+class VQ7TaskConcrete;
 class VDBRecord;
 
 class VDBBaseContext_dbq7 : public VDBBaseContext {
@@ -39,6 +40,12 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
   // Runs the table's trigger for the record (action 1 to 3) in this process: 0 accepts.
   // A trigger that leaves another record current and accepts raises -9938.
   sWORD CallTrigger(VDBLanguageContext* language, VDBRecord* record, uint8_t action);
+
+  // Tells the engine who works through a base context (shown to those who find one of its
+  // records locked): the process's number and name, the system user and the machine.
+  // With onlyIfMissing, data already given is kept.
+  static void UpdateDBQ7BaseContextExtraData(vkit::CDBQ7BaseContext* context, VQ7TaskConcrete* task,
+                                             bool onlyIfMissing);
 
  protected:
   VDBTableContext* DoCreateTableContext(VDBQ7TableProxy* table) override;

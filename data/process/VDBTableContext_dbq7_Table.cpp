@@ -339,12 +339,12 @@ sLONG VDBTableContext_dbq7_Table::WhoLockedCurrentRecord(sLONG* outProcess, sLON
   const sLONG status = fEngineTable->WhoLockedRecord(current->GetID(), GetDBQ7BaseContext(), nullptr, &info);
   if (status == 0) return 0;
   for (const auto& [key, value] : info) {
-    const std::string k = key.ToUTF8();
-    if (k == "task_id" && outProcess) *outProcess = sLONG(std::strtol(value.ToUTF8().c_str(), nullptr, 10));
-    else if (k == "userq7_id" && outUser) *outUser = sLONG(std::strtol(value.ToUTF8().c_str(), nullptr, 10));
-    else if (k == "user_name") outUserName = value;
-    else if (k == "host_name") outHostName = value;
-    else if (k == "task_name") outProcessName = value;
+    auto number = [&] { return sLONG(std::strtol(value.ToUTF8().c_str(), nullptr, 10)); };
+    if (key == DBQ7BagKeys::task_id.GetName()) { if (outProcess) *outProcess = number(); }
+    else if (key == DBQ7BagKeys::userq7_id.GetName()) { if (outUser) *outUser = number(); }
+    else if (key == DBQ7BagKeys::user_name.GetName()) outUserName = value;
+    else if (key == DBQ7BagKeys::host_name.GetName()) outHostName = value;
+    else if (key == DBQ7BagKeys::task_name.GetName()) outProcessName = value;
   }
   return status;
 }

@@ -3,8 +3,6 @@
 // processes; "LockedSet"; the read-only block; triggers; named sets and selections.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "data/language/RecordNumbers.h"
 #include "data/language/VNamedSelection.h"
 #include "data/language/VNamedSet.h"
@@ -15,6 +13,7 @@
 #include "data/process/VBQ7TriggerManager.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 #include "data/process/VDBTableContext_dbq7.h"
+#include "data/process/tests/ProcessData.h"
 #include "data/tests/ShopStructure.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageRoot.h"
@@ -30,35 +29,6 @@ namespace q7::test {
 namespace {
 
 using namespace vkit;
-
-// One process's data state: an engine context of its own, its base context and a
-// language context that holds it.
-struct Process {
-  Process(TestStructure& shop, ITriggerHost* triggers = nullptr) {
-    fEngine = AdoptRef(shop.Base()->NewContext());
-    VRefPtr<CDBQ7BaseContext> bc = AdoptRef(fEngine->RetainDataBaseContext(shop.Base()));
-    fBase = AdoptRef(new VDBBaseContext_dbq7(&shop.Tables(), bc.Get(), triggers));
-    fRoot = AdoptRef(new VDBLanguageRoot(true));
-    fLanguage = AdoptRef(fRoot->CreateContext(fBase.Get(), nullptr, "en"));
-    fBase->SetLanguageContext(fLanguage.Get());
-  }
-  ~Process() {
-    fBase->SetLanguageContext(nullptr);
-    fBase->ReleaseDependencies();
-  }
-  VDBTableContext_dbq7_Table* Table(sWORD n) {
-    return static_cast<VDBTableContext_dbq7_Table*>(fBase->GetTableContext(n, true));
-  }
-  VRefPtr<VNamedSet> Set(const char* name) {
-    VNamedSetList* list = GetProcessSetList(fLanguage.Get(), false);
-    return list ? list->GetNamedSet(VString(name)) : VRefPtr<VNamedSet>();
-  }
-
-  VRefPtr<CDBQ7Context> fEngine;
-  VRefPtr<VDBBaseContext_dbq7> fBase;
-  VRefPtr<VDBLanguageRoot> fRoot;
-  VRefPtr<VDBLanguageContext> fLanguage;
-};
 
 class TableContexts : public ::testing::Test {
  protected:
@@ -266,54 +236,18 @@ TEST_F(TableContexts, NestedTransactionsRollBackAndCommit) {
   EXPECT_EQ(Count(kCustomers), "5\n");
 }
 
-// Two processes, the second on its own thread as a preemptive process is: the record held
-// by the first loads read-only in the second, which learns who holds it, and can change it
-// once the first lets go. Deleting a selection that holds it leaves it in "LockedSet".
-TEST_F(TableContexts, RecordLocksBetweenProcesses) {
-  Process first(fShop), second(fShop);
-  first.fEngine->SetExtraData({{VString("task_id"), VString("7")}, {VString("task_name"), VString("Holder")}});
-  AddCustomers(first, 3);
-  VDBTableContext_dbq7_Table* held = first.Table(kCustomers);
-  held->AllRecords(0);
-  ASSERT_TRUE(held->GotoSelectedRecord(0, 0));
-  ASSERT_FALSE(held->IsCurrentRecordReadOnly());
-  const sLONG record = held->GetCurrentLoadedRecordNumber();
-  std::thread([&] {
-    VDBTableContext_dbq7_Table* t = second.Table(kCustomers);
-    ASSERT_TRUE(t->GotoRecord(record, 0));
-    EXPECT_TRUE(t->IsCurrentRecordReadOnly());
-    sLONG process = 0, user = 0;
-    VString userName, host, name;
-    EXPECT_EQ(t->WhoLockedCurrentRecord(&process, &user, userName, host, name), 1);
-    EXPECT_EQ(process, 7);
-    EXPECT_EQ(name.ToUTF8(), "Holder");
-    t->AllRecords(0);
-    ASSERT_TRUE(t->DeleteSelectedRecords(second.fLanguage.Get()));
-    VRefPtr<VNamedSet> locked = second.Set("LockedSet");
-    ASSERT_TRUE(locked);
-    EXPECT_EQ(locked->Count(), 1);
-    EXPECT_TRUE(locked->IsSelected(record));
-  }).join();
-  EXPECT_EQ(Count(kCustomers), "1\n");
-  held->UnloadCurrentRecord(false);  // lets go
-  std::thread([&] {
-    VDBTableContext_dbq7_Table* t = second.Table(kCustomers);
-    ASSERT_TRUE(t->GotoRecord(record, 0));
-    EXPECT_FALSE(t->IsCurrentRecordReadOnly());
-    champvar v;
-    BuildEmptyCV(kCV_Long, 0, v);
-    v.SetLong(77);
-    ASSERT_EQ(0, setcrit(fShop.Table(kCustomers), kCode, v, second.fLanguage.Get()));
-    EXPECT_TRUE(t->SaveCurrentRecord(0));
-  }).join();
-  EXPECT_EQ(Sqlite3(fShop.Path("app.Q7D"), "select F2 from T1"), "77\n");
-  // A read-only table reports its whole selection as locked.
-  VDBTableContext_dbq7_Table* t = first.Table(kCustomers);
+TEST_F(TableContexts, AReadOnlyTableReportsItsWholeSelectionAsLocked) {
+  Process p(fShop);
+  AddCustomers(p, 2);
+  VDBTableContext_dbq7_Table* t = p.Table(kCustomers);
   t->SetReadOnly(true);
   t->AllRecords(0);
-  ASSERT_TRUE(t->DeleteSelectedRecords(first.fLanguage.Get()));
-  EXPECT_EQ(first.Set("LockedSet")->Count(), 1);
-  EXPECT_EQ(Count(kCustomers), "1\n");
+  EXPECT_TRUE(t->IsCurrentRecordReadOnly());
+  ASSERT_TRUE(t->DeleteSelectedRecords(p.fLanguage.Get()));
+  EXPECT_EQ(p.Set("LockedSet")->Count(), 2);
+  EXPECT_EQ(t->GetDBQ7Selection(), nullptr);
+  EXPECT_EQ(Count(kCustomers), "2\n");
+  EXPECT_FALSE(t->DeleteRecord(1));
 }
 
 TEST_F(TableContexts, ReadOnlyStatesBlock) {
