@@ -34,6 +34,7 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
   void SetLanguageContext(VDBLanguageContext* language);
   VDBLanguageContext* GetLanguageContext() const { return fLanguage; }
   ITriggerHost* GetTriggerHost() const { return fTriggers; }
+  void SetTriggerHost(ITriggerHost* triggers) { fTriggers = triggers; }
 
   // The engine records current in the table contexts.
   void GetCurrentRecords(std::vector<vkit::CDBQ7Record*>& out);
