@@ -131,26 +131,25 @@ bool VDBTableContext_dbq7::PopCurrentRecordInternally() {
 bool VDBTableContext_dbq7::_SaveRecord(CDBQ7Record* record) {
   if (!record) return false;
   if ((!record->IsModified() && !record->IsNew()) || record->IsReadOnly()) return true;
-  VError err;
-  {
-    StErrorContextInstaller errors(true);
-    err = record->Save();
-    if (err != VE_OK) {
-      // The engine's refusals the language reports by number, beside the engine's own.
-      VErrorContext* ctx = errors.GetContext();
-      auto has = [&](VError code) {
-        for (const auto& e : ctx->GetErrors())
-          if (e->GetError() == code) return true;
-        return err == code;
-      };
-      sWORD number = has(VE_DBQ7_DUPLICATE_KEY)     ? kErrQ7_DuplicateKey
-                     : has(VE_DBQ7_NULL_NOT_ALLOWED) ? kErrQ7_NullNotAllowed
-                     : has(VE_DBQ7_CANNOT_SAVE_RECORD) ? kErrQ7_CannotSave
-                                                       : 0;
-      if (number) ctx->PushError(AdoptRef<VErrorBase>(new VErrorQ7_generic(number)).Get());
-    }
-  }
-  return err == VE_OK;
+  // The engine's errors of this save are those it adds to the current scope; its refusals
+  // the language reports by number, beside them.
+  VErrorContext* scope = VErrorTaskContext::GetCurrent()->GetLastContext();
+  const size_t before = scope->GetErrorCount();
+  const VError err = record->Save();
+  if (err == VE_OK) return true;
+  auto has = [&](VError code) {
+    if (err == code) return true;
+    const auto& errors = scope->GetErrors();
+    for (size_t i = before; i < errors.size(); ++i)
+      if (errors[i]->GetError() == code) return true;
+    return false;
+  };
+  const sWORD number = has(VE_DBQ7_DUPLICATE_KEY)     ? kErrQ7_DuplicateKey
+                       : has(VE_DBQ7_NULL_NOT_ALLOWED) ? kErrQ7_NullNotAllowed
+                       : has(VE_DBQ7_CANNOT_SAVE_RECORD) ? kErrQ7_CannotSave
+                                                         : 0;
+  if (number) ThrowErrorAndReleaseNoDisplay(new VErrorQ7_generic(number));
+  return false;
 }
 
 }  // namespace q7
