@@ -6,7 +6,10 @@
 // -1 meaning none; record numbers are the language's 32-bit numbers.
 #pragma once
 
+#include <set>
+
 #include "data/VDBQ7TableProxy.h"
+#include "data/language/RecordNumbers.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 
@@ -102,7 +105,31 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual vkit::CDBQ7BaseContext* GetDBQ7BaseContext() const { return nullptr; }
   virtual vkit::CDBQ7Selection* GetDBQ7Selection() const { return nullptr; }
   virtual void SetDBQ7Selection(vkit::CDBQ7Selection* selection) {}
+  // --- automatic relations, known by the field of this table where they start
+  virtual bool WithAutoManyToOneLink(sWORD field) const { return false; }
+  virtual bool WithAutoOneToManyLink(sWORD field) const { return false; }
+  virtual ELinkAutoLoadState GetAutoAller(sWORD field) const { return kLinkKeep; }
+  virtual ELinkAutoLoadState GetAutoRetour(sWORD field) const { return kLinkKeep; }
+  // kLinkKeep leaves a direction as it is.
+  virtual bool SetLinkAutoLoad(sWORD field, ELinkAutoLoadState manyToOne, ELinkAutoLoadState oneToMany) {
+    return false;
+  }
+  virtual void SetLinkAutoLoadAllFields(ELinkAutoLoadState manyToOne, ELinkAutoLoadState oneToMany) {}
+  virtual bool IsAutoOneToManyLinkTarget(sWORD field) const { return false; }
+  virtual void ActivateAutomaticLinks(bool manyToOne, bool oneToMany, bool flag) {}
+  virtual void ActivateOneToManyLinks() {}
+  virtual void ActivateOneToManyLinks(sWORD field, bool flag) {}
+  virtual void ActivateManyToOneLink(sWORD field, bool flag) {}
+  // The context at the "one" side of the relation starting at field, and that side's field.
+  virtual VDBTableContext* GetLinkDestination(sWORD field, sWORD* outDestinationField) {
+    if (outDestinationField) *outDestinationField = 0;
+    return nullptr;
+  }
+  virtual void ExcludeFromAutoLinkActivation() {}
+  virtual void IncludeInAutoLinkActivation() {}
   virtual bool IsExcludedFromAutoLinkActivation() const { return true; }
+  virtual void GetAutomaticManyToOneContexts(std::set<VDBTableContext*>& out) const { out.clear(); }
+  virtual void GetAutomaticOneToManyContexts(std::set<VDBTableContext*>& out) const { out.clear(); }
   // The answer for a table without an engine selection (see the .cpp).
   virtual bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function,
                                             vkit::CDBQ7Selection* selection, champvar& result);
@@ -165,6 +192,8 @@ class VDBTableContext_void : public VDBTableContext {
   bool PopCurrentRecordInternally() override { return true; }
   bool DetachCurrentRecord() override { return true; }
   bool IsExcludedFromAutoLinkActivation() const override { return false; }
+  bool SetLinkAutoLoad(sWORD, ELinkAutoLoadState, ELinkAutoLoadState) override { return true; }
+  VDBTableContext* GetLinkDestination(sWORD, sWORD*) override { return nullptr; }
   bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result) override;
 
  private:

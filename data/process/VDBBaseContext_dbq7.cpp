@@ -72,6 +72,21 @@ void VDBBaseContext_dbq7::SetForcedLinksAuto(bool manyToOne, bool oneToMany) {
   fContext->SetAllRelationsToAutomatic(false, oneToMany);
 }
 
+void VDBBaseContext_dbq7::InstallCachedRecords(std::vector<CachedRelatedRecord>& records) {
+  for (CachedRelatedRecord& entry : records) {
+    auto* table = dynamic_cast<VDBTableContext_dbq7_Table*>(GetTableContext(sWORD(entry.fTable), true));
+    if (!table || table->IsExcludedFromAutoLinkActivation()) continue;
+    table->SetDBQ7Selection(entry.fSelection.Get());  // the stamp moves when it differs
+    CDBQ7Record* current = table->GetCurrentDBQ7Record();
+    if (entry.fRecord && current && entry.fRecord->GetID() == current->GetID() && entry.fRecord->IsReadOnly() &&
+        !current->IsReadOnly()) {
+      table->SetPosition(1);  // the record held for writing stays
+      continue;
+    }
+    table->InstallRelatedRecord(entry.fRecord ? 1 : 0, entry.fRecord.Get());
+  }
+}
+
 namespace {
 // A method's result as the 16-bit answer of a trigger.
 sWORD TriggerAnswer(const champvar& cell) {

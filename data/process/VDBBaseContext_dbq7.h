@@ -6,6 +6,7 @@
 #include "data/language/VDBBaseContext.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
+#include "platform/dbq7/DBQ7CachedRelatedRecord.h"
 
 namespace q7 {
 
@@ -38,6 +39,9 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
 
   // The engine records current in the table contexts.
   void GetCurrentRecords(std::vector<vkit::CDBQ7Record*>& out);
+  // Records the engine loaded through automatic relations become current in their tables'
+  // contexts (tables excluded from activation are left alone).
+  void InstallCachedRecords(std::vector<vkit::CachedRelatedRecord>& records);
   // Runs the table's trigger for the record (action 1 to 3) in this process: 0 accepts.
   // A trigger that leaves another record current and accepts raises -9938.
   sWORD CallTrigger(VDBLanguageContext* language, VDBRecord* record, uint8_t action);

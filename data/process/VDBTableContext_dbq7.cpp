@@ -45,10 +45,19 @@ uint32_t VDBTableContext_dbq7::GetCurrentRecordFieldStamp(sWORD field) const {
   return (uint32_t(fRecordStamp) << 16) ^ r->GetFieldModificationStamp(field);
 }
 
-bool VDBTableContext_dbq7::IsCurrentRecordModified(bool) const {
-  // Automatic relations are not followed here yet: only this table's record counts.
-  CDBQ7Record* r = GetCurrentDBQ7Record();
-  return r && (r->IsModified() || r->IsNew()) && !r->IsReadOnly();
+namespace {
+bool IsChanged(const CDBQ7Record* r) { return r && (r->IsModified() || r->IsNew()) && !r->IsReadOnly(); }
+}  // namespace
+
+bool VDBTableContext_dbq7::IsCurrentRecordModified(bool withRelated) const {
+  if (IsChanged(GetCurrentDBQ7Record())) return true;
+  if (!withRelated) return false;
+  // A record loaded through an automatic many-to-one relation (or one of its own) counts.
+  std::set<VDBTableContext*> related;
+  GetAutomaticManyToOneContexts(related);
+  for (VDBTableContext* other : related)
+    if (IsChanged(other->GetCurrentRecord()->GetDBQ7Record())) return true;
+  return false;
 }
 
 bool VDBTableContext_dbq7::IsCurrentRecordReadOnly() const {

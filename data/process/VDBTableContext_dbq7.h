@@ -14,6 +14,7 @@
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Selection.h"
 #include "platform/dbq7/CDBQ7Table.h"
+#include "platform/dbq7/DBQ7CachedRelatedRecord.h"
 
 namespace vkit {
 class CDBQ7Set;
@@ -65,9 +66,31 @@ class VDBTableContext_dbq7 : public VDBTableContext {
   vkit::CDBQ7Table* GetDBQ7Table() const override { return fEngineTable.Get(); }
   vkit::CDBQ7BaseContext* GetDBQ7BaseContext() const override;
 
+  // Automatic relations (VDBTableContext_dbq7_Relations.cpp).
+  bool WithAutoManyToOneLink(sWORD field) const override;
+  bool WithAutoOneToManyLink(sWORD field) const override;
+  ELinkAutoLoadState GetAutoAller(sWORD field) const override;
+  ELinkAutoLoadState GetAutoRetour(sWORD field) const override;
+  bool SetLinkAutoLoad(sWORD field, ELinkAutoLoadState manyToOne, ELinkAutoLoadState oneToMany) override;
+  void SetLinkAutoLoadAllFields(ELinkAutoLoadState manyToOne, ELinkAutoLoadState oneToMany) override;
+  bool IsAutoOneToManyLinkTarget(sWORD field) const override;
+  void ActivateAutomaticLinks(bool manyToOne, bool oneToMany, bool flag) override;
+  void ActivateOneToManyLinks() override;
+  void ActivateOneToManyLinks(sWORD field, bool flag) override;
+  void ActivateManyToOneLink(sWORD field, bool flag) override;
+  VDBTableContext* GetLinkDestination(sWORD field, sWORD* outDestinationField) override;
+  void GetAutomaticManyToOneContexts(std::set<VDBTableContext*>& out) const override;
+  void GetAutomaticOneToManyContexts(std::set<VDBTableContext*>& out) const override;
+
   // The engine record of the current record, or none.
   vkit::CDBQ7Record* GetCurrentDBQ7Record() const;
   int64_t GetPosition() const { return fPosition; }
+  // A record the engine loaded with another (through an automatic relation) becomes current.
+  void InstallRelatedRecord(int64_t position, vkit::CDBQ7Record* record) { _SetCurrentRecord(position, record); }
+  void SetPosition(int64_t position) { fPosition = position; }
+  // Saves the current records of the automatic "one" sides, depth first; visited holds the
+  // contexts already done.
+  bool _SaveManyToOneLinkedRecords(std::set<VDBTableContext*>& visited);
 
  protected:
   // Stores the position and makes the record current (none: the null record); the stamp
@@ -87,6 +110,14 @@ class VDBTableContext_dbq7 : public VDBTableContext {
     int64_t fPosition;
     uint16_t fStamp;
   };
+  // Runs the engine's activation request(s) and installs what it loaded.
+  void _ActivateLinks(bool manyToOne, bool oneToMany, bool flag);
+  void _ActivateOneToMany(vkit::CDBQ7Field* onlyField, bool useOldValue, bool allRelations);
+  void _InstallRelated(std::vector<vkit::CachedRelatedRecord>& related, vkit::VError err);
+  // The closure of the automatic relations in one direction, from this context.
+  void _GetAutomaticContexts(bool manyToOne, std::set<VDBTableContext*>& out, const VDBTableContext* origin) const;
+  VDBTableContext_dbq7* _ContextOfTable(sLONG tableNumber) const;
+
   std::vector<vkit::VRefPtr<vkit::CDBQ7Record>> fPushStack;
   std::vector<InternalEntry> fInternalStack;
 };
@@ -127,6 +158,9 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
                                vkit::VString& outHostName, vkit::VString& outProcessName) const override;
   // Hands the selection to the caller (with its reference) and forgets it.
   vkit::CDBQ7Selection* GetAndForgetDBQ7Selection();
+  void ExcludeFromAutoLinkActivation() override;
+  void IncludeInAutoLinkActivation() override;
+  bool SaveManyToOneLinkedRecords();
 
  private:
   // Every load goes through here (see the load modes).

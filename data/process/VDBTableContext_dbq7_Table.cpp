@@ -100,6 +100,14 @@ void VDBTableContext_dbq7_Table::SetReadOnly(bool readOnly) {
   if (fBase) fBase->DidSetTableReadOnly(GetTableNumber(), readOnly);
 }
 
+void VDBTableContext_dbq7_Table::ExcludeFromAutoLinkActivation() {
+  if (fBase) fBase->ExcludeTableFromAutoLinkActivation(this);
+}
+
+void VDBTableContext_dbq7_Table::IncludeInAutoLinkActivation() {
+  if (fBase) fBase->IncludeTableInAutoLinkActivation(this);
+}
+
 bool VDBTableContext_dbq7_Table::IsExcludedFromAutoLinkActivation() const {
   return fBase && fBase->IsTableExcludedFromAutoLinkActivation(this);
 }
@@ -112,8 +120,10 @@ CDBQ7Record* VDBTableContext_dbq7_Table::_TakeReservedOrNewRecord() {
 }
 
 bool VDBTableContext_dbq7_Table::_GotoRecord(CDBQ7Record* given, int64_t recordID, int64_t position, uint32_t mode) {
+  const bool manyToOne = (mode & kLoadActivateManyToOne) != 0, oneToMany = (mode & kLoadActivateOneToMany) != 0;
   if (mode & kLoadPositionOnly) {
     _SetCurrentRecord(position, nullptr);
+    ActivateAutomaticLinks(manyToOne, oneToMany, true);
     return true;
   }
   const bool readOnly = (mode & kLoadReadOnly) || IsReadOnly();
@@ -121,6 +131,7 @@ bool VDBTableContext_dbq7_Table::_GotoRecord(CDBQ7Record* given, int64_t recordI
   if (current && RecordNumberToRecordID(current->GetID()) == recordID && !current->IsReadOnly() && !readOnly &&
       !current->IsNew()) {
     fPosition = position;  // already loaded for writing: not reloaded
+    ActivateAutomaticLinks(manyToOne, oneToMany, true);
     return true;
   }
   _SetCurrentRecord(fPosition, nullptr);
@@ -139,6 +150,7 @@ bool VDBTableContext_dbq7_Table::_GotoRecord(CDBQ7Record* given, int64_t recordI
   const bool result = bool(record);
   if (!record && (mode & kLoadCreateIfMissing)) record = AdoptRef(_TakeReservedOrNewRecord());
   _SetCurrentRecord(position, record.Get());
+  if (record) ActivateAutomaticLinks(manyToOne, oneToMany, true);
   if (!result && !(mode & kLoadSilent) && (engineError || (mode & kLoadReportAlways)) && recordID != -1)
     procerr4(fBase ? fBase->GetLanguageContext() : nullptr, kActionLoadRecord, kErrQ7_RecordLoadFailed,
              GetTableNumber(), RecordIDToRecordNumber(recordID));
@@ -182,6 +194,7 @@ bool VDBTableContext_dbq7_Table::NextRecordAfterEndSelection() {
 bool VDBTableContext_dbq7_Table::CreateRecord(uint32_t mode) {
   VRefPtr<CDBQ7Record> record = AdoptRef(_TakeReservedOrNewRecord());
   _SetCurrentRecord(fPosition, record.Get());
+  ActivateAutomaticLinks((mode & kLoadActivateManyToOne) != 0, (mode & kLoadActivateOneToMany) != 0, true);
   return true;
 }
 
@@ -192,7 +205,13 @@ bool VDBTableContext_dbq7_Table::SaveCurrentRecord(uint32_t mode) {
   const bool wasNew = record->IsNew();
   const bool saved = _SaveRecord(record);
   if ((mode & kSaveSelectsNewRecord) && wasNew) OneRecordSelect();
+  if (saved && (mode & kSaveRelatedRecords)) return SaveManyToOneLinkedRecords();
   return saved;
+}
+
+bool VDBTableContext_dbq7_Table::SaveManyToOneLinkedRecords() {
+  std::set<VDBTableContext*> visited{this};
+  return _SaveManyToOneLinkedRecords(visited);
 }
 
 sLONG VDBTableContext_dbq7_Table::GetSequenceNumber() {
