@@ -96,7 +96,7 @@ class VDBBaseContext : public vkit::VRefCountedObject {
 
   // The process's language was reinitialised: settings back to their defaults, every table
   // context reinitialised (they stay).
-  void Reinit();
+  virtual void Reinit();
   // Lets every table context go (before destruction).
   void ReleaseDependencies();
 

@@ -63,7 +63,10 @@ sLONG VDBRecord::SetFieldString(sWORD field, const VString& text) {
 
 VDBRecord_dbq7::VDBRecord_dbq7(VDBTableContext* context, CDBQ7Record* record)
     : VDBRecord(context), fRecord(record), fIsOrWasNew(record && record->IsNew()) {
-  if (fRecord) fRecord->Retain();
+  if (fRecord) {
+    fRecord->Retain();
+    fModifiedInCycle.assign(size_t(fRecord->CountFields()) + 1, false);  // sized once
+  }
 }
 
 VDBRecord_dbq7::~VDBRecord_dbq7() {

@@ -2,6 +2,7 @@
 
 #include "data/language/VDBRecord.h"
 #include "data/language/VNamedSet.h"
+#include "language/values/arrays/Arrays.h"
 
 namespace q7 {
 
@@ -132,6 +133,12 @@ bool VDBTableContext::ComputeStatisticsOnSelection(sWORD field, EStatisticalFunc
       result.fKind = kCV_Undefined;
       return false;
   }
+}
+
+bool VDBTableContext::SelectionToArrays(std::vector<FieldAndSourceArray>& arrays, sLONG, sLONG) {
+  for (FieldAndSourceArray& a : arrays)
+    if (a.fArray) ResizeArrayCV(*a.fArray, a.fArray->fKind, 0, 0, true);
+  return true;
 }
 
 void VDBTableContext::Reinit() {

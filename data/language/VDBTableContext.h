@@ -7,6 +7,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/RecordNumbers.h"
@@ -29,6 +30,15 @@ class VUserSet;
 
 // Modes of DeleteCurrentRecord and DeleteSelectedRecord.
 enum : uint32_t { kDeleteKeepsSelection = 0, kDeleteLeavesSelection = 1, kDeleteEmptiesSelection = 2 };
+
+// One column of an array transfer: an array cell (owned by the transfer), the field it
+// fills or is written into (0: record numbers), and an attribute path inside an object field.
+struct FieldAndSourceArray {
+  champvar* fArray = nullptr;
+  VDBQ7TableProxy* fTable = nullptr;
+  sWORD fField = 0;
+  vkit::VString fPath;
+};
 
 // Statistic functions over a selection.
 enum EStatisticalFunction : sLONG {
@@ -139,6 +149,13 @@ class VDBTableContext : public vkit::VRefCountedObject {
                                        vkit::VString& outHostName, vkit::VString& outProcessName) const {
     return 0;
   }
+  // The fields of the records at positions from..to (1-based, to -1: the last) into the
+  // arrays; by default every array is emptied.
+  virtual bool SelectionToArrays(std::vector<FieldAndSourceArray>& arrays, sLONG from, sLONG to);
+  // The arrays' rows into the records of the selection (new records past its end); the
+  // records that could not be written go to "LockedSet".
+  virtual void ArraysToSelection(VDBLanguageContext* language, std::vector<FieldAndSourceArray>& arrays,
+                                 bool firstOption, bool secondOption) {}
   // Drops the current record and the user set (before the context is let go).
   virtual void ReleaseDependencies();
 

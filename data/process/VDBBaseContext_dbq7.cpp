@@ -65,6 +65,12 @@ void VDBBaseContext_dbq7::ResumeTransaction() {
   fContext->ResumeTransaction(records);
 }
 
+void VDBBaseContext_dbq7::Reinit() {
+  fArrayToSelection.Clear();
+  fSelectionToArray.Clear();
+  VDBBaseContext::Reinit();
+}
+
 void VDBBaseContext_dbq7::SetForcedLinksAuto(bool manyToOne, bool oneToMany) {
   VDBBaseContext::SetForcedLinksAuto(manyToOne, oneToMany);
   if (!fContext) return;

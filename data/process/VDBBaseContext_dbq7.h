@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/language/VDBBaseContext.h"
+#include "data/process/ArrayTransfers.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/DBQ7CachedRelatedRecord.h"
@@ -35,6 +36,10 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
   void SetLanguageContext(VDBLanguageContext* language);
   VDBLanguageContext* GetLanguageContext() const { return fLanguage; }
   ITriggerHost* GetTriggerHost() const { return fTriggers; }
+  // The process's pending transfers between arrays and selections.
+  VArrayToSelectionSettings& GetArrayToSelectionSettings() { return fArrayToSelection; }
+  VSelectionToArraySettings& GetSelectionToArraySettings() { return fSelectionToArray; }
+  void Reinit() override;
   void SetTriggerHost(ITriggerHost* triggers) { fTriggers = triggers; }
 
   // The engine records current in the table contexts.
@@ -59,6 +64,8 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
   vkit::VRefPtr<vkit::CDBQ7BaseContext> fContext;
   ITriggerHost* fTriggers;       // the database's, outlives the context
   VDBLanguageContext* fLanguage = nullptr;
+  VArrayToSelectionSettings fArrayToSelection;
+  VSelectionToArraySettings fSelectionToArray;
 };
 
 // The language error -9938: a trigger changed the current record of its table.

@@ -161,6 +161,9 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   void ExcludeFromAutoLinkActivation() override;
   void IncludeInAutoLinkActivation() override;
   bool SaveManyToOneLinkedRecords();
+  bool SelectionToArrays(std::vector<FieldAndSourceArray>& arrays, sLONG from, sLONG to) override;
+  void ArraysToSelection(VDBLanguageContext* language, std::vector<FieldAndSourceArray>& arrays, bool firstOption,
+                         bool secondOption) override;
 
  private:
   // Every load goes through here (see the load modes).

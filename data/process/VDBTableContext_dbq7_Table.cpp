@@ -1,4 +1,5 @@
 #include "data/language/RecordNumbers.h"
+#include "data/language/VArrayColumns.h"
 #include "data/language/VNamedSet.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 #include "data/process/ProcessSets.h"
@@ -344,6 +345,35 @@ void VDBTableContext_dbq7_Table::_SetLockedSet(VDBLanguageContext* language, CDB
   VRefPtr<CDBQ7Set> content = set ? VRefPtr<CDBQ7Set>(set) : AdoptRef(fEngineTable->NewSet());
   VRefPtr<VNamedSet> named = AdoptRef(VNamedSet::Create(GetTableNumber(), kLockedSetName, content.Get(), -1, -1));
   list->SetNamedSet(named.Get());
+}
+
+// --- array transfers ---------------------------------------------------------------------
+
+bool VDBTableContext_dbq7_Table::SelectionToArrays(std::vector<FieldAndSourceArray>& arrays, sLONG from, sLONG to) {
+  if (!fSelection) return VDBTableContext::SelectionToArrays(arrays, from, to);
+  auto* columns = new VArrayColumns(arrays);
+  VError err;
+  {
+    StErrorContextInstaller filter(VE_DBQ7_ACTION_CANCELLED);
+    err = fSelection->FillCollection(columns, GetDBQ7BaseContext(), from, to);
+  }
+  columns->Release();
+  return err == VE_OK;
+}
+
+void VDBTableContext_dbq7_Table::ArraysToSelection(VDBLanguageContext* language, std::vector<FieldAndSourceArray>& arrays,
+                                                   bool, bool) {
+  fReserved.Clear();
+  if (arrays.empty() || !fEngineTable) return;
+  if (!fSelection) _InstallSelection(AdoptRef(fEngineTable->NewSelection(3)).Get());
+  auto* columns = new VArrayColumns(arrays);
+  VRefPtr<CDBQ7Set> locked = AdoptRef(fEngineTable->NewSet());
+  {
+    StErrorContextInstaller filter(VE_DBQ7_RECORD_LOCKED, VE_DBQ7_ACTION_CANCELLED);
+    fSelection->WriteCollection(columns, GetDBQ7BaseContext(), locked.Get(), true);
+  }
+  columns->Release();
+  _SetLockedSet(language, locked.Get());
 }
 
 // --- locks -------------------------------------------------------------------------------
