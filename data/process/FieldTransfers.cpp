@@ -1,5 +1,6 @@
 #include "data/process/FieldTransfers.h"
 
+#include "data/TableFunctions.h"
 #include "data/language/VDBBaseContext.h"
 #include "data/language/VDBRecord.h"
 #include "language/engine/context/VDBLanguageContext.h"
@@ -80,6 +81,24 @@ sLONG setcrit(VDBQ7TableProxy* table, sWORD field, champvar& cell, VDBLanguageCo
     return field == 0 ? kRecordOK : kRecordNullRecord;
   }
   return context->GetCurrentRecord()->SetFieldValue(field, cell, 4 | kRecordTakesValue);
+}
+
+void updatechamps(VDBTableContext* context) {
+  VDBQ7TableProxy* table = context ? context->GetTable() : nullptr;
+  VDBBaseContext* base = context ? context->GetBaseContext() : nullptr;
+  if (!table || !base) return;
+  for (sWORD field = 1; field <= table->GetFieldCount(); ++field) {
+    VDBQ7TableProxy* related = nullptr;
+    sWORD relatedField = 0;
+    if (!GetFieldLinkDestination(table, field, &related, &relatedField) || !IsFieldLinkAutoFill(table, field)) continue;
+    if ((GetFieldKind(table, field) & 0xFF) != (GetFieldKind(related, relatedField) & 0xFF)) continue;
+    VDBTableContext* one = base->GetTableContext(related, true);
+    if (!one) continue;
+    vkit::VValueSingle* value = nullptr;
+    bool owned = false;
+    if (one->GetCurrentRecord()->GetFieldVValue(relatedField, false, &value, &owned) != kRecordOK || !value) continue;
+    context->GetCurrentRecord()->SetFieldVValue(field, value, owned ? kRecordTakesValue : 0);
+  }
 }
 
 }  // namespace q7

@@ -10,6 +10,7 @@
 namespace q7 {
 
 class VDBLanguageContext;
+class VDBTableContext;
 
 // The table of tableNumber (the default table for 0), then down path[0..length-1] through
 // subtable fields; the final table and field in the outputs. Null (field 0) without table.
@@ -23,5 +24,9 @@ sLONG movecrit(VDBQ7TableProxy* table, sWORD field, champvar& cell, VDBLanguageC
 // The cell into the field of the table's current record (the cell is taken): the record's
 // code, 0 written.
 sLONG setcrit(VDBQ7TableProxy* table, sWORD field, champvar& cell, VDBLanguageContext* language);
+
+// Fills the fields of the context's current record whose relation fills them
+// automatically, from the current records of the related tables (a field of the same kind).
+void updatechamps(VDBTableContext* context);
 
 }  // namespace q7

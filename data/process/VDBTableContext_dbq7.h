@@ -145,6 +145,7 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool DeleteRecord(sLONG recordNumber) override;
   bool DeleteRecordsInSet(VDBLanguageContext* language, VNamedSet* set, sLONG* outLocked) override;
   bool AddRecordToSelection(sLONG recordNumber) override;
+  bool AddNewRecordToSelection() override;
   bool OneRecordSelect() override;
   bool IsReadOnly() const override;
   void SetReadOnly(bool readOnly) override;

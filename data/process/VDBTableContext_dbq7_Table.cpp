@@ -2,7 +2,9 @@
 #include "data/language/VArrayColumns.h"
 #include "data/language/VNamedSet.h"
 #include "data/process/VDBBaseContext_dbq7.h"
+#include "data/process/FieldTransfers.h"
 #include "data/process/ProcessSets.h"
+#include "data/process/Progress.h"
 #include "data/process/VDBTableContext_dbq7.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -257,6 +259,15 @@ bool VDBTableContext_dbq7_Table::AddRecordToSelection(sLONG recordNumber) {
   return true;
 }
 
+bool VDBTableContext_dbq7_Table::AddNewRecordToSelection() {
+  if (!CreateRecord(kLoadActivateManyToOne)) return false;
+  updatechamps(this);
+  CDBQ7Record* record = GetCurrentDBQ7Record();
+  if (record && _SaveRecord(record)) return AddRecordToSelection(record->GetID());
+  UnloadCurrentRecord(false);
+  return false;
+}
+
 // --- deleting ----------------------------------------------------------------------------
 
 bool VDBTableContext_dbq7_Table::DeleteSelectedRecord(sLONG index, uint32_t mode) {
@@ -330,7 +341,8 @@ bool VDBTableContext_dbq7_Table::Truncate() {
   bool done = false;
   if (!IsReadOnly() && fEngineTable && fBase && fBase->GetTransactionLevel() == 0) {
     StErrorContextInstaller filter(VE_DBQ7_ACTION_CANCELLED);
-    done = fEngineTable->Truncate(GetDBQ7BaseContext()) == VE_OK;
+    VRefPtr<VProgressIndicator> progress = AdoptRef(CreateProgressIndicator(kActionDeletion, true));
+    done = fEngineTable->Truncate(GetDBQ7BaseContext(), progress.Get()) == VE_OK;
   }
   _InstallSelection(nullptr);
   return done;
@@ -370,7 +382,8 @@ void VDBTableContext_dbq7_Table::ArraysToSelection(VDBLanguageContext* language,
   VRefPtr<CDBQ7Set> locked = AdoptRef(fEngineTable->NewSet());
   {
     StErrorContextInstaller filter(VE_DBQ7_RECORD_LOCKED, VE_DBQ7_ACTION_CANCELLED);
-    fSelection->WriteCollection(columns, GetDBQ7BaseContext(), locked.Get(), true);
+    VRefPtr<VProgressIndicator> progress = AdoptRef(CreateProgressIndicator(kActionArrayTransfer, false));
+    fSelection->WriteCollection(columns, GetDBQ7BaseContext(), locked.Get(), true, progress.Get());
   }
   columns->Release();
   _SetLockedSet(language, locked.Get());

@@ -3,7 +3,11 @@
 // save that follow them, and tables excluded from activation.
 #include <gtest/gtest.h>
 
+#include "data/TableFunctions.h"
 #include "data/process/DataServices.h"
+#include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7Relation.h"
+#include "platform/dbq7/DBQ7BagKeys.h"
 #include "data/process/FieldTransfers.h"
 #include "data/process/tests/ProcessData.h"
 #include "data/tests/ShopStructure.h"
@@ -130,6 +134,31 @@ TEST_F(Relations, RelateManySelectsTheOrdersOfACustomer) {
   customers->ActivateOneToManyLinks();
   EXPECT_EQ(orders->CountSelectedRecords(), 1);
   EXPECT_EQ(Read(kOrders, kCustomerID), 20);
+}
+
+}  // namespace
+}  // namespace q7::test
+
+namespace q7::test {
+namespace {
+
+// A new order added to the selection takes its customer's code from the customer current
+// when its relation fills automatically; it is saved and becomes the last entry.
+TEST_F(Relations, ANewRecordAddedToTheSelectionIsFilledFromItsRelation) {
+  VRefPtr<CDBQ7Relation> relation = AdoptRef(RetainManyToOneDBQ7Relation(fShop.Table(kOrders), kCustomerID));
+  ASSERT_TRUE(relation);
+  VValueBagPtr bag = AdoptRef(new VValueBag());
+  DBQ7BagKeys::entry_autofill.Set(bag.Get(), true);
+  ASSERT_EQ(fShop.Base()->SetRelationExtraProperties(relation.Get(), bag.Get()), VE_OK);
+  fP.Table(kCustomers)->AllRecords(0);
+  ASSERT_TRUE(fP.Table(kCustomers)->GotoSelectedRecord(1, 0));  // customer 20
+  VDBTableContext_dbq7_Table* orders = fP.Table(kOrders);
+  orders->AllRecords(0);
+  ASSERT_TRUE(orders->AddNewRecordToSelection());
+  EXPECT_EQ(orders->CountSelectedRecords(), 4);
+  EXPECT_EQ(orders->GetCurrentSelectedRecordNumber(), 3);
+  EXPECT_EQ(Read(kOrders, kCustomerID), 20);
+  EXPECT_EQ(Sqlite3(fShop.Path("app.Q7D"), "select count(*) from T2 where F1=20"), "2\n");
 }
 
 }  // namespace
