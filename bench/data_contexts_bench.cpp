@@ -17,27 +17,16 @@
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
+#include "SqlitePeer.h"
 
 using namespace vkit;
 using namespace q7;
+using namespace bench;
 
 namespace {
 
 // DATA_BENCH_RECORDS shrinks the data for a quick look.
 const sLONG kRecords = getenv("DATA_BENCH_RECORDS") ? atoi(getenv("DATA_BENCH_RECORDS")) : 1000000;
-
-std::string TempDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/databench-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  return dir;
-}
-
-sLONG A(sLONG i) { return sLONG((sLONG8(i) * 7919) % 100000); }
-sLONG B(sLONG i) { return i % 1000; }
-double C(sLONG i) { return double((sLONG8(i) * 31) % 977) / 7.0; }
-const char* kNames[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
 
 // A base of one table (a, b, c, name) and one process's data state over it.
 struct OurData {
@@ -104,35 +93,6 @@ struct OurData {
   }
 };
 
-sqlite3* OpenPeer(const std::string& path, bool create) {
-  if (create) std::filesystem::remove(path);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; PRAGMA cache_spill=0",
-               nullptr, nullptr, nullptr);
-  if (create)
-    sqlite3_exec(db, "CREATE TABLE T1(ID INTEGER PRIMARY KEY, F1 INTEGER, F2 INTEGER, F3 REAL, F4 TEXT)", nullptr,
-                 nullptr, nullptr);
-  return db;
-}
-
-void PeerSave(sqlite3* db, sLONG n) {
-  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  sqlite3_stmt* s;
-  sqlite3_prepare_v2(db, "INSERT INTO T1(ID,F1,F2,F3,F4) VALUES(?,?,?,?,?)", -1, &s, nullptr);
-  for (sLONG i = 0; i < n; ++i) {
-    sqlite3_bind_int64(s, 1, i);
-    sqlite3_bind_int(s, 2, A(i));
-    sqlite3_bind_int(s, 3, B(i));
-    sqlite3_bind_double(s, 4, C(i));
-    sqlite3_bind_text(s, 5, kNames[i % 5], -1, SQLITE_STATIC);
-    sqlite3_step(s);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-}
-
 OurData& Shared() {
   static OurData* data = [] {
     auto* d = new OurData("shared");
@@ -157,9 +117,9 @@ void BM_ContextSave1M_ours(benchmark::State& state) {
 void BM_ContextSave1M_peer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = OpenPeer(TempDir() + "/peer_save.db", true);
+    sqlite3* db = OpenPeer(TempDir() + "/peer_save.db", true, false);
     state.ResumeTiming();
-    PeerSave(db, kRecords);
+    PeerInsert(db, kRecords);
     state.PauseTiming();
     sqlite3_close(db);
     state.ResumeTiming();
@@ -193,7 +153,7 @@ void BM_ContextLoadAll1M_ours(benchmark::State& state) {
 
 void BM_ContextLoadAll1M_peer(benchmark::State& state) {
   Shared();
-  sqlite3* db = OpenPeer(Shared().fData, false);
+  sqlite3* db = OpenPeer(Shared().fData, false, false);
   sqlite3_stmt* ids;
   sqlite3_stmt* row;
   sqlite3_prepare_v2(db, "SELECT rowid FROM T1", -1, &ids, nullptr);

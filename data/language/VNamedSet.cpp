@@ -168,14 +168,19 @@ void VNamedSet::SetRange(VDBBaseContext*, CDBQ7Selection* selection, sLONG first
   _Changed();
 }
 
-VError VNamedSet::_Combine(VNamedSet* other, Op op) {
-  if (!other) return kErrMissingOperand;
-  // Two locks, always in the same (address) order, so that A with B and B with A at the
-  // same time cannot block each other.
+std::pair<std::unique_lock<std::recursive_mutex>, std::unique_lock<std::recursive_mutex>> VNamedSet::_LockBoth(
+    VNamedSet* other) {
+  // Always in the same (address) order, so that A with B and B with A at the same time
+  // cannot block each other.
   VNamedSet* first = this < other ? this : other;
   VNamedSet* second = this < other ? other : this;
   auto l1 = first->_Lock();
-  auto l2 = second->_Lock();
+  return {std::move(l1), second->_Lock()};
+}
+
+VError VNamedSet::_Combine(VNamedSet* other, Op op) {
+  if (!other) return kErrMissingOperand;
+  auto locks = _LockBoth(other);
   VError err = op == Op::And ? fSet->And(*other->fSet) : op == Op::Or ? fSet->Or(*other->fSet) : fSet->Minus(*other->fSet);
   if (err == VE_OK) fSet->Compact();
   if (op != Op::And) fCurrentPosition = -1;
@@ -199,10 +204,7 @@ VError VNamedSet::Or(CDBQ7Set* other) {
 
 VError VNamedSet::InvertedMinus(VNamedSet* other) {
   if (!other) return kErrMissingOperand;
-  VNamedSet* first = this < other ? this : other;
-  VNamedSet* second = this < other ? other : this;
-  auto l1 = first->_Lock();
-  auto l2 = second->_Lock();
+  auto locks = _LockBoth(other);
   fSet->Invert(other->fSet->GetMaxBit());
   VError err = fSet->And(*other->fSet);
   if (err == VE_OK) fSet->Compact();

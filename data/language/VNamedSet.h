@@ -87,6 +87,8 @@ class VNamedSet : public vkit::VRefCountedObject {
   enum class Op { And, Or, Minus };
   vkit::VError _Combine(VNamedSet* other, Op op);
   std::unique_lock<std::recursive_mutex> _Lock() const;
+  // Both sets' locks (each when present).
+  std::pair<std::unique_lock<std::recursive_mutex>, std::unique_lock<std::recursive_mutex>> _LockBoth(VNamedSet* other);
   void _Changed() { fStamp.fetch_add(1, std::memory_order_relaxed); }
 
   sWORD fTable;

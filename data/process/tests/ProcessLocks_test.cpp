@@ -58,10 +58,7 @@ TEST_F(ProcessTest, ACooperativeAndAPreemptiveProcessContendForARecord) {
     while (step < 3 && !p->GetTask()->IsDying()) p->FreezeOrSleep(2);
     EXPECT_TRUE(t->GotoRecord(record, 0));
     EXPECT_FALSE(t->IsCurrentRecordReadOnly());
-    champvar v;
-    BuildEmptyCV(kCV_Long, 0, v);
-    v.SetLong(77);
-    EXPECT_EQ(0, setcrit(shop.Table(kCustomers), kCode, v, data.fLanguage.Get()));
+    EXPECT_EQ(0, data.WriteLong(kCustomers, kCode, 77));
     EXPECT_TRUE(t->SaveCurrentRecord(0));
     step = 4;
   }, kStartFlag_Preemptive);

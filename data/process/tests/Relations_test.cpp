@@ -35,20 +35,8 @@ class Relations : public ::testing::Test {
     ASSERT_TRUE(t->SaveCurrentRecord(0));
     t->UnloadCurrentRecord(false);
   }
-  void Write(sWORD table, sWORD field, sLONG value) {
-    champvar v;
-    BuildEmptyCV(kCV_Long, 0, v);
-    v.SetLong(value);
-    ASSERT_EQ(0, setcrit(fShop.Table(table), field, v, fP.fLanguage.Get()));
-  }
-  sLONG Read(sWORD table, sWORD field) {
-    champvar v;
-    BuildEmptyCV(kCV_Undefined, 0, v);
-    movecrit(fShop.Table(table), field, v, fP.fLanguage.Get(), false);
-    const sLONG r = v.fKind == kCV_Real ? sLONG(v.GetReal()) : -1;
-    DisposeCV(v);
-    return r;
-  }
+  void Write(sWORD table, sWORD field, sLONG value) { ASSERT_EQ(0, fP.WriteLong(table, field, value)); }
+  sLONG Read(sWORD table, sWORD field) { return fP.ReadNumber(table, field); }
 
   TestStructure fShop{ShopDefinition()};
   Process fP{fShop};

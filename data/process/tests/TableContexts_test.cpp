@@ -41,21 +41,11 @@ class TableContexts : public ::testing::Test {
     VDBTableContext_dbq7_Table* t = p.Table(kCustomers);
     for (int i = 1; i <= n; ++i) {
       ASSERT_TRUE(t->CreateRecord(0));
-      champvar v;
-      BuildEmptyCV(kCV_Long, 0, v);
-      v.SetLong(i);
-      ASSERT_EQ(0, setcrit(fShop.Table(kCustomers), kCode, v, p.fLanguage.Get()));
+      ASSERT_EQ(0, p.WriteLong(kCustomers, kCode, i));
       ASSERT_TRUE(t->SaveCurrentRecord(0));
     }
   }
-  sLONG Code(Process& p) {
-    champvar v;
-    BuildEmptyCV(kCV_Undefined, 0, v);
-    movecrit(fShop.Table(kCustomers), kCode, v, p.fLanguage.Get(), false);
-    const sLONG code = v.fKind == kCV_Real ? sLONG(v.GetReal()) : -1;
-    DisposeCV(v);
-    return code;
-  }
+  sLONG Code(Process& p) { return p.ReadNumber(kCustomers, kCode); }
 
   TestStructure fShop{ShopDefinition()};
 };
@@ -74,10 +64,7 @@ TEST_F(TableContexts, RecordsCreatedSavedAndDeletedAgreeWithTheFile) {
   EXPECT_EQ(Code(p), 1);
   // Changed and saved: the file holds the new value.
   ASSERT_TRUE(t->GotoSelectedRecord(2, 0));
-  champvar v;
-  BuildEmptyCV(kCV_Long, 0, v);
-  v.SetLong(33);
-  ASSERT_EQ(0, setcrit(fShop.Table(kCustomers), kCode, v, p.fLanguage.Get()));
+  ASSERT_EQ(0, p.WriteLong(kCustomers, kCode, 33));
   EXPECT_TRUE(t->IsCurrentRecordModified(false));
   ASSERT_TRUE(t->SaveCurrentRecord(0));
   EXPECT_EQ(Sqlite3(fShop.Path("app.Q7D"), "select F2 from T1 where rowid=" + std::to_string(t->GetCurrentLoadedRecordNumber())),
@@ -458,10 +445,7 @@ TEST_F(TableContexts, FieldsReadAsTheLanguageWantsThem) {
   Process p(fShop);
   VDBTableContext_dbq7_Table* t = p.Table(kCustomers);
   ASSERT_TRUE(t->CreateRecord(0));
-  champvar v;
-  BuildEmptyCV(kCV_Long, 0, v);
-  v.SetLong(12);
-  ASSERT_EQ(0, setcrit(fShop.Table(kCustomers), kCode, v, p.fLanguage.Get()));
+  ASSERT_EQ(0, p.WriteLong(kCustomers, kCode, 12));
   // Without keep-kind an integer field reads as a real; with it into a text, as text.
   champvar out;
   BuildEmptyCV(kCV_Undefined, 0, out);

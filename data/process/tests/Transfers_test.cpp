@@ -35,10 +35,7 @@ class Transfers : public ::testing::Test {
     VDBTableContext_dbq7_Table* t = fP.Table(kCustomers);
     for (sLONG code : {5, 6, 7}) {
       ASSERT_TRUE(t->CreateRecord(0));
-      champvar v;
-      BuildEmptyCV(kCV_Long, 0, v);
-      v.SetLong(code);
-      setcrit(fShop.Table(kCustomers), kCode, v, fP.fLanguage.Get());
+      ASSERT_EQ(0, fP.WriteLong(kCustomers, kCode, code));
       ASSERT_TRUE(t->SaveCurrentRecord(0));
     }
     t->AllRecords(0);
