@@ -168,10 +168,39 @@ TEST_F(TableContexts, NavigationAtTheEdges) {
   // Reduce to 0: no selection at all.
   t->ReduceCurrentSelection(0);
   EXPECT_EQ(t->GetDBQ7Selection(), nullptr);
+  EXPECT_FALSE(t->IsRecordLoadable(-3));
   // The sequence number is reserved once and the next creation uses it.
   t->UnloadCurrentRecord(false);
   const sLONG seq = t->GetSequenceNumber();
   EXPECT_EQ(t->GetSequenceNumber(), seq);
+  ASSERT_TRUE(t->CreateRecord(0));
+  ASSERT_TRUE(t->SaveCurrentRecord(kSaveSelectsNewRecord));
+  EXPECT_EQ(t->GetCurrentLoadedRecordNumber(), seq);
+  EXPECT_EQ(t->CountSelectedRecords(), 1);  // saved new: the selection is that record
+  // Deleting another entry with mode 2: the selection goes, the current record stays.
+  t->AllRecords(0);
+  ASSERT_TRUE(t->GotoSelectedRecord(0, 0));
+  ASSERT_TRUE(t->DeleteSelectedRecord(1, kDeleteEmptiesSelection));
+  EXPECT_EQ(t->GetDBQ7Selection(), nullptr);
+  EXPECT_TRUE(t->IsCurrentRecordLoaded());
+}
+
+// The answers for a table without engine selection.
+TEST_F(TableContexts, StatisticsWithoutSelection) {
+  VRefPtr<VDBTableContext> t = AdoptRef(new VDBTableContext(fShop.Table(kOrders)));
+  champvar r;
+  BuildEmptyCV(kCV_Undefined, 0, r);
+  EXPECT_TRUE(t->ComputeStatistics(kTotal, kStatCount, r));
+  EXPECT_EQ(r.fKind, kCV_Long);
+  EXPECT_EQ(r.GetLong(), 0);
+  EXPECT_TRUE(t->ComputeStatistics(kTotal, kStatSum, r));
+  EXPECT_EQ(r.fKind, kCV_Real);
+  EXPECT_EQ(r.GetReal(), 0.0);
+  r.SetReal(4.5);
+  EXPECT_TRUE(t->ComputeStatistics(kTotal, kStatStdDev, r));  // left as it was
+  EXPECT_EQ(r.GetReal(), 4.5);
+  EXPECT_FALSE(t->ComputeStatistics(kMemo, kStatSum, r));
+  EXPECT_EQ(r.fKind, kCV_Undefined);
 }
 
 TEST_F(TableContexts, TheInternalStackGivesBackRecordPositionAndStamp) {
@@ -334,6 +363,25 @@ TEST_F(Triggers, ARefusingTriggerStopsTheSaveWithItsLanguageCode) {
   fHost.fEnabled = false;
   EXPECT_TRUE(t->DeleteCurrentRecord(0));
   EXPECT_EQ(Count(kCustomers), "0\n");
+  fHost.fEnabled = true;
+  // A new record whose save is refused: still unsaved and loaded, the selection dropped.
+  fHost.fRun = [&](VDBLanguageContext*, VDBQ7TableProxy*, sLONG, champvar& result) {
+    result.fKind = kCV_Long;
+    result.SetLong(-2);
+    return 0;
+  };
+  ASSERT_TRUE(t->CreateRecord(0));
+  EXPECT_FALSE(t->SaveCurrentRecord(kSaveSelectsNewRecord));
+  EXPECT_TRUE(t->IsCurrentRecordNew());
+  EXPECT_EQ(t->GetDBQ7Selection(), nullptr);
+  EXPECT_EQ(t->GetCurrentSelectedRecordNumber(), -1);
+  // Events other than the three never have a trigger; installing again keeps one manager.
+  DBQ7TriggerManager* manager = fShop.Base()->GetTriggerManager();
+  EXPECT_FALSE(manager->IsTriggerExisting(DBQ7_TriggerType(4), kCustomers));
+  EXPECT_TRUE(manager->IsTriggerExisting(DBQ7_DeleteRecord, kCustomers));
+  EXPECT_FALSE(manager->IsTriggerExisting(DBQ7_DeleteRecord, kOrders + 10));
+  VBQ7TriggerManager::Install(fShop.Base(), &fShop.Tables(), &fHost);
+  EXPECT_NE(fShop.Base()->GetTriggerManager(), nullptr);
 }
 
 TEST_F(Triggers, ATriggerThatLeavesAnotherRecordCurrentRaisesAnError) {
