@@ -135,6 +135,13 @@ class VDBTableContext : public vkit::VRefCountedObject {
     if (outDestinationField) *outDestinationField = 0;
     return nullptr;
   }
+  // Completes the field (a many-to-one relation starts there) from the related table: its
+  // related record, or one chosen among several, becomes current there and its value is
+  // copied into the field. form: the form context the chooser shows over (may be null).
+  virtual bool ChooseManyToOneRecord(bool activate, sWORD field, bool lookupFlag, sWORD choiceField, bool allFields,
+                                     void* form) {
+    return false;
+  }
   virtual void ExcludeFromAutoLinkActivation() {}
   virtual void IncludeInAutoLinkActivation() {}
   virtual bool IsExcludedFromAutoLinkActivation() const { return true; }

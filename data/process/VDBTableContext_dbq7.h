@@ -17,6 +17,7 @@
 #include "platform/dbq7/DBQ7CachedRelatedRecord.h"
 
 namespace vkit {
+class CDBQ7Relation;
 class CDBQ7Set;
 }
 
@@ -79,6 +80,8 @@ class VDBTableContext_dbq7 : public VDBTableContext {
   void ActivateOneToManyLinks(sWORD field, bool flag) override;
   void ActivateManyToOneLink(sWORD field, bool flag) override;
   VDBTableContext* GetLinkDestination(sWORD field, sWORD* outDestinationField) override;
+  bool ChooseManyToOneRecord(bool activate, sWORD field, bool lookupFlag, sWORD choiceField, bool allFields,
+                             void* form) override;
   void GetAutomaticManyToOneContexts(std::set<VDBTableContext*>& out) const override;
   void GetAutomaticOneToManyContexts(std::set<VDBTableContext*>& out) const override;
 
@@ -117,6 +120,9 @@ class VDBTableContext_dbq7 : public VDBTableContext {
   // The closure of the automatic relations in one direction, from this context.
   void _GetAutomaticContexts(bool manyToOne, std::set<VDBTableContext*>& out, const VDBTableContext* origin) const;
   VDBTableContext_dbq7* _ContextOfTable(sLONG tableNumber) const;
+  bool _ChooseManyToOneRecord(vkit::CDBQ7Relation* relation, bool activate, VDBTableContext_dbq7* one, sWORD oneField,
+                              sWORD choiceField, bool allFields, void* form, std::set<VDBTableContext*>& visited);
+  bool _ChooseManyToOneRecordAllFields(bool activate, void* form, std::set<VDBTableContext*>& visited);
 
   std::vector<vkit::VRefPtr<vkit::CDBQ7Record>> fPushStack;
   std::vector<InternalEntry> fInternalStack;

@@ -3,9 +3,11 @@
 // makes them current), the contexts they reach, and saving the related "one" records.
 #include "data/TableFunctions.h"
 #include "data/TableProxies.h"
+#include "data/process/RecordChooser.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 #include "data/process/VDBTableContext_dbq7.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7Query.h"
 #include "platform/dbq7/CDBQ7Relation.h"
 
 namespace q7 {
@@ -207,6 +209,86 @@ bool VDBTableContext_dbq7::_SaveManyToOneLinkedRecords(std::set<VDBTableContext*
       if (!one->_SaveRecord(record)) return false;
     }
     if (!one->_SaveManyToOneLinkedRecords(visited)) return false;
+  }
+  return true;
+}
+
+}  // namespace q7
+
+// --- choosing the related record ---------------------------------------------------------
+
+namespace q7 {
+
+bool VDBTableContext_dbq7::ChooseManyToOneRecord(bool activate, sWORD field, bool lookupFlag, sWORD choiceField,
+                                                 bool allFields, void* form) {
+  std::set<VDBTableContext*> visited{this};
+  VRefPtr<CDBQ7Relation> relation = AdoptRef(RetainManyToOneDBQ7Relation(GetTable(), field));
+  bool result = true;
+  if (relation) {
+    VDBTableContext_dbq7* one = _ContextOfTable(relation->GetDestTable());
+    const sWORD oneField = sWORD(relation->GetDestField());
+    result = _ChooseManyToOneRecord(relation.Get(), activate, one, oneField, choiceField, allFields, form, visited);
+    if (result && one && one != this) {
+      // The chosen record's value completes the field.
+      CDBQ7Record* mine = GetCurrentDBQ7Record();
+      CDBQ7Record* theirs = one->GetCurrentDBQ7Record();
+      const VValueSingle* value = theirs ? theirs->GetFieldValue(oneField) : nullptr;
+      result = mine && value && mine->SetFieldValue(field, *value) == VE_OK && mine->Touch(field) == VE_OK;
+    }
+  }
+  if (activate) _ActivateLinks(false, true, false);
+  return result;
+}
+
+bool VDBTableContext_dbq7::_ChooseManyToOneRecord(CDBQ7Relation* relation, bool activate, VDBTableContext_dbq7* one,
+                                                  sWORD oneField, sWORD choiceField, bool allFields, void* form,
+                                                  std::set<VDBTableContext*>& visited) {
+  ExcludeFromAutoLinkActivation();
+  bool result = true;
+  if (one && !visited.count(one)) {
+    visited.insert(one);
+    CDBQ7Record* record = GetCurrentDBQ7Record();
+    VRefPtr<CDBQ7Table> oneTable = one->fEngineTable;
+    const VValueSingle* value = record ? record->GetFieldValue(relation->GetSourceField()) : nullptr;
+    if (one != this && oneTable && value) {
+      // The related "one" records: those whose field holds this record's value.
+      VRefPtr<CDBQ7Query> query = AdoptRef(oneTable->NewQuery());
+      VRefPtr<CDBQ7Selection> found;
+      if (query && query->AddCriteria(oneTable->GetNthField(oneField), DBQ7_Equal, *value) == VE_OK)
+        found = AdoptRef(oneTable->ExecuteQueryToSelection(query.Get(), fBase->GetDBQ7BaseContext()));
+      if (found) {
+        const sLONG count = found->CountRecordsInSelection();
+        sLONG position = 0;
+        if (count == 0) result = false;
+        else if (count == 1) position = 1;
+        else position = ChooseRecordInSelection(found.Get(), one->GetTable(), oneField, choiceField, form);
+        if (count > 1 && position <= 0) result = false;
+        if (result && position >= 1 && one->GotoRecord(found->GetRecordID(position), 0)) {
+          one->OneRecordSelect();
+          if (allFields) result = one->_ChooseManyToOneRecordAllFields(activate, form, visited);
+        }
+      }
+    }
+    if (activate && one != this) one->_ActivateLinks(false, true, allFields);
+  }
+  IncludeInAutoLinkActivation();
+  return result;
+}
+
+bool VDBTableContext_dbq7::_ChooseManyToOneRecordAllFields(bool activate, void* form,
+                                                           std::set<VDBTableContext*>& visited) {
+  if (!fEngineTable || !fBase) return true;
+  std::vector<VRefPtr<CDBQ7Relation>> relations;
+  fEngineTable->GetRelationsStartingHere(relations);
+  for (const auto& r : relations) {
+    if (!fBase->IsForcedManyToOne() && !fBase->GetDBQ7BaseContext()->IsRelationAutomatic(*r, true)) continue;
+    VDBTableContext_dbq7* one = _ContextOfTable(r->GetDestTable());
+    if (!one || one == this) continue;
+    VDBQ7TableProxy* choiceTable = nullptr;
+    sWORD choiceField = 0;
+    GetFieldLinkChoiceField(r.Get(), &choiceTable, &choiceField);
+    if (!_ChooseManyToOneRecord(r.Get(), activate, one, sWORD(r->GetDestField()), choiceField, true, form, visited))
+      return false;
   }
   return true;
 }

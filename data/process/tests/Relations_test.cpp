@@ -5,6 +5,7 @@
 
 #include "data/TableFunctions.h"
 #include "data/process/DataServices.h"
+#include "data/process/RecordChooser.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Relation.h"
 #include "platform/dbq7/DBQ7BagKeys.h"
@@ -147,6 +148,44 @@ TEST_F(Relations, ANewRecordAddedToTheSelectionIsFilledFromItsRelation) {
   EXPECT_EQ(orders->GetCurrentSelectedRecordNumber(), 3);
   EXPECT_EQ(Read(kOrders, kCustomerID), 20);
   EXPECT_EQ(Sqlite3(fShop.Path("app.Q7D"), "select count(*) from T2 where F1=20"), "2\n");
+}
+
+}  // namespace
+}  // namespace q7::test
+
+namespace q7::test {
+namespace {
+
+sLONG gChooserCalls = 0;
+sLONG PickSecond(CDBQ7Selection* selection, VDBQ7TableProxy*, sWORD, sWORD, void*) {
+  ++gChooserCalls;
+  return selection->CountRecordsInSelection() >= 2 ? 2 : 0;
+}
+
+// The customer of an order chosen from the code entered: one match is taken at once,
+// several go to the chooser (none installed: cancelled), none refuses.
+TEST_F(Relations, ChoosingTheRelatedRecord) {
+  Set(kCustomers, {{kCode, 20}});  // a second customer 20
+  VDBTableContext_dbq7_Table* orders = fP.Table(kOrders);
+  VDBTableContext_dbq7_Table* customers = fP.Table(kCustomers);
+  customers->AllRecords(0);
+  const sLONG second20 = customers->GetRecordNumber(2);
+  orders->AllRecords(0);  // order 1, of customer 10
+  gChooserCalls = 0;
+  SetRecordChooser(&PickSecond);
+  EXPECT_TRUE(orders->ChooseManyToOneRecord(false, kCustomerID, false, 0, false, nullptr));
+  EXPECT_EQ(gChooserCalls, 0);
+  EXPECT_EQ(Read(kCustomers, kCode), 10);
+  EXPECT_EQ(customers->CountSelectedRecords(), 1);
+  Write(kOrders, kCustomerID, 20);
+  EXPECT_TRUE(orders->ChooseManyToOneRecord(false, kCustomerID, false, 0, false, nullptr));
+  EXPECT_EQ(gChooserCalls, 1);
+  EXPECT_EQ(customers->GetCurrentLoadedRecordNumber(), second20);
+  SetRecordChooser(nullptr);
+  EXPECT_FALSE(orders->ChooseManyToOneRecord(false, kCustomerID, false, 0, false, nullptr));
+  Write(kOrders, kCustomerID, 99);
+  EXPECT_FALSE(orders->ChooseManyToOneRecord(false, kCustomerID, false, 0, false, nullptr));
+  EXPECT_TRUE(orders->ChooseManyToOneRecord(false, kTotal, false, 0, false, nullptr));  // no relation there
 }
 
 }  // namespace
