@@ -54,6 +54,8 @@ class VDBBaseContext : public vkit::VRefCountedObject {
   virtual bool CurrentTransActive() const = 0;
 
   virtual vkit::CDBQ7BaseContext* GetDBQ7BaseContext() const = 0;
+  // What the process does from time to time (the engine forgets what it no longer needs).
+  virtual void ExecutePeriodicActions() {}
   virtual void SetForcedLinksAuto(bool manyToOne, bool oneToMany) {
     fForcedManyToOne = manyToOne;
     fForcedOneToMany = oneToMany;

@@ -2,6 +2,7 @@
 #include "data/process/VDBBaseContext_dbq7.h"
 
 #include <pwd.h>
+#include <chrono>
 #include <unistd.h>
 
 #include "app/processes/VQ7TaskConcrete.h"
@@ -63,6 +64,26 @@ void VDBBaseContext_dbq7::ResumeTransaction() {
   std::vector<CDBQ7Record*> records;
   GetCurrentRecords(records);
   fContext->ResumeTransaction(records);
+}
+
+namespace {
+// Ticks: sixtieths of a second.
+uint32_t NowTicks() {
+  using namespace std::chrono;
+  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000);
+}
+constexpr uint32_t kForgetDelayTicks = 61;
+}  // namespace
+
+void VDBBaseContext_dbq7::DidThingsToForget() {
+  fForgetTick = NowTicks();
+  fForgetPending = true;
+}
+
+void VDBBaseContext_dbq7::ExecutePeriodicActions() {
+  if (!fForgetPending || NowTicks() - fForgetTick < kForgetDelayTicks) return;
+  if (fContext) fContext->SyncThingsToForget();
+  fForgetPending = false;
 }
 
 void VDBBaseContext_dbq7::Reinit() {

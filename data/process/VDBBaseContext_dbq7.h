@@ -31,6 +31,11 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
   vkit::CDBQ7BaseContext* GetDBQ7BaseContext() const override { return fContext.Get(); }
   void SetDBQ7BaseContext(vkit::CDBQ7BaseContext* context) { fContext.Set(context); }
   void SetForcedLinksAuto(bool manyToOne, bool oneToMany) override;
+  // Records were let go: the engine is asked to forget what it kept for them at the first
+  // periodic turn a second (61 ticks) later.
+  void DidThingsToForget();
+  bool IsForgetPending() const { return fForgetPending; }
+  void ExecutePeriodicActions() override;
 
   // The process's language context in this database (the engine context carries it too).
   void SetLanguageContext(VDBLanguageContext* language);
@@ -64,6 +69,8 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
   vkit::VRefPtr<vkit::CDBQ7BaseContext> fContext;
   ITriggerHost* fTriggers;       // the database's, outlives the context
   VDBLanguageContext* fLanguage = nullptr;
+  uint32_t fForgetTick = 0;
+  bool fForgetPending = false;
   VArrayToSelectionSettings fArrayToSelection;
   VSelectionToArraySettings fSelectionToArray;
 };

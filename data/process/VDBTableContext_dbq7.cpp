@@ -37,6 +37,7 @@ void VDBTableContext_dbq7::_SetCurrentRecord(int64_t position, CDBQ7Record* reco
     SetCurrentRecord(nullptr);
   }
   ++fRecordStamp;
+  if (fBase) fBase->DidThingsToForget();
 }
 
 uint32_t VDBTableContext_dbq7::GetCurrentRecordFieldStamp(sWORD field) const {

@@ -220,6 +220,10 @@ TEST_F(TableContexts, TheInternalStackGivesBackRecordPositionAndStamp) {
   EXPECT_EQ(t->GetCurrentSelectedRecordNumber(), 1);
   EXPECT_EQ(t->GetCurrentRecordStamp(), stamp);
   EXPECT_FALSE(t->PullRecord());  // the language's stack is empty
+  // Records were let go: the engine forgets only at a periodic turn a second later.
+  EXPECT_TRUE(p.fBase->IsForgetPending());
+  p.fBase->ExecutePeriodicActions();
+  EXPECT_TRUE(p.fBase->IsForgetPending());
 }
 
 TEST_F(TableContexts, NestedTransactionsRollBackAndCommit) {
