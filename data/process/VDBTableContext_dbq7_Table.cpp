@@ -400,8 +400,10 @@ sLONG VDBTableContext_dbq7_Table::WhoLockedCurrentRecord(sLONG* outProcess, sLON
   std::vector<std::pair<VString, VString>> info;
   const sLONG status = fEngineTable->WhoLockedRecord(current->GetID(), GetDBQ7BaseContext(), nullptr, &info);
   if (status == 0) return 0;
-  for (const auto& [key, value] : info) {
-    auto number = [&] { return sLONG(std::strtol(value.ToUTF8().c_str(), nullptr, 10)); };
+  for (const auto& entry : info) {
+    const VString& key = entry.first;
+    const VString& value = entry.second;
+    auto number = [&value] { return sLONG(std::strtol(value.ToUTF8().c_str(), nullptr, 10)); };
     if (key == DBQ7BagKeys::task_id.GetName()) { if (outProcess) *outProcess = number(); }
     else if (key == DBQ7BagKeys::userq7_id.GetName()) { if (outUser) *outUser = number(); }
     else if (key == DBQ7BagKeys::user_name.GetName()) outUserName = value;
