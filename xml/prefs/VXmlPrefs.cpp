@@ -60,6 +60,16 @@ void Decode(const uint8_t* bytes, size_t size, const VString& encoding, VString&
   }
 }
 
+// Pretty printing starts a lone node with a line break: dropped.
+void StripLeadingNewline(const VString& encoding, std::vector<uint8_t>& bytes) {
+  const size_t mark = MarkSize(encoding);
+  const size_t unit = mark == 2 || mark == 4 ? mark : 1;
+  if (bytes.size() < unit || bytes[0] != '\n') return;
+  for (size_t i = 1; i < unit; ++i)
+    if (bytes[i] != 0) return;
+  bytes.erase(bytes.begin(), bytes.begin() + long(unit));
+}
+
 void CollectBytes(void* context, const void* data, size_t size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   out->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -166,6 +176,7 @@ void VXmlPrefs::SerializeInXml(bool prettyPrint, XNode node, VString* outText, c
   XNode written = whole ? dom->fDocumentNode(fDocument) : node;
   std::vector<uint8_t> bytes;
   if (!dom->fSerialize(written, prettyPrint, name.GetCPointer(), &CollectBytes, &bytes)) return;
+  if (!whole && prettyPrint) StripLeadingNewline(name, bytes);
   if (outText) {
     const size_t skip = whole ? MarkSize(name) : 0;
     if (bytes.size() < skip)

@@ -21,6 +21,9 @@ namespace {
 
 xc::DOMNode* N(XNode node) { return static_cast<xc::DOMNode*>(node); }
 xc::DOMDocument* D(XDoc doc) { return static_cast<xc::DOMDocument*>(doc); }
+// Every node crosses as its DOMNode subobject: a document or element pointer converted
+// straight to void* would point elsewhere in classes of several bases.
+XNode X(xc::DOMNode* node) { return node; }
 xc::DOMElement* E(XNode node) {
   xc::DOMNode* n = N(node);
   return n && n->getNodeType() == xc::DOMNode::ELEMENT_NODE ? static_cast<xc::DOMElement*>(n) : nullptr;
@@ -109,6 +112,9 @@ XDoc Parse(const VXercesDomParse* p) {
     Set(config, xc::XMLUni::fgDOMValidateIfSchema, f & kXParseValidateIfSchema);
     Set(config, xc::XMLUni::fgXercesLoadExternalDTD, f & kXParseLoadExternalDTD);
     Set(config, xc::XMLUni::fgXercesSkipDTDValidation, f & kXParseSkipDTDValidation);
+    if (p->fNoNamespaceSchemaLocation)
+      config->setParameter(xc::XMLUni::fgXercesSchemaExternalNoNameSpaceSchemaLocation,
+                           const_cast<char16_t*>(p->fNoNamespaceSchemaLocation));
     xc::SecurityManager security;
     security.setEntityExpansionLimit(p->fEntityExpansionLimit ? p->fEntityExpansionLimit : 10000);
     config->setParameter(xc::XMLUni::fgXercesSecurityManager, &security);
@@ -169,7 +175,7 @@ void ReleaseDocument(XDoc doc) {
 XNode DocumentNode(XDoc doc) { return doc ? static_cast<xc::DOMNode*>(D(doc)) : nullptr; }
 XNode DocumentElement(XDoc doc) {
   try {
-    return doc ? D(doc)->getDocumentElement() : nullptr;
+    return doc ? X(D(doc)->getDocumentElement()) : nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -229,7 +235,7 @@ XNode Relative(XNode node, int which) {
     case kXLastChild: return n->getLastChild();
     case kXNextSibling: return n->getNextSibling();
     case kXPreviousSibling: return n->getPreviousSibling();
-    case kXOwnerDocument: return n->getOwnerDocument();
+    case kXOwnerDocument: return X(n->getOwnerDocument());
     default: return nullptr;
   }
 }
@@ -283,15 +289,14 @@ int RemoveAttribute(XNode element, const char16_t* name) {
   }
 }
 
-int SetIdAttribute(XNode element, const char16_t* name, int byNamespace) {
+int SetIdAttribute(XNode element, const char16_t* name, int /*byNamespace*/) {
   try {
     xc::DOMElement* e = E(element);
     xc::DOMAttr* a = e && name ? e->getAttributeNode(name) : nullptr;
     if (!a) return 0;
-    if (byNamespace)
-      e->setIdAttributeNS(a->getNamespaceURI(), u"id", true);
-    else
-      e->setIdAttributeNode(a, true);
+    // By namespace, the attribute of that namespace with the local name "id" is the same
+    // node as the one named so ("xml:id"), also in a document built without namespaces.
+    e->setIdAttributeNode(a, true);
     return 1;
   } catch (...) {
     return 0;
@@ -300,7 +305,7 @@ int SetIdAttribute(XNode element, const char16_t* name, int byNamespace) {
 
 XNode ElementById(XDoc doc, const char16_t* id) {
   try {
-    return doc && id ? D(doc)->getElementById(id) : nullptr;
+    return doc && id ? X(D(doc)->getElementById(id)) : nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -313,11 +318,11 @@ XNode CreateNode(XDoc doc, int type, const char16_t* a, const char16_t* b) {
     switch (type) {
       case kXElement:
         if (!xc::XMLChar1_0::isValidName(a, xc::XMLString::stringLen(a))) return nullptr;
-        return b && *b ? d->createElementNS(b, a) : d->createElement(a);
-      case kXText: return d->createTextNode(a);
-      case kXCData: return d->createCDATASection(a);
-      case kXComment: return d->createComment(a);
-      case kXProcessingInstruction: return d->createProcessingInstruction(a, b ? b : u"");
+        return X(b && *b ? d->createElementNS(b, a) : d->createElement(a));
+      case kXText: return X(d->createTextNode(a));
+      case kXCData: return X(d->createCDATASection(a));
+      case kXComment: return X(d->createComment(a));
+      case kXProcessingInstruction: return X(d->createProcessingInstruction(a, b ? b : u""));
       default: return nullptr;
     }
   } catch (...) {
@@ -357,7 +362,7 @@ XNode Rename(XNode node, const char16_t* name) {
   try {
     if (!node || !name || !xc::XMLChar1_0::isValidName(name, xc::XMLString::stringLen(name))) return nullptr;
     xc::DOMNode* n = N(node);
-    return n->getOwnerDocument()->renameNode(n, n->getNamespaceURI(), name);
+    return X(n->getOwnerDocument()->renameNode(n, n->getNamespaceURI(), name));
   } catch (...) {
     return nullptr;
   }
@@ -365,7 +370,7 @@ XNode Rename(XNode node, const char16_t* name) {
 
 XNode Import(XDoc doc, XNode node, int deep) {
   try {
-    return doc && node ? D(doc)->importNode(N(node), deep != 0) : nullptr;
+    return doc && node ? X(D(doc)->importNode(N(node), deep != 0)) : nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -381,6 +386,8 @@ int Serialize(XNode node, int prettyPrint, const char16_t* encoding, VXercesSink
                                                                         [](xc::DOMLSOutput* x) { x->release(); });
     xc::DOMConfiguration* config = writer->getDomConfig();
     Set(config, xc::XMLUni::fgDOMWRTFormatPrettyPrint, prettyPrint != 0);
+    // Without this, the library's pretty printing puts blank lines between elements.
+    Set(config, xc::XMLUni::fgDOMWRTXercesPrettyPrint, false);
     Set(config, xc::XMLUni::fgDOMWRTBOM, true);
     writer->setNewLine(u"\n");
     xc::MemBufFormatTarget target(1023);

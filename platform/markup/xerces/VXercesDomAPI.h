@@ -62,6 +62,8 @@ struct VXercesDomParse {
   const char16_t* fURI = nullptr;
   uint32_t fFlags = 0;
   uint32_t fEntityExpansionLimit = 10000;
+  // The schema of elements in no namespace, whatever the document names (or null).
+  const char16_t* fNoNamespaceSchemaLocation = nullptr;
   void* fContext = nullptr;
   // An error (severity 1 warning, 2 error, 3 fatal); nonzero goes on. May be null.
   int (*fError)(void* context, int severity, uint64_t line, uint64_t column, const char16_t* message,

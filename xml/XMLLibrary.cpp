@@ -1,0 +1,43 @@
+#include "xml/XMLLibrary.h"
+
+#include "language/engine/catalogue/CommandHandlerRegistry.h"
+#include "language/engine/context/VServiceSlots.h"
+#include "xml/dom/DOMCommands.h"
+#include "xml/state/VXMLMgr.h"
+
+namespace q7 {
+
+void RegisterXMLLibrary() {
+  static const NamedCommandHandler kHandlers[] = {
+      {"do_ParseXMLDocument", &do_ParseXMLDocument},
+      {"do_ParseXMLBlob", &do_ParseXMLBlob},
+      {"do_GetXMLInformation", &do_GetXMLInformation},
+      {"do_CloseXML", &do_CloseXML},
+      {"do_GetFirstXMLElement", &do_GetFirstXMLElement},
+      {"do_GetNextXMLElement", &do_GetNextXMLElement},
+      {"do_GetPreviousXMLElement", &do_GetPreviousXMLElement},
+      {"do_GetLastXMLElement", &do_GetLastXMLElement},
+      {"do_GetXMLElement", &do_GetXMLElement},
+      {"do_CountXMLElement", &do_CountXMLElement},
+      {"do_CountXMLAttributes", &do_CountXMLAttributes},
+      {"do_GetXMLAttributeByName", &do_GetXMLAttributeByName},
+      {"do_GetXMLAttributeByIndex", &do_GetXMLAttributeByIndex},
+      {"do_GetXMLElementName", &do_GetXMLElementName},
+      {"do_GetXMLElementValue", &do_GetXMLElementValue},
+      {"do_FindXMLElement", &do_FindXMLElement},
+      {"do_FindXMLElementById", &do_FindXMLElementById},
+      {"do_GetParentXMLElement", &do_GetParentXMLElement},
+      {"do_GetRootXMLElement", &do_GetRootXMLElement},
+      {"do_GetXMLChildNodes", &do_GetXMLChildNodes},
+      {"do_GetXMLDocumentRef", &do_GetXMLDocumentRef},
+      {"do_ExportToFile", &do_ExportToFile},
+      {"do_ExportToVar", &do_ExportToVar},
+      {"do_SetXMLOptions", &do_SetXMLOptions},
+      {"do_GetXMLError", &do_GetXMLError},
+  };
+  RegisterCommandHandlers(kHandlers);
+  SetSlotFactory(ESlot::XMLManager, []() -> vkit::VRefCountedObject* { return new VXMLMgr(); });
+  SetSlotFactory(ESlot::XMLSettings, []() -> vkit::VRefCountedObject* { return new VXMLSettings(); });
+}
+
+}  // namespace q7

@@ -1,0 +1,68 @@
+// The XML state of a process: its open DOM documents and the entity option. The language
+// context keeps one per process (created on first use through the slot factory that
+// RegisterXMLLibrary installs); nothing of it is shared between processes.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "language/engine/context/RuntimeLink.h"
+#include "platform/bedrock/kernel/VObject.h"
+#include "platform/bedrock/text/VString.h"
+#include "xml/dom/XMLQ7Doc.h"
+
+namespace q7 {
+
+class VXMLMgr : public vkit::VRefCountedObject {
+ public:
+  VXMLMgr() = default;
+  ~VXMLMgr() override;
+
+  // The XML state of the call's process, or null without a language context.
+  static VXMLMgr* Get(runtimeq7Link* link);
+  // The process's option set (defaults on first use), or null without a language context.
+  static VXMLSettings* GetProcessSettings(runtimeq7Link* link);
+
+  // Registers a new document object over the document (which it takes); its root node is
+  // registered too.
+  XMLQ7Doc* RegisterDOM(XDoc document, XNode root, std::unique_ptr<XMLParseReport> report);
+  // Frees a registered document; anything else is left alone.
+  void UnRegisterDOM(XMLQ7Doc* doc);
+  // The registered document of that identity, or null.
+  XMLQ7Doc* FindDOM(uint64_t identity) const;
+
+  bool GetEntityOption() const { return fEntities; }
+  void SetEntityOption(bool on) { fEntities = on; }
+
+  // Raises an XML error in the call's frame: kind 1 for parse problems (with the parser's
+  // message), 2 for the others.
+  static void XMLQ7Error(runtimeq7Link* link, vkit::sWORD kind, vkit::sWORD number,
+                         const vkit::VString& text = vkit::VString());
+  // A path of element names ("a/b[2]/c") whose steps are XML names with indices above 0;
+  // a text without "/" and "[" is a single name and passes (outIsPath false).
+  static bool IsValidPath(const vkit::VString& path, bool* outIsPath = nullptr);
+  static bool IsValidElementName(const vkit::VString& name);
+
+ private:
+  std::map<uint64_t, std::unique_ptr<XMLQ7Doc>> fDocuments;
+  bool fEntities = false;
+};
+
+// XML command errors.
+enum : vkit::sWORD {
+  kXMLErrNoDocument = -9915,
+  kXMLErrBadAttributeArray = -9917,
+  kXMLErrBadPath = -9918,
+  kXMLErrBadOption = -9919,
+  kXMLErrDocumentHasContent = -9921,
+  kXMLErrBadName = -9923,
+  kXMLErrBadReference = -9926,
+  kXMLErrNotAReference = -9927,
+  kXMLErrNoSuchElement = -9928,
+  kXMLErrBadElementIndex = -9929,
+  kXMLErrNoSuchAttribute = -9930,
+  kXMLErrBadAttributeIndex = -9931,
+  kXMLErrParse = -9935,
+};
+
+}  // namespace q7
