@@ -28,6 +28,18 @@ void do_GetParentXMLElement(runtimeq7Link* link);
 void do_GetRootXMLElement(runtimeq7Link* link);
 void do_GetXMLChildNodes(runtimeq7Link* link);
 void do_GetXMLDocumentRef(runtimeq7Link* link);
+// Building and changing.
+void do_CreateXMLRef(runtimeq7Link* link);
+void do_CreateXMLElement(runtimeq7Link* link);
+void do_SetXMLAttribute(runtimeq7Link* link);
+void do_SetXMLElementName(runtimeq7Link* link);
+void do_SetXMLElementValue(runtimeq7Link* link);
+void do_RemoveXMLElement(runtimeq7Link* link);
+void do_AppendXMLChildNode(runtimeq7Link* link);
+void do_AppendXMLElement(runtimeq7Link* link);
+void do_InsertXMLElement(runtimeq7Link* link);
+void do_RemoveXMLAttribute(runtimeq7Link* link);
+void do_CreateXMLElementArrays(runtimeq7Link* link);
 // Export and options.
 void do_ExportToFile(runtimeq7Link* link);
 void do_ExportToVar(runtimeq7Link* link);

@@ -44,6 +44,11 @@ class XMLQ7Doc {
   const vkit::VString& GetDocTypeSystemId() const { return fDocTypeSystemId; }
   const vkit::VString& GetDocTypeName() const { return fDocTypeName; }
   const vkit::VString& GetVersion() const { return fVersion; }
+  void SetDocType(const vkit::VString& publicId, const vkit::VString& systemId, const vkit::VString& name) {
+    fDocTypePublicId = publicId;
+    fDocTypeSystemId = systemId;
+    fDocTypeName = name;
+  }
   const vkit::VString& GetURI() const { return fURI; }
 
   // The node's identity, registering it first.

@@ -237,7 +237,7 @@ bool VXmlPrefs::_FindChilds(XNode parent, VString& name, bool create, std::vecto
   if (index > 0 && have >= index) have = index - 1;  // appending to a full run: one more
   XNode last = nullptr;
   for (; have < target; ++have) {
-    XNode element = dom->fCreateNode(fDocument, vkit::kXElement, name.GetCPointer(), nullptr);
+    XNode element = dom->fCreateChildElement(parent, name.GetCPointer());
     if (!element || !dom->fInsert(parent, element, nullptr)) return false;
     last = element;
   }

@@ -10,6 +10,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <memory>
+#include <string>
 
 #include "platform/markup/xerces/VXercesDomAPI.h"
 
@@ -405,6 +406,57 @@ int IsValidName(const char16_t* name, size_t length) {
   return name && length > 0 && xc::XMLChar1_0::isValidName(name, length) ? 1 : 0;
 }
 
+XNode Clone(XNode node, int deep) {
+  try {
+    return node ? X(N(node)->cloneNode(deep != 0)) : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+XNode SetDocumentType(XDoc doc, const char16_t* name, const char16_t* publicId, const char16_t* systemId) {
+  try {
+    xc::DOMImplementation* core = xc::DOMImplementationRegistry::getDOMImplementation(u"Core");
+    if (!doc || !core || !name) return nullptr;
+    xc::DOMDocumentType* type = core->createDocumentType(name, publicId && *publicId ? publicId : nullptr,
+                                                         systemId && *systemId ? systemId : nullptr);
+    xc::DOMDocument* d = D(doc);
+    if (xc::DOMDocumentType* old = d->getDoctype()) {
+      d->replaceChild(type, old);
+      old->release();
+    } else {
+      d->insertBefore(type, d->getFirstChild());
+    }
+    return X(type);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const char16_t* LookupNamespace(XNode node, const char16_t* prefix) {
+  try {
+    return node ? N(node)->lookupNamespaceURI(prefix && *prefix ? prefix : nullptr) : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+XNode CreateChildElement(XNode parent, const char16_t* name) {
+  try {
+    if (!parent || !name || !xc::XMLChar1_0::isValidName(name, xc::XMLString::stringLen(name))) return nullptr;
+    xc::DOMDocument* d = N(parent)->getNodeType() == xc::DOMNode::DOCUMENT_NODE
+                             ? static_cast<xc::DOMDocument*>(N(parent))
+                             : N(parent)->getOwnerDocument();
+    const std::u16string qname(name);
+    const size_t colon = qname.find(u':');
+    const std::u16string prefix = colon == std::u16string::npos ? std::u16string() : qname.substr(0, colon);
+    const char16_t* ns = LookupNamespace(parent, prefix.c_str());
+    return X(ns && *ns ? d->createElementNS(ns, name) : d->createElement(name));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 extern const VXercesDom kXercesDom;
@@ -414,6 +466,7 @@ const VXercesDom kXercesDom = {
     &Relative,       &OwnerDocument,  &AttributeCount,  &AttributeAt,     &Attribute,       &SetAttribute,
     &RemoveAttribute, &SetIdAttribute, &ElementById,    &CreateNode,      &Insert,          &Detach,
     &ReleaseNode,    &Rename,         &Import,          &Serialize,       &IsValidName,
+    &Clone,          &SetDocumentType, &CreateChildElement, &LookupNamespace,
 };
 
 }  // namespace vkit

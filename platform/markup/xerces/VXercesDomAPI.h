@@ -133,6 +133,15 @@ struct VXercesDom {
   // the byte order mark parameter on and "\n" line ends.
   int (*fSerialize)(XNode node, int prettyPrint, const char16_t* encoding, VXercesSink sink, void* context);
   int (*fIsValidName)(const char16_t* name, size_t length);
+  XNode (*fClone)(XNode node, int deep);
+  // A new document type (identifiers may be null) in place of the document's, or before its
+  // first child; the old one is freed.
+  XNode (*fSetDocumentType)(XDoc doc, const char16_t* name, const char16_t* publicId, const char16_t* systemId);
+  // A new element for the parent, not attached yet, in the namespace its prefix (or, without
+  // one, the default namespace) has there; null for a name XML cannot carry.
+  XNode (*fCreateChildElement)(XNode parent, const char16_t* qualifiedName);
+  // The namespace of the prefix (null: the default one) in scope at the node, or null.
+  const char16_t* (*fLookupNamespace)(XNode node, const char16_t* prefix);
 };
 
 }  // namespace vkit
