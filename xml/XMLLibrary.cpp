@@ -1,8 +1,10 @@
 #include "xml/XMLLibrary.h"
 
+#include "commands/DocumentTable.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 #include "language/engine/context/VServiceSlots.h"
 #include "xml/dom/DOMCommands.h"
+#include "xml/sax/SaxCommands.h"
 #include "xml/state/VXMLMgr.h"
 
 namespace q7 {
@@ -41,12 +43,24 @@ void RegisterXMLLibrary() {
       {"do_InsertXMLElement", &do_InsertXMLElement},
       {"do_RemoveXMLAttribute", &do_RemoveXMLAttribute},
       {"do_CreateXMLElementArrays", &do_CreateXMLElementArrays},
+      {"do_SAX_XMLInitialize", &do_SAX_XMLInitialize},
+      {"do_SAX_AddXMLDocType", &do_SAX_AddXMLDocType},
+      {"do_SAX_AddXMLComment", &do_SAX_AddXMLComment},
+      {"do_SAX_OpenXMLElement", &do_SAX_OpenXMLElement},
+      {"do_SAX_CloseXMLElement", &do_SAX_CloseXMLElement},
+      {"do_SAX_AddXMlData", &do_SAX_AddXMlData},
+      {"do_SAX_AddXMlCData", &do_SAX_AddXMlCData},
+      {"do_SAX_AddProcessingInstruction", &do_SAX_AddProcessingInstruction},
+      // The close-document command of the document table, which ends SAX documents first.
+      {"do_closedocument", &do_closedocument},
       {"do_ExportToFile", &do_ExportToFile},
       {"do_ExportToVar", &do_ExportToVar},
       {"do_SetXMLOptions", &do_SetXMLOptions},
       {"do_GetXMLError", &do_GetXMLError},
   };
   RegisterCommandHandlers(kHandlers);
+  InstallDocumentTable();
+  SetDocumentCloseListener(&do_SAX_CloseXMLDocument);
   SetSlotFactory(ESlot::XMLManager, []() -> vkit::VRefCountedObject* { return new VXMLMgr(); });
   SetSlotFactory(ESlot::XMLSettings, []() -> vkit::VRefCountedObject* { return new VXMLSettings(); });
 }

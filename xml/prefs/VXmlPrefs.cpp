@@ -5,6 +5,7 @@
 #include "platform/bedrock/text/VTextConverters.h"
 #include "platform/markup/VXercesDomAccess.h"
 #include "xml/prefs/VXmlNodePath.h"
+#include "xml/prefs/XMLEncodings.h"
 
 namespace q7 {
 
@@ -14,29 +15,11 @@ namespace {
 
 const vkit::VXercesDom* Dom() { return vkit::GetXercesDom(); }
 
-// The size of the byte order mark the serializer writes for a document in the encoding.
-size_t MarkSize(const VString& encoding) {
-  VString e = encoding;
-  e.ToUpperCase();
-  if (e == VString("UTF-16")) return 2;
-  if (e == VString("UTF-8")) return 3;
-  if (e == VString("UTF-32") || e == VString("UCS4") || e == VString("UCS-4") || e == VString("UCS_4")) return 4;
-  return 0;
-}
+size_t MarkSize(const VString& encoding) { return XMLByteOrderMarkSize(encoding); }
 
 void AppendMark(const VString& encoding, std::vector<uint8_t>& out) {
-  const size_t size = MarkSize(encoding);
-  if (size == 3) {
-    out.insert(out.end(), {0xEF, 0xBB, 0xBF});
-  } else if (size == 2) {
-    const char16_t mark = 0xFEFF;
-    const auto* p = reinterpret_cast<const uint8_t*>(&mark);
-    out.insert(out.end(), p, p + 2);
-  } else if (size == 4) {
-    const char32_t mark = 0xFEFF;
-    const auto* p = reinterpret_cast<const uint8_t*>(&mark);
-    out.insert(out.end(), p, p + 4);
-  }
+  const std::string mark = XMLByteOrderMark(encoding);
+  out.insert(out.end(), mark.begin(), mark.end());
 }
 
 // Bytes of the serializer in the encoding, as text.
@@ -56,7 +39,7 @@ void Decode(const uint8_t* bytes, size_t size, const VString& encoding, VString&
       return;
     }
     case 3: out.FromUTF8(std::string_view(reinterpret_cast<const char*>(bytes), size)); return;
-    default: vkit::VTextConverters::ConvertToVString(bytes, size, vkit::VTextConverters::GetCharSetFromName(encoding), out);
+    default: vkit::VTextConverters::ConvertToVString(bytes, size, XMLCharSetOf(encoding), out);
   }
 }
 

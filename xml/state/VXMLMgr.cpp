@@ -1,5 +1,6 @@
 #include "xml/state/VXMLMgr.h"
 
+#include "commands/DocumentTable.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -38,6 +39,29 @@ XMLQ7Doc* VXMLMgr::FindDOM(uint64_t identity) const {
   auto it = fDocuments.find(identity);
   return it == fDocuments.end() ? nullptr : it->second.get();
 }
+
+XMLQ7SaxWriter* VXMLMgr::FindSaxWriter(vkit::sLONG reference) const {
+  auto it = fWriters.find(reference);
+  return it == fWriters.end() ? nullptr : it->second.get();
+}
+
+XMLQ7SaxWriter* VXMLMgr::CreateSaxWriter(runtimeq7Link* link, vkit::sLONG reference, const VXMLSettings& settings,
+                                         vkit::sWORD& outError) {
+  VQ7FileManager* table = VQ7FileManager::Get(link);
+  vkit::VFileDesc* file = table ? table->GetFileByID(reference) : nullptr;
+  outError = !file ? kXMLErrNoDocument : file->GetPos() != 0 ? kXMLErrDocumentHasContent : 0;
+  if (outError) return nullptr;
+  auto writer = std::make_unique<XMLQ7SaxWriter>(reference, settings);
+  if (!writer->IsSetUp()) {
+    outError = kXMLErrBadOption;
+    return nullptr;
+  }
+  XMLQ7SaxWriter* registered = writer.get();
+  fWriters[reference] = std::move(writer);
+  return registered;
+}
+
+void VXMLMgr::UnRegisterSaxWriter(vkit::sLONG reference) { fWriters.erase(reference); }
 
 void VXMLMgr::XMLQ7Error(runtimeq7Link* link, vkit::sWORD kind, vkit::sWORD number, const VString& text) {
   if (VDBLanguageContext* context = link ? GetLinkContext(link) : nullptr) procerrXML(context, kind, number, text);

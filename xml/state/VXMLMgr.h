@@ -10,6 +10,7 @@
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/text/VString.h"
 #include "xml/dom/XMLQ7Doc.h"
+#include "xml/sax/XMLQ7SaxWriter.h"
 
 namespace q7 {
 
@@ -31,6 +32,14 @@ class VXMLMgr : public vkit::VRefCountedObject {
   // The registered document of that identity, or null.
   XMLQ7Doc* FindDOM(uint64_t identity) const;
 
+  // The SAX writer of a document reference, or null.
+  XMLQ7SaxWriter* FindSaxWriter(vkit::sLONG reference) const;
+  // A new writer for the open document (copying the options), registered; null with the
+  // error: -9915 no such document, -9921 already written, -9919 an encoding it cannot write.
+  XMLQ7SaxWriter* CreateSaxWriter(runtimeq7Link* link, vkit::sLONG reference, const VXMLSettings& settings,
+                                  vkit::sWORD& outError);
+  void UnRegisterSaxWriter(vkit::sLONG reference);
+
   bool GetEntityOption() const { return fEntities; }
   void SetEntityOption(bool on) { fEntities = on; }
 
@@ -45,6 +54,7 @@ class VXMLMgr : public vkit::VRefCountedObject {
 
  private:
   std::map<uint64_t, std::unique_ptr<XMLQ7Doc>> fDocuments;
+  std::map<vkit::sLONG, std::unique_ptr<XMLQ7SaxWriter>> fWriters;
   bool fEntities = false;
 };
 
@@ -56,6 +66,8 @@ enum : vkit::sWORD {
   kXMLErrBadOption = -9919,
   kXMLErrDocumentHasContent = -9921,
   kXMLErrBadName = -9923,
+  kXMLErrNoElementToClose = -9916,
+  kXMLErrMissingValue = -9922,
   kXMLErrBadReference = -9926,
   kXMLErrNotAReference = -9927,
   kXMLErrNoSuchElement = -9928,
