@@ -5,6 +5,7 @@
 #include "language/engine/context/VServiceSlots.h"
 #include "xml/dom/DOMCommands.h"
 #include "xml/sax/SaxCommands.h"
+#include "xml/state/OptionsCommands.h"
 #include "xml/state/VXMLMgr.h"
 
 namespace q7 {
@@ -53,6 +54,10 @@ void RegisterXMLLibrary() {
       {"do_SAX_AddProcessingInstruction", &do_SAX_AddProcessingInstruction},
       // The close-document command of the document table, which ends SAX documents first.
       {"do_closedocument", &do_closedocument},
+      {"do_SetXMLEncodingOptions", &do_SetXMLEncodingOptions},
+      {"do_GetXMLEncodingOptions", &do_GetXMLEncodingOptions},
+      {"do_Encode", &do_Encode},
+      {"do_XMLDecode", &do_XMLDecode},
       {"do_ExportToFile", &do_ExportToFile},
       {"do_ExportToVar", &do_ExportToVar},
       {"do_SetXMLOptions", &do_SetXMLOptions},

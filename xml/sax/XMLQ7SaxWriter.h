@@ -23,6 +23,8 @@ class XMLQ7SaxWriter {
   // False once a write failed; it stays so.
   bool IsValid() const { return fValid; }
   const VXMLSettings& GetSettings() const { return fSettings; }
+  // The options commands change them after creation (the encoding is that of the declaration).
+  VXMLSettings& GetSettingsForChange() { return fSettings; }
 
   // The file the writes go to for the time of one command (null: none).
   void SetFile(vkit::VFileDesc* file) { fFile = file; }

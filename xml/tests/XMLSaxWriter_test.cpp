@@ -70,3 +70,33 @@ TEST_F(XMLSax, ErrorsAndFailedWrites) {
 
 }  // namespace
 }  // namespace q7::test
+
+namespace q7::test {
+namespace {
+
+// Commands: 1090 set options, 1096 get options, 720 parse, 863 export to a variable.
+TEST_F(XMLSax, OptionsOfDocumentsAndWriters) {
+  ASSERT_EQ(Run({"r:=#720(\"<a><b/></a>\")", "#1096(r;1;o1;2;o2;3;o3;4;o4;5;o5;6;o6;7;o7;8;o8)"}), 0)
+      << LastErrorText();
+  std::string all;
+  for (const char* v : {"o1", "o2", "o3", "o4", "o5", "o6", "o7", "o8"}) all += Text(v);
+  EXPECT_EQ(all, "11111121");
+  ASSERT_EQ(Run({"#1090(r;4;2)", "#1096(r;4;o4)", "#863(r;x)"}), 0);
+  EXPECT_EQ(Text("o4"), "2");
+  EXPECT_EQ(Str("x").find('\n'), std::string::npos) << Str("x");
+  EXPECT_EQ(Run({"#1090(r;9;1)"}), -9919);
+  EXPECT_EQ(Run({"#1090(r;2;6)"}), -9919);
+  EXPECT_EQ(Run({"#1090(\"\";7;1)", "#1096(\"\";7;e)"}), 0);
+  EXPECT_EQ(Text("e"), "1");
+  EXPECT_EQ(Run({"#1090(\"\";1;1)"}), -9915);
+  // A SAX document: the first options command writes the declaration.
+  const std::string d = std::to_string(Open("opts.xml"));
+  EXPECT_EQ(Run({"#1090(?" + d + "?;8;1)"}), -9919);
+  EXPECT_EQ(Run({"#1090(?99?;4;1)"}), -9915);
+  ASSERT_EQ(Run({"#1090(?" + d + "?;4;2)", "#853(" + d + ";\"r\")", "#853(" + d + ";\"s\")", "#267(?" + d + "?)"}), 0)
+      << LastErrorText();
+  EXPECT_EQ(Read(fFolder + "/opts.xml"), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r><s/></r>");
+}
+
+}  // namespace
+}  // namespace q7::test
