@@ -52,6 +52,8 @@ void RegisterXMLLibrary() {
       {"do_SAX_AddXMlData", &do_SAX_AddXMlData},
       {"do_SAX_AddXMlCData", &do_SAX_AddXMlCData},
       {"do_SAX_AddProcessingInstruction", &do_SAX_AddProcessingInstruction},
+      {"do_SAX_GetXMLNode", &do_SAX_GetXMLNode},
+      {"do_SAX_GetXMLNodeValues", &do_SAX_GetXMLNodeValues},
       // The close-document command of the document table, which ends SAX documents first.
       {"do_closedocument", &do_closedocument},
       {"do_SetXMLEncodingOptions", &do_SetXMLEncodingOptions},

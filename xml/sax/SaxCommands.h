@@ -13,8 +13,10 @@ void do_SAX_CloseXMLElement(runtimeq7Link* link);
 void do_SAX_AddXMlData(runtimeq7Link* link);
 void do_SAX_AddXMlCData(runtimeq7Link* link);
 void do_SAX_AddProcessingInstruction(runtimeq7Link* link);
-// Ends every open element of the document's writer and forgets it; the close-document
-// command calls it before the file goes.
+void do_SAX_GetXMLNode(runtimeq7Link* link);
+void do_SAX_GetXMLNodeValues(runtimeq7Link* link);  // 873 to 879
+// Ends every open element of the document's writer and forgets it and its reader; the
+// close-document command calls it before the file goes.
 void do_SAX_CloseXMLDocument(runtimeq7Link* link, vkit::sLONG reference);
 
 }  // namespace q7

@@ -250,7 +250,9 @@ void do_SAX_AddProcessingInstruction(runtimeq7Link* link) {
 
 void do_SAX_CloseXMLDocument(runtimeq7Link* link, vkit::sLONG reference) {
   VXMLMgr* state = VXMLMgr::Get(link);
-  XMLQ7SaxWriter* writer = state ? state->FindSaxWriter(reference) : nullptr;
+  if (!state) return;
+  state->UnRegisterSaxReader(reference);
+  XMLQ7SaxWriter* writer = state->FindSaxWriter(reference);
   if (!writer) return;
   VQ7FileManager* table = VQ7FileManager::Get(link);
   writer->SetFile(table ? table->GetFileByID(reference) : nullptr);

@@ -4,6 +4,7 @@
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
+#include "platform/bedrock/files/VURL.h"
 #include "platform/markup/VXercesDomAccess.h"
 
 namespace q7 {
@@ -62,6 +63,25 @@ XMLQ7SaxWriter* VXMLMgr::CreateSaxWriter(runtimeq7Link* link, vkit::sLONG refere
 }
 
 void VXMLMgr::UnRegisterSaxWriter(vkit::sLONG reference) { fWriters.erase(reference); }
+
+XMLQ7SaxReader* VXMLMgr::GetSaxReader(vkit::sLONG reference) const {
+  auto it = fReaders.find(reference);
+  return it == fReaders.end() ? nullptr : it->second.get();
+}
+
+XMLQ7SaxReader* VXMLMgr::RegisterSaxReader(runtimeq7Link* link, vkit::sLONG reference) {
+  VQ7FileManager* table = VQ7FileManager::Get(link);
+  vkit::VFileDesc* file = table ? table->GetFileByID(reference) : nullptr;
+  if (!file) return nullptr;
+  const VString systemId = vkit::VURL(file->GetPath()).GetAbsoluteURL(false);
+  auto reader = std::make_unique<XMLQ7SaxReader>(reference, systemId, fEntities);
+  if (!reader->IsSetUp()) return nullptr;
+  XMLQ7SaxReader* registered = reader.get();
+  fReaders[reference] = std::move(reader);
+  return registered;
+}
+
+void VXMLMgr::UnRegisterSaxReader(vkit::sLONG reference) { fReaders.erase(reference); }
 
 void VXMLMgr::XMLQ7Error(runtimeq7Link* link, vkit::sWORD kind, vkit::sWORD number, const VString& text) {
   if (VDBLanguageContext* context = link ? GetLinkContext(link) : nullptr) procerrXML(context, kind, number, text);

@@ -10,6 +10,7 @@
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/text/VString.h"
 #include "xml/dom/XMLQ7Doc.h"
+#include "xml/sax/XMLQ7SaxReader.h"
 #include "xml/sax/XMLQ7SaxWriter.h"
 
 namespace q7 {
@@ -40,6 +41,13 @@ class VXMLMgr : public vkit::VRefCountedObject {
                                   vkit::sWORD& outError);
   void UnRegisterSaxWriter(vkit::sLONG reference);
 
+  // The SAX reader of a document reference, or null.
+  XMLQ7SaxReader* GetSaxReader(vkit::sLONG reference) const;
+  // A new reader of the open document, registered; null when there is no such document or
+  // the parser cannot be set up.
+  XMLQ7SaxReader* RegisterSaxReader(runtimeq7Link* link, vkit::sLONG reference);
+  void UnRegisterSaxReader(vkit::sLONG reference);
+
   bool GetEntityOption() const { return fEntities; }
   void SetEntityOption(bool on) { fEntities = on; }
 
@@ -55,6 +63,7 @@ class VXMLMgr : public vkit::VRefCountedObject {
  private:
   std::map<uint64_t, std::unique_ptr<XMLQ7Doc>> fDocuments;
   std::map<vkit::sLONG, std::unique_ptr<XMLQ7SaxWriter>> fWriters;
+  std::map<vkit::sLONG, std::unique_ptr<XMLQ7SaxReader>> fReaders;
   bool fEntities = false;
 };
 
@@ -67,6 +76,7 @@ enum : vkit::sWORD {
   kXMLErrDocumentHasContent = -9921,
   kXMLErrBadName = -9923,
   kXMLErrNoElementToClose = -9916,
+  kXMLErrNoNodeOfKind = -9920,
   kXMLErrMissingValue = -9922,
   kXMLErrBadReference = -9926,
   kXMLErrNotAReference = -9927,
@@ -74,7 +84,10 @@ enum : vkit::sWORD {
   kXMLErrBadElementIndex = -9929,
   kXMLErrNoSuchAttribute = -9930,
   kXMLErrBadAttributeIndex = -9931,
+  kXMLErrParseError = -9933,
+  kXMLErrParseFatal = -9934,
   kXMLErrParse = -9935,
+  kXMLErrParserThrew = -9937,
 };
 
 }  // namespace q7

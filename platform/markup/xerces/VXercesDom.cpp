@@ -459,6 +459,12 @@ XNode CreateChildElement(XNode parent, const char16_t* name) {
 
 }  // namespace
 
+extern const struct VXercesSaxFunctions {
+  XSaxReader (*fOpen)(const char16_t*, int, const VXercesSaxEvents*);
+  int (*fNext)(XSaxReader);
+  void (*fClose)(XSaxReader);
+} kXercesSax;
+
 extern const VXercesDom kXercesDom;
 const VXercesDom kXercesDom = {
     &Parse,          &CreateDocument, &ReleaseDocument, &DocumentNode,    &DocumentElement, &DocumentText,
@@ -467,6 +473,7 @@ const VXercesDom kXercesDom = {
     &RemoveAttribute, &SetIdAttribute, &ElementById,    &CreateNode,      &Insert,          &Detach,
     &ReleaseNode,    &Rename,         &Import,          &Serialize,       &IsValidName,
     &Clone,          &SetDocumentType, &CreateChildElement, &LookupNamespace,
+    kXercesSax.fOpen, kXercesSax.fNext, kXercesSax.fClose,
 };
 
 }  // namespace vkit

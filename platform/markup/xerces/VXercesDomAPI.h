@@ -89,6 +89,30 @@ enum EXRelative : int { kXParent = 0, kXFirstChild, kXLastChild, kXNextSibling, 
 
 using VXercesSink = void (*)(void* context, const void* data, size_t size);
 
+// A document read event by event (the SAX reader commands): its events and its bytes come
+// through these callbacks. Element names are the qualified names (no namespace processing).
+using XSaxReader = void*;
+struct VXercesSaxEvents {
+  void* fContext = nullptr;
+  // At most max bytes of the document into the buffer; the count (0 at the end).
+  size_t (*fRead)(void* context, void* buffer, size_t max) = nullptr;
+  void (*fDeclaration)(void* context, const char16_t* version, const char16_t* encoding,
+                       const char16_t* standalone) = nullptr;
+  void (*fComment)(void* context, const char16_t* text) = nullptr;
+  void (*fProcessingInstruction)(void* context, const char16_t* target, const char16_t* data) = nullptr;
+  // Attribute names are given as the document writes them.
+  void (*fStartElement)(void* context, const char16_t* localName, const char16_t* prefix,
+                        const char16_t* const* attributeNames, const char16_t* const* attributeValues, size_t count,
+                        int isEmpty) = nullptr;
+  void (*fEndElement)(void* context, const char16_t* localName, const char16_t* prefix) = nullptr;
+  void (*fCharacters)(void* context, const char16_t* chars, size_t length, int cdata) = nullptr;
+  void (*fEndEntityReference)(void* context, const char16_t* name, const char16_t* value,
+                              const char16_t* notation) = nullptr;
+  void (*fEndDocument)(void* context) = nullptr;
+  // A warning (1), an error (2) or a fatal error (3) with its place.
+  void (*fError)(void* context, int severity, uint64_t line, uint64_t column, const char16_t* message) = nullptr;
+};
+
 struct VXercesDom {
   // Documents.
   XDoc (*fParse)(const VXercesDomParse* parse);
@@ -142,6 +166,14 @@ struct VXercesDom {
   XNode (*fCreateChildElement)(XNode parent, const char16_t* qualifiedName);
   // The namespace of the prefix (null: the default one) in scope at the node, or null.
   const char16_t* (*fLookupNamespace)(XNode node, const char16_t* prefix);
+
+  // Progressive reading: a reader over the events (which must outlive it) under the system
+  // identifier; without externalEntities nothing outside the document is read.
+  XSaxReader (*fSaxOpen)(const char16_t* systemId, int externalEntities, const VXercesSaxEvents* events);
+  // One parse step: 1 while the document goes on, 0 at its end or after a failure, -1 when
+  // the library threw (the reason went to fError).
+  int (*fSaxNext)(XSaxReader reader);
+  void (*fSaxClose)(XSaxReader reader);
 };
 
 }  // namespace vkit
