@@ -15,6 +15,7 @@
 #include <string>
 
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/context/VDBLanguageRoot.h"
 #include "language/values/cell/ValueCell.h"
 #include "tools/methodrun/MethodCatalogue.h"

@@ -15,8 +15,7 @@ void XMLQ7SaxReader::_Add(vkit::sWORD kind, const char16_t* a, const char16_t* b
   fQueue.push_back(std::move(node));
 }
 
-XMLQ7SaxReader::XMLQ7SaxReader(vkit::sLONG reference, const VString& systemId, bool externalEntities)
-    : fReference(reference), fSystemId(systemId) {
+XMLQ7SaxReader::XMLQ7SaxReader(const VString& systemId, bool externalEntities) : fSystemId(systemId) {
   fEvents.fContext = this;
   fEvents.fRead = [](void* c, void* buffer, size_t max) -> size_t {
     XMLQ7SaxReader& r = Of(c);

@@ -29,7 +29,7 @@ class XMLQ7SaxReader {
     vkit::VString fMessage;
   };
 
-  XMLQ7SaxReader(vkit::sLONG reference, const vkit::VString& systemId, bool externalEntities);
+  XMLQ7SaxReader(const vkit::VString& systemId, bool externalEntities);
   ~XMLQ7SaxReader();
   XMLQ7SaxReader(const XMLQ7SaxReader&) = delete;
   XMLQ7SaxReader& operator=(const XMLQ7SaxReader&) = delete;
@@ -50,7 +50,6 @@ class XMLQ7SaxReader {
   static XMLQ7SaxReader& Of(void* context) { return *static_cast<XMLQ7SaxReader*>(context); }
   void _Add(vkit::sWORD kind, const char16_t* a = nullptr, const char16_t* b = nullptr, const char16_t* c = nullptr);
 
-  vkit::sLONG fReference;
   vkit::VString fSystemId;
   vkit::VXercesSaxEvents fEvents;
   vkit::XSaxReader fReader = nullptr;

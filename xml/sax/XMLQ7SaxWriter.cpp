@@ -38,8 +38,8 @@ std::u16string Defuse(std::u16string_view text, std::u16string_view what, std::u
 
 }  // namespace
 
-XMLQ7SaxWriter::XMLQ7SaxWriter(vkit::sLONG reference, const VXMLSettings& settings)
-    : fSettings(settings), fReference(reference), fCharSet(XMLCharSetOf(settings.fEncoding)) {
+XMLQ7SaxWriter::XMLQ7SaxWriter(const VXMLSettings& settings)
+    : fSettings(settings), fCharSet(XMLCharSetOf(settings.fEncoding)) {
   fSetUp = fCharSet != vkit::VTC_UNKNOWN;
 }
 

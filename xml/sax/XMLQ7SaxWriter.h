@@ -16,7 +16,7 @@ namespace q7 {
 
 class XMLQ7SaxWriter {
  public:
-  XMLQ7SaxWriter(vkit::sLONG reference, const VXMLSettings& settings);
+  explicit XMLQ7SaxWriter(const VXMLSettings& settings);
 
   // False when the encoding cannot be written.
   bool IsSetUp() const { return fSetUp; }
@@ -55,7 +55,6 @@ class XMLQ7SaxWriter {
   std::string _Encode(std::u16string_view text) const;
 
   VXMLSettings fSettings;
-  vkit::sLONG fReference;
   vkit::sLONG fDepth = 0;
   bool fStartTagOpen = false;
   bool fAtLineStart = false;

@@ -52,7 +52,7 @@ XMLQ7SaxWriter* VXMLMgr::CreateSaxWriter(runtimeq7Link* link, vkit::sLONG refere
   vkit::VFileDesc* file = table ? table->GetFileByID(reference) : nullptr;
   outError = !file ? kXMLErrNoDocument : file->GetPos() != 0 ? kXMLErrDocumentHasContent : 0;
   if (outError) return nullptr;
-  auto writer = std::make_unique<XMLQ7SaxWriter>(reference, settings);
+  auto writer = std::make_unique<XMLQ7SaxWriter>(settings);
   if (!writer->IsSetUp()) {
     outError = kXMLErrBadOption;
     return nullptr;
@@ -74,7 +74,7 @@ XMLQ7SaxReader* VXMLMgr::RegisterSaxReader(runtimeq7Link* link, vkit::sLONG refe
   vkit::VFileDesc* file = table ? table->GetFileByID(reference) : nullptr;
   if (!file) return nullptr;
   const VString systemId = vkit::VURL(file->GetPath()).GetAbsoluteURL(false);
-  auto reader = std::make_unique<XMLQ7SaxReader>(reference, systemId, fEntities);
+  auto reader = std::make_unique<XMLQ7SaxReader>(systemId, fEntities);
   if (!reader->IsSetUp()) return nullptr;
   XMLQ7SaxReader* registered = reader.get();
   fReaders[reference] = std::move(reader);

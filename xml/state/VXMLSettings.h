@@ -21,6 +21,20 @@ class VXMLSettings : public vkit::VRefCountedObject {
         fDataPrefix(other.fDataPrefix),
         fPNG(other.fPNG),
         fStrictNames(other.fStrictNames) {}
+  VXMLSettings& operator=(const VXMLSettings& other) {
+    if (this != &other) {
+      fEncoding = other.fEncoding;
+      fIndent = other.fIndent;
+      fStandalone = other.fStandalone;
+      fStringEncoding = other.fStringEncoding;
+      fDateEncoding = other.fDateEncoding;
+      fTimeEncoding = other.fTimeEncoding;
+      fDataPrefix = other.fDataPrefix;
+      fPNG = other.fPNG;
+      fStrictNames = other.fStrictNames;
+    }
+    return *this;
+  }
 
   vkit::VString fEncoding = vkit::VString("UTF-8");
   bool fIndent = true;            // option 4

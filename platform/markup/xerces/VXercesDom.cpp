@@ -62,8 +62,7 @@ class ContentWatch : public xc::DOMLSParserFilter {
 
 class Resolver : public xc::DOMLSResourceResolver {
  public:
-  Resolver(const VXercesDomParse& parse, const ContentWatch& watch, xc::DOMImplementationLS* ls)
-      : fParse(parse), fWatch(watch), fLS(ls) {}
+  Resolver(const VXercesDomParse& parse, const ContentWatch& watch) : fParse(parse), fWatch(watch) {}
   xc::DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* systemId,
                                   const XMLCh* baseURI) override {
     const bool allowed = fParse.fResolve && (!fWatch.fContentStarted || (fParse.fFlags & kXParseExternalEntitiesAllowed));
@@ -83,7 +82,6 @@ class Resolver : public xc::DOMLSResourceResolver {
  private:
   const VXercesDomParse& fParse;
   const ContentWatch& fWatch;
-  xc::DOMImplementationLS* fLS;
 };
 
 xc::DOMImplementationLS* LS() {
@@ -122,7 +120,7 @@ XDoc Parse(const VXercesDomParse* p) {
     ErrorHandler errors(*p);
     config->setParameter(xc::XMLUni::fgDOMErrorHandler, static_cast<xc::DOMErrorHandler*>(&errors));
     ContentWatch watch;
-    Resolver resolver(*p, watch, ls);
+    Resolver resolver(*p, watch);
     parser->setFilter(&watch);
     config->setParameter(xc::XMLUni::fgDOMResourceResolver, static_cast<xc::DOMLSResourceResolver*>(&resolver));
     xc::DOMDocument* doc = nullptr;
