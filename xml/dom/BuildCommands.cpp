@@ -13,6 +13,7 @@
 #include "xml/dom/DOMCommands.h"
 #include "xml/dom/DOMParse.h"
 #include "xml/dom/NodeReference.h"
+#include "xml/dom/NodeValues.h"
 #include "xml/state/XMLValueText.h"
 
 namespace q7 {
@@ -397,8 +398,7 @@ void do_CreateXMLElementArrays(runtimeq7Link* link) {
     const champvar* names = GetArrayArgumentStorage(link, i);
     const champvar* values = i < link->fArgumentCount ? GetArrayArgumentStorage(link, i + 1) : nullptr;
     if (!names || !IsArrayKind(names->GetKind()) || (i < link->fArgumentCount && (!values || !IsArrayKind(values->GetKind()))) ||
-        (values && (values->GetKind() == kCV_ArrayPointer || values->GetKind() == kCV_ArrayObject ||
-                    values->GetKind() == kCV_Array2D || values->GetKind() == kCV_ArrayLegacyPointer))) {
+        (values && !IsAttributeValueArrayKind(values->GetKind()))) {
       zsyntax(52, link);
       return Fail(link, 0, true);
     }

@@ -1,6 +1,5 @@
 #include "xml/dom/DOMParse.h"
 
-#include "database/VQ7LocalizationManager.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "platform/bedrock/files/VFilePath.h"
@@ -10,25 +9,11 @@ namespace q7 {
 
 using vkit::VString;
 
-namespace {
-
-VString Localized(vkit::sLONG list, vkit::sLONG item, const char* fallback) {
-  VString text;
-  LocalizeQ7String(list, item, text);
-  return text.IsEmpty() || text.BeginsWithRaw(VString("STR# ")) ? VString(fallback) : text;
-}
-
-}  // namespace
-
 XDoc ParseDOMForCommand(runtimeq7Link* link, DOMParseInput& input, XMLParseReport& report) {
   VXMLMgr* state = VXMLMgr::Get(link);
   input.fExternalEntities = state && state->GetEntityOption();
   return ParseDOM(input, report, [link](const XMLParseReport& r) {
-    // "message : line N,column M."
-    VString text = r.fMessage;
-    text.AppendCString(" : ").AppendString(Localized(440, 9, "line")).AppendChar(' ').AppendLong(r.fLine);
-    text.AppendChar(',').AppendString(Localized(440, 14, "column")).AppendChar(' ').AppendLong(r.fColumn).AppendChar('.');
-    VXMLMgr::XMLQ7Error(link, 1, kXMLErrParse, text);
+    VXMLMgr::XMLQ7Error(link, 1, kXMLErrParse, VXMLMgr::ParseErrorText(r.fMessage, r.fLine, r.fColumn));
   });
 }
 

@@ -79,6 +79,10 @@ bool SetTextArrayParam(runtimeq7Link* link, vkit::sLONG n, const std::vector<VSt
   return true;
 }
 
+bool IsAttributeValueArrayKind(uint8_t kind) {
+  return kind != kCV_ArrayPointer && kind != kCV_ArrayObject && kind != kCV_Array2D && kind != kCV_ArrayLegacyPointer;
+}
+
 bool GetXMLAttributesParameters(runtimeq7Link* link, const std::vector<VString>& names,
                                 const std::vector<VString>& values, vkit::sLONG first) {
   if (!HasArgument(link, first)) return true;

@@ -23,6 +23,9 @@ void BuildAttributeArray(XNode node, std::vector<vkit::VString>& names, std::vec
 // The array variable of argument n becomes a text array of the values; false (reported)
 // when it cannot.
 bool SetTextArrayParam(runtimeq7Link* link, vkit::sLONG n, const std::vector<vkit::VString>& values);
+// Whether an array of that kind can give attribute values (texts, numbers, Booleans,
+// dates, times, pictures, BLOBs); not pointers, objects or rows.
+bool IsAttributeValueArrayKind(uint8_t arrayKind);
 // The attribute lists into arguments first and first + 1 when the command has them;
 // -9917 when an array cannot take them.
 bool GetXMLAttributesParameters(runtimeq7Link* link, const std::vector<vkit::VString>& names,

@@ -237,32 +237,8 @@ bool VXmlPrefs::_FindChild(XNode parent, VString& name, bool create, XNode* out,
   return ok && !found.empty();
 }
 
-XNode VXmlPrefs::_Walk(const VString& path, bool create) {
+XNode VXmlPrefs::_WalkFrom(XNode start, const VString& path, bool create, bool append, std::vector<XNode>* all) {
   VXmlNodePath walk(path);
-  VString token;
-  if (!walk.GetNextToken(token)) return nullptr;
-  XNode element = nullptr;
-  bool first = true;
-  while (true) {
-    VString next;
-    const bool more = walk.GetNextToken(next);
-    if (!_FindChild(element, token, create, &element, first, !more, false)) return nullptr;
-    if (!more) return element;
-    token = next;
-    first = false;
-  }
-}
-
-XNode VXmlPrefs::FindNode(XNode start, const VString& path, bool create, bool append) {
-  std::vector<XNode> found;
-  if (!fDocument) return nullptr;
-  if (!start) start = Dom()->fDocumentElement(fDocument);
-  VXmlNodePath walk(path);
-  if (append && walk.IsSingleName()) {
-    VString name = path;
-    XNode out = nullptr;
-    return _FindChild(start, name, create, &out, false, true, true) ? out : nullptr;
-  }
   VString token;
   if (!walk.GetNextToken(token)) return nullptr;
   XNode element = start;
@@ -270,6 +246,11 @@ XNode VXmlPrefs::FindNode(XNode start, const VString& path, bool create, bool ap
   while (true) {
     VString next;
     const bool more = walk.GetNextToken(next);
+    if (!more && all) {
+      // The last step lists every match (the start itself for a one-name path).
+      if (!_FindChilds(element, token, create, *all, first, true, false, append)) all->clear();
+      return all->empty() ? nullptr : all->front();
+    }
     if (!_FindChild(element, token, create, &element, first, !more, append)) return nullptr;
     if (!more) return element;
     token = next;
@@ -277,31 +258,29 @@ XNode VXmlPrefs::FindNode(XNode start, const VString& path, bool create, bool ap
   }
 }
 
+XNode VXmlPrefs::_Walk(const VString& path, bool create) { return _WalkFrom(nullptr, path, create, false, nullptr); }
+
+XNode VXmlPrefs::FindNode(XNode start, const VString& path, bool create, bool append) {
+  if (!fDocument) return nullptr;
+  if (!start) start = Dom()->fDocumentElement(fDocument);
+  if (append && VXmlNodePath(path).IsSingleName()) {
+    VString name = path;
+    XNode out = nullptr;
+    return _FindChild(start, name, create, &out, false, true, true) ? out : nullptr;
+  }
+  return _WalkFrom(start, path, create, append, nullptr);
+}
+
 XNode VXmlPrefs::FindNodes(XNode start, const VString& path, std::vector<XNode>& out, bool create, bool append) {
   out.clear();
   if (!fDocument) return nullptr;
   if (!start) start = Dom()->fDocumentElement(fDocument);
-  VXmlNodePath walk(path);
-  if (append && walk.IsSingleName()) {
+  if (append && VXmlNodePath(path).IsSingleName()) {
     VString name = path;
     _FindChilds(start, name, create, out, false, true, false, true);
     return out.empty() ? nullptr : out.front();
   }
-  VString token;
-  if (!walk.GetNextToken(token)) return nullptr;
-  XNode element = start;
-  bool first = true;
-  while (true) {
-    VString next;
-    const bool more = walk.GetNextToken(next);
-    if (!more) {
-      if (!_FindChilds(element, token, create, out, first, true, false, append)) out.clear();
-      return out.empty() ? nullptr : out.front();
-    }
-    if (!_FindChild(element, token, create, &element, first, false, append)) return nullptr;
-    token = next;
-    first = false;
-  }
+  return _WalkFrom(start, path, create, append, &out);
 }
 
 bool VXmlPrefs::_PutText(XNode element, const VString& text) {

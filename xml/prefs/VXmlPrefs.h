@@ -85,7 +85,9 @@ class VXmlPrefs {
                    bool lastStep, bool firstOnly, bool append);
   bool _FindChild(XNode parent, vkit::VString& name, bool create, XNode* out, bool matchSelf, bool lastStep,
                   bool append);
-  // The element at the path walked from the root, created with create.
+  // The element at the path walked from the start (the root without one), created with
+  // create; with all, every element the last step matches.
+  XNode _WalkFrom(XNode start, const vkit::VString& path, bool create, bool append, std::vector<XNode>* all);
   XNode _Walk(const vkit::VString& path, bool create);
   bool _PutText(XNode element, const vkit::VString& text);
 

@@ -1,7 +1,6 @@
 // The SAX reader commands: the kind of the next node (860) and the values of a node of a
 // kind (873 to 879), read from the open document step by step.
 #include "commands/DocumentTable.h"
-#include "database/VQ7LocalizationManager.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/arguments/CommandResults.h"
@@ -16,12 +15,6 @@ namespace q7 {
 using vkit::VString;
 
 namespace {
-
-VString Localized(vkit::sLONG list, vkit::sLONG item, const char* fallback) {
-  VString text;
-  LocalizeQ7String(list, item, text);
-  return text.IsEmpty() || text.BeginsWithRaw(VString("STR# ")) ? VString(fallback) : text;
-}
 
 // The reader of the document of argument 1 (created on first use) with the document's file
 // for the time of the command.
@@ -52,10 +45,7 @@ void Fill(runtimeq7Link* link, XMLQ7SaxReader& reader) {
     bool thrown = false;
     if (!reader.ParseNext(thrown)) reader.SetEndReached();
     for (const XMLQ7SaxReader::Problem& p : reader.TakeProblems()) {
-      VString text = p.fMessage;
-      text.AppendCString(" : ").AppendString(Localized(440, 9, "line")).AppendChar(' ').AppendLong(p.fLine);
-      text.AppendChar(',').AppendString(Localized(440, 14, "column")).AppendChar(' ').AppendLong(p.fColumn);
-      text.AppendChar('.');
+      const VString text = VXMLMgr::ParseErrorText(p.fMessage, p.fLine, p.fColumn);
       const vkit::sWORD number = p.fSeverity == 1 ? kXMLErrParse : p.fSeverity == 2 ? kXMLErrParseError : kXMLErrParseFatal;
       VXMLMgr::XMLQ7Error(link, 1, number, text);
     }

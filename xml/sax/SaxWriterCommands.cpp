@@ -13,6 +13,7 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CellConversions.h"
 #include "platform/bedrock/text/VTextConverters.h"
+#include "xml/dom/NodeValues.h"
 #include "xml/prefs/XMLEncodings.h"
 #include "xml/state/VXMLMgr.h"
 #include "xml/state/XMLValueText.h"
@@ -99,8 +100,7 @@ bool WriteAttribute(runtimeq7Link* link, XMLQ7SaxWriter& writer, const VString& 
 bool WriteAttributeArrays(runtimeq7Link* link, XMLQ7SaxWriter& writer, vkit::sLONG i) {
   const champvar* names = GetArrayArgumentStorage(link, i);
   const champvar* values = i + 1 <= link->fArgumentCount ? GetArrayArgumentStorage(link, i + 1) : nullptr;
-  if (values && (values->GetKind() == kCV_ArrayPointer || values->GetKind() == kCV_ArrayObject ||
-                 values->GetKind() == kCV_Array2D || values->GetKind() == kCV_ArrayLegacyPointer)) {
+  if (values && !IsAttributeValueArrayKind(values->GetKind())) {
     zsyntax(52, link);
     return false;
   }

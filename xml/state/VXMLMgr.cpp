@@ -1,6 +1,7 @@
 #include "xml/state/VXMLMgr.h"
 
 #include "commands/DocumentTable.h"
+#include "database/VQ7LocalizationManager.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -85,6 +86,23 @@ void VXMLMgr::UnRegisterSaxReader(vkit::sLONG reference) { fReaders.erase(refere
 
 void VXMLMgr::XMLQ7Error(runtimeq7Link* link, vkit::sWORD kind, vkit::sWORD number, const VString& text) {
   if (VDBLanguageContext* context = link ? GetLinkContext(link) : nullptr) procerrXML(context, kind, number, text);
+}
+
+namespace {
+
+VString Localized(vkit::sLONG list, vkit::sLONG item, const char* fallback) {
+  VString text;
+  LocalizeQ7String(list, item, text);
+  return text.IsEmpty() || text.BeginsWithRaw(VString("STR# ")) ? VString(fallback) : text;
+}
+
+}  // namespace
+
+VString VXMLMgr::ParseErrorText(const VString& message, vkit::sLONG line, vkit::sLONG column) {
+  VString text = message;
+  text.AppendCString(" : ").AppendString(Localized(440, 9, "line")).AppendChar(' ').AppendLong(line);
+  text.AppendChar(',').AppendString(Localized(440, 14, "column")).AppendChar(' ').AppendLong(column).AppendChar('.');
+  return text;
 }
 
 bool VXMLMgr::IsValidElementName(const VString& name) {

@@ -55,6 +55,8 @@ class VXMLMgr : public vkit::VRefCountedObject {
   // message), 2 for the others.
   static void XMLQ7Error(runtimeq7Link* link, vkit::sWORD kind, vkit::sWORD number,
                          const vkit::VString& text = vkit::VString());
+  // The text of a parse error: "message : line N,column M." (with the localized words).
+  static vkit::VString ParseErrorText(const vkit::VString& message, vkit::sLONG line, vkit::sLONG column);
   // A path of element names ("a/b[2]/c") whose steps are XML names with indices above 0;
   // a text without "/" and "[" is a single name and passes (outIsPath false).
   static bool IsValidPath(const vkit::VString& path, bool* outIsPath = nullptr);

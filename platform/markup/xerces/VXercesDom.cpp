@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/markup/xerces/VXercesDomAPI.h"
+#include "platform/markup/xerces/VXercesSaxFunctions.h"
 
 namespace vkit {
 
@@ -457,12 +458,6 @@ XNode CreateChildElement(XNode parent, const char16_t* name) {
 
 }  // namespace
 
-extern const struct VXercesSaxFunctions {
-  XSaxReader (*fOpen)(const char16_t*, int, const VXercesSaxEvents*);
-  int (*fNext)(XSaxReader);
-  void (*fClose)(XSaxReader);
-} kXercesSax;
-
 extern const VXercesDom kXercesDom;
 const VXercesDom kXercesDom = {
     &Parse,          &CreateDocument, &ReleaseDocument, &DocumentNode,    &DocumentElement, &DocumentText,
@@ -471,7 +466,7 @@ const VXercesDom kXercesDom = {
     &RemoveAttribute, &SetIdAttribute, &ElementById,    &CreateNode,      &Insert,          &Detach,
     &ReleaseNode,    &Rename,         &Import,          &Serialize,       &IsValidName,
     &Clone,          &SetDocumentType, &CreateChildElement, &LookupNamespace,
-    kXercesSax.fOpen, kXercesSax.fNext, kXercesSax.fClose,
+    &XercesSaxOpen,  &XercesSaxNext,  &XercesSaxClose,
 };
 
 }  // namespace vkit

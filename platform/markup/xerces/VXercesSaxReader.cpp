@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/markup/xerces/VXercesDomAPI.h"
+#include "platform/markup/xerces/VXercesSaxFunctions.h"
 
 namespace vkit {
 
@@ -146,7 +146,9 @@ struct Reader {
   bool fStarted = false;
 };
 
-XSaxReader SaxOpen(const char16_t* systemId, int externalEntities, const VXercesSaxEvents* events) {
+}  // namespace
+
+XSaxReader XercesSaxOpen(const char16_t* systemId, int externalEntities, const VXercesSaxEvents* events) {
   try {
     return events ? new Reader(systemId, externalEntities != 0, *events) : nullptr;
   } catch (...) {
@@ -154,7 +156,7 @@ XSaxReader SaxOpen(const char16_t* systemId, int externalEntities, const VXerces
   }
 }
 
-int SaxNext(XSaxReader handle) {
+int XercesSaxNext(XSaxReader handle) {
   auto* r = static_cast<Reader*>(handle);
   if (!r) return 0;
   try {
@@ -173,20 +175,11 @@ int SaxNext(XSaxReader handle) {
   }
 }
 
-void SaxClose(XSaxReader handle) {
+void XercesSaxClose(XSaxReader handle) {
   try {
     delete static_cast<Reader*>(handle);
   } catch (...) {
   }
 }
-
-}  // namespace
-
-extern const struct VXercesSaxFunctions {
-  XSaxReader (*fOpen)(const char16_t*, int, const VXercesSaxEvents*);
-  int (*fNext)(XSaxReader);
-  void (*fClose)(XSaxReader);
-} kXercesSax;
-const VXercesSaxFunctions kXercesSax = {&SaxOpen, &SaxNext, &SaxClose};
 
 }  // namespace vkit
