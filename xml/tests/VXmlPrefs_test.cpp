@@ -250,3 +250,40 @@ TEST_F(Folder, FilesPassXmllintAndAreWrittenOnlyWhenChanged) {
 
 }  // namespace
 }  // namespace q7
+
+#include "xml/prefs/SAX_Handlers.h"
+
+namespace q7 {
+namespace {
+
+// A handler that knows the elements named "r" and "known" and records the characters it gets.
+struct Recording : XML_Handlers {
+  explicit Recording(std::string& log) : fLog(log) {}
+  XML_Handlers* GetNewHandler(const vkit::VString& name) override {
+    return name == vkit::VString("known") || name == vkit::VString("r") ? new Recording(fLog) : nullptr;
+  }
+  void characters(const char16_t* chars, uint32_t length) override {
+    fLog += vkit::VString(chars, vkit::VIndex(length)).ToUTF8();
+  }
+  std::string& fLog;
+};
+
+TEST(SAXHandlers, UnknownElementsAreIgnoredWithWhatTheyHold) {
+  std::string log;
+  SAX_Handlers handlers;
+  auto* root = new Recording(log);
+  handlers.SetCurrentHandler(root);
+  const std::string xml = "<r>a<skip>b<known>c</known></skip><known>d<known>e</known></known>f</r>";
+  ASSERT_TRUE(handlers.Parse(xml.data(), xml.size()));
+  EXPECT_EQ(log, "adef");  // nothing inside skip reaches anyone
+  EXPECT_EQ(handlers.GetCurrentHandler(), root);  // every handler pushed was popped
+  SAX_Handlers again;
+  again.SetCurrentHandler(new Recording(log));
+  again.startElement(u"known", 5);
+  again.startElement(u"x", 1);
+  again.resetDocument();
+  EXPECT_EQ(again.GetCurrentHandler()->GetParent(), nullptr);  // back to the root handler
+}
+
+}  // namespace
+}  // namespace q7
