@@ -72,3 +72,30 @@ TEST_F(XMLBuild, ErrorsOfTheBuildingCommands) {
 
 }  // namespace
 }  // namespace q7::test
+
+#include "xml/dom/BagBridges.h"
+#include "xml/state/VXMLMgr.h"
+
+namespace q7::test {
+namespace {
+
+TEST_F(XMLBuild, BagsToAndFromElements) {
+  ASSERT_EQ(Run({"r:=#720(\"<a k='1'><s x='2'>t</s><i/></a>\")", "s:=#723(r)"}), 0);
+  VXMLMgr* state = static_cast<VXMLMgr*>(fContext->GetXMLManager());
+  std::unique_ptr<vkit::VValueBag> bag = CreateBagFromDOMNode(vkit::VString(Str("r").c_str()), state);
+  ASSERT_TRUE(bag);
+  vkit::VString k;
+  EXPECT_TRUE(bag->GetString(vkit::VString("k"), k));
+  EXPECT_EQ(k.ToUTF8(), "1");
+  EXPECT_FALSE(CreateBagFromDOMNode(vkit::VString(std::string(32, '0').c_str()), state));
+  // Written back into s: s's children go (and their references), its attribute stays.
+  ASSERT_TRUE(WriteBagToDOMNode(vkit::VString(Str("s").c_str()), bag.get(), state));
+  ASSERT_EQ(Run({"#1090(r;4;2)", "#863(r;x)"}), 0);
+  EXPECT_NE(Str("x").find("<s k=\"1\" x=\"2\"><s x=\"2\">t</s><i/></s>"), std::string::npos) << Str("x");
+  ASSERT_TRUE(WriteBagToDOMNode(vkit::VString(Str("s").c_str()), nullptr, state));
+  ASSERT_EQ(Run({"#863(s;y)"}), 0);
+  EXPECT_EQ(Str("y"), "<s k=\"1\" x=\"2\"/>");
+}
+
+}  // namespace
+}  // namespace q7::test
