@@ -42,7 +42,17 @@ XMLQ7Doc::~XMLQ7Doc() {
 
 XNode XMLQ7Doc::GetRootNode() const {
   if (fRoot && IsRegistered(fRoot)) return fRoot;
-  return Dom()->fDocumentElement(fDocument);
+  return fDocument ? Dom()->fDocumentElement(fDocument) : nullptr;
+}
+
+XDoc XMLQ7Doc::ForgetDocument() {
+  XDoc document = fDocument;
+  fTree.InitFromXercesDoc(nullptr);
+  fDocument = nullptr;
+  fRoot = nullptr;
+  fIdentities.clear();
+  fNodes.clear();
+  return document;
 }
 
 uint64_t XMLQ7Doc::RegisterNode(XNode node) {

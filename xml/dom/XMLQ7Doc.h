@@ -51,6 +51,10 @@ class XMLQ7Doc {
   }
   const vkit::VString& GetURI() const { return fURI; }
 
+  // Hands the document over to the caller, who frees it from then on; the object keeps no
+  // document, root or registered node, and is only to be unregistered.
+  XDoc ForgetDocument();
+
   // The node's identity, registering it first.
   uint64_t RegisterNode(XNode node);
   // The registered node of that identity, or null.

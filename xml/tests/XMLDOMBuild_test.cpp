@@ -99,3 +99,25 @@ TEST_F(XMLBuild, BagsToAndFromElements) {
 
 }  // namespace
 }  // namespace q7::test
+
+#include "platform/markup/VXercesDomAccess.h"
+#include "xml/dom/NodeReference.h"
+
+namespace q7::test {
+namespace {
+
+TEST_F(XMLBuild, AHandedOverDocumentNamesNothingAnyMore) {
+  ASSERT_EQ(Run({"r:=#861(\"a\")", "b:=#865(r;\"b\")"}), 0);
+  VXMLMgr* state = static_cast<VXMLMgr*>(fContext->GetXMLManager());
+  XMLQ7Doc* doc = nullptr;
+  ASSERT_TRUE(ExtractNodeInfoFromReference(vkit::VString(Str("r").c_str()), state, true, &doc, nullptr));
+  XDoc taken = doc->ForgetDocument();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(Run({"n:=#723(b)"}), -9926);
+  state->UnRegisterDOM(doc);
+  EXPECT_EQ(Run({"#722(r)"}), -9926);
+  vkit::GetXercesDom()->fReleaseDocument(taken);  // the taker's to free
+}
+
+}  // namespace
+}  // namespace q7::test
