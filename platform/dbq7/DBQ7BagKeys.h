@@ -46,6 +46,9 @@ DBQ7_BAG_KEY(field_name);
 DBQ7_BAG_KEY(field_uuid);
 // Extra properties.
 DBQ7_BAG_KEY(data_file_path);
+// The structure resource container's stamp saved at close, and a client cache's marker.
+DBQ7_BAG_KEY(resman_stamp);
+DBQ7_BAG_KEY(resman_marker);
 #undef DBQ7_BAG_KEY
 
 }  // namespace vkit::DBQ7BagKeys
