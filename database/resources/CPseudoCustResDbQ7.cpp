@@ -1,5 +1,6 @@
 // The companion file, and the writes of a client's cache into its container.
 #include "database/resources/CPseudoResDBQ7.h"
+#include "database/resources/ResourceTableFields.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/tasks/StLocker.h"
 #include "platform/bedrock/values/VValueBag.h"
@@ -16,7 +17,7 @@ namespace q7 {
 using namespace vkit;
 
 namespace {
-enum Field : sLONG { kType = 1, kID, kData, kNative, kStamp, kOptions, kName, kAttributes, kTime };
+using namespace ResourceTable;
 using Lock = StLocker<VCriticalSection>;
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "database/resources/CPseudoResDBQ7.h"
+#include "database/resources/ResourceTableFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +28,7 @@ using namespace vkit;
 
 namespace {
 
-enum Field : sLONG { kType = 1, kID, kData, kNative, kStamp, kOptions, kName, kAttributes, kTime };
+using namespace ResourceTable;
 
 using Lock = StLocker<VCriticalSection>;
 

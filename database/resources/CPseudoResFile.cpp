@@ -39,6 +39,12 @@ CPseudoResFile::CPseudoResFile(const std::string& path, bool readOnly, CPseudoRe
   fUpdatesEnabled = true;
 }
 
+CPseudoResFile::CPseudoResFile(std::vector<uint8_t> bytes, CPseudoResManager* manager)
+    : CPseudoResContainer(std::string(), true, manager), fInMemory(true), fMemory(std::move(bytes)) {
+  fKind = FourCC("None");
+  if (fMemory.empty()) fMemory.push_back(0);  // fmemopen needs a byte; shorter than a header all the same
+}
+
 CPseudoResFile::~CPseudoResFile() {
   if (fFile) fclose(fFile);
 }
@@ -60,7 +66,7 @@ bool CPseudoResFile::_ReadAt(uLONG8 position, void* out, size_t size) const {
 sWORD CPseudoResFile::Init(bool addToChain, bool showAll) {
   fShowAll = showAll;
   fTypes.clear();
-  fFile = fopen(fPath.c_str(), "rb");
+  fFile = fInMemory ? fmemopen(fMemory.data(), fMemory.size(), "rb") : fopen(fPath.c_str(), "rb");
   if (!fFile) return fLastError = kRes_IOError;
   fseeko(fFile, 0, SEEK_END);
   fFileSize = uLONG8(ftello(fFile));
@@ -157,7 +163,8 @@ sWORD CPseudoResFile::GetResBytes(OsType type, sLONG id, std::vector<uint8_t>& o
   outData.clear();
   const Entry* e = _Find(type, id);
   if (!e) return fLastError = kRes_NotFound;
-  if (e->fLength < 8) return fLastError = kRes_IOError;
+  // The block must lie inside the file before anything is allocated for it.
+  if (e->fLength < 8 || uLONG8(e->fPosition) + e->fLength > fFileSize) return fLastError = kRes_IOError;
   outData.resize(e->fLength - 8);
   if (!_ReadAt(uLONG8(e->fPosition) + 8, outData.data(), outData.size())) {
     outData.clear();

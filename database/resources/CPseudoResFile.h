@@ -22,6 +22,8 @@ class CPseudoResFile : public CPseudoResContainer {
   static constexpr vkit::uLONG kScrambleKey2 = 0x0400;
 
   CPseudoResFile(const std::string& path, bool readOnly, CPseudoResManager* manager);
+  // Over the bytes of a file held in memory (read-only).
+  CPseudoResFile(std::vector<uint8_t> bytes, CPseudoResManager* manager);
   ~CPseudoResFile() override;
 
   // Opens and reads the map: 0; -36 the file cannot be opened or the map lies outside
@@ -71,6 +73,8 @@ class CPseudoResFile : public CPseudoResContainer {
   vkit::sWORD _LoadNames() const;
 
   FILE* fFile = nullptr;
+  bool fInMemory = false;
+  std::vector<uint8_t> fMemory;
   vkit::uLONG8 fFileSize = 0;
   vkit::uLONG fSignature = vkit::FourCC("DDUX");
   bool fShowAll = true;

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "database/resources/CPseudoResDBQ7.h"
+#include "database/resources/ResourceTableFields.h"
 #include "database/resources/ResourceExportIndex.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/tasks/StLocker.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Field : sLONG { kType = 1, kID, kData, kNative, kStamp, kOptions, kName, kAttributes, kTime };
+using namespace ResourceTable;
 constexpr const char* kIndexName = "AllResources.xml";
 constexpr size_t kGroupSize = 1000;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/values/XMLEscape.h"
 #include "platform/markup/VXMLParser.h"
 
 namespace q7 {
@@ -16,28 +17,16 @@ bool IsFolderChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '#';
 }
 
-void AppendEscaped(std::string& out, const std::string& text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\t': out += "&#9;"; break;
-      default: out += c;
-    }
-  }
-}
-
-void Attribute(std::string& out, const char* name, const std::string& value) {
+void Attribute(std::string& out, const char* name, const VString& value) {
+  VString escaped;
+  AppendXMLEscaped(escaped, value, true);
   out += name;
   out += "=\"";
-  AppendEscaped(out, value);
+  out += escaped.ToUTF8();
   out += "\" ";
 }
+
+void Attribute(std::string& out, const char* name, const std::string& ascii) { Attribute(out, name, VString(ascii.c_str())); }
 
 template <typename T>
 bool ParseInteger(const std::string& text, T& out) {
@@ -122,14 +111,14 @@ std::string ResourceIndexLine(const ResourceIndexEntry& e) {
   std::string line = "<ressource ";
   Attribute(line, "type", ResourceTypeFolderName(e.fType));
   Attribute(line, "id", std::to_string(e.fID));
-  if (!e.fName.IsNull()) Attribute(line, "name", e.fName.ToUTF8());
-  Attribute(line, "little_endian", e.fLittleEndian ? "true" : "false");
+  if (!e.fName.IsNull()) Attribute(line, "name", e.fName);
+  Attribute(line, "little_endian", std::string(e.fLittleEndian ? "true" : "false"));
   Attribute(line, "stamp", std::to_string(e.fStamp));
   if (e.fOptions != 0) Attribute(line, "options", std::to_string(e.fOptions));
-  if (!e.fAttributes.IsNull()) Attribute(line, "attributes", e.fAttributes.ToUTF8());
+  if (!e.fAttributes.IsNull()) Attribute(line, "attributes", e.fAttributes);
   VString time;
   if (!e.fTime.IsNull()) e.fTime.GetXMLString(time);
-  Attribute(line, "modification_time", time.ToUTF8());
+  Attribute(line, "modification_time", time);
   line += "/>\r\n";
   return line;
 }

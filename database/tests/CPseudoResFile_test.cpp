@@ -120,6 +120,13 @@ TEST(LegacyResourceFile, DamagedFilesGiveResultCodes) {
     }
   }
   EXPECT_FALSE(manager.OpenLegacyFile(folder / "missing.res", nullptr));
+  // A data block that reaches past the end: refused before anything is allocated for it.
+  auto f = manager.OpenLegacyFile(MakeFile(folder, "long.res", "little", "DDUX", "data-past-end"), nullptr);
+  ASSERT_TRUE(f);
+  std::vector<uint8_t> data;
+  EXPECT_EQ(kRes_IOError, f->GetResBytes(FourCC("FLTR"), 5, data));
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ("hello, world", Bytes(*f, kTest, 128));
 }
 
 TEST(LegacyResourceFile, ScramblingIsItsOwnInverse) {

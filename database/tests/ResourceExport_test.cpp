@@ -63,7 +63,7 @@ TEST(ResourceExport, ExportsImportsAndExportsTheSameFolder) {
       EXPECT_EQ('\r', index[i - 1]) << "line " << lines;
     }
   EXPECT_EQ(1001u + 3 + 3, lines);  // resources with the markers row, the header and the end
-  EXPECT_NE(std::string::npos, index.find("name=\"say &quot;hi&quot; &amp; &lt;bye&gt; &apos;now&apos;\""));
+  EXPECT_NE(std::string::npos, index.find("name=\"say &quot;hi&quot; &amp; &lt;bye&gt; 'now'\""));
   EXPECT_TRUE(fs::exists(first + "/List_0x7473694c/Group0/999.blob"));
   EXPECT_TRUE(fs::exists(first + "/List_0x7473694c/Group1/1000.blob"));
   EXPECT_TRUE(fs::exists(first + "/List_0x7473694c/Group1/1001.blob"));

@@ -3,7 +3,8 @@
 
 usage: make_legacy_resfile.py OUT big|little [signature] [variant]
 variant: "plain" (default), "negative-count" (a type count of -1), "count-past-end"
-(a type claiming more entries than the map holds).
+(a type claiming more entries than the map holds), "data-past-end" (an entry whose data
+block reaches past the end of the file).
 """
 import struct
 import sys
@@ -66,6 +67,8 @@ for rtype, items in by_type.items():
     count = len(items) + (50 if variant == "count-past-end" and rtype == "FLTR" else 0)
     map_bytes += struct.pack(e + "hI", count, fourcc(rtype))
     for rid, position, length, stamp in items:
+        if variant == "data-past-end" and rtype == "FLTR":
+            length = 0x7FFFFFF0
         map_bytes += struct.pack(e + "IIIHhI", 0, position, length, 0, rid, stamp)
 map_position = len(blob)
 blob += map_bytes
