@@ -59,6 +59,7 @@ void CPseudoResFile::Close(bool save) {
 
 bool CPseudoResFile::_ReadAt(uLONG8 position, void* out, size_t size) const {
   if (!fFile || position > fFileSize || size > fFileSize - position) return false;
+  std::lock_guard<std::mutex> lock(fFileLock);
   if (fseeko(fFile, off_t(position), SEEK_SET) != 0) return false;
   return fread(out, 1, size, fFile) == size;
 }

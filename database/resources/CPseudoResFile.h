@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "database/CPseudoResContainer.h"
 
@@ -73,6 +74,7 @@ class CPseudoResFile : public CPseudoResContainer {
   vkit::sWORD _LoadNames() const;
 
   FILE* fFile = nullptr;
+  mutable std::mutex fFileLock;  // one seek-and-read at a time (readers on several tasks)
   bool fInMemory = false;
   std::vector<uint8_t> fMemory;
   vkit::uLONG8 fFileSize = 0;
