@@ -65,15 +65,19 @@ bool WriteFramed(const std::string& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   StErrorContextInstaller errors(false, true);
-  std::string path;
   if (data[0] & 1) {
-    path = "/dev/shm/q7-fuzz-journal-" + std::to_string(::getpid());
-    if (!WriteFramed(path, data + 1, size - 1)) return 0;
-  } else {
-    const int fd = RawJournal();
-    path = "/proc/self/fd/" + std::to_string(fd);
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data + 1, size - 1, 0) != ssize_t(size - 1)) std::abort();
+    // A file of its own for the writer, removed after each input.
+    const std::string path = "/dev/shm/q7-fuzz-journal-" + std::to_string(::getpid());
+    if (WriteFramed(path, data + 1, size - 1)) {
+      OpenAndRead(path, false);
+      OpenAndRead(path, true);
+    }
+    ::unlink(path.c_str());
+    return 0;
   }
+  const int fd = RawJournal();
+  if (ftruncate(fd, 0) != 0 || pwrite(fd, data + 1, size - 1, 0) != ssize_t(size - 1)) std::abort();
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
   OpenAndRead(path, false);
   OpenAndRead(path, true);
   return 0;
