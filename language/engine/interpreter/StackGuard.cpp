@@ -10,8 +10,6 @@ namespace q7 {
 
 namespace {
 
-constexpr size_t kReserve = StackGuard::kReserve;
-
 // The measured span of the task measured last on this thread (see HasRoom).
 thread_local const vkit::VTask* tTask = nullptr;
 thread_local vkit::sLONG tTaskID = 0;
