@@ -5,6 +5,7 @@
 namespace q7 {
 
 int theprocessid = 0;
+int structprocess = kNoProcess;
 bool enback = false;
 bool application = false;
 int16_t wheight = 0;

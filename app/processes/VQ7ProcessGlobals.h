@@ -21,6 +21,7 @@ bool IsMainTask();
 
 // Globals of the legacy layer, set by the application and process layers.
 extern int theprocessid;      // the number of the running process
+extern int structprocess;     // the Design environment's process (kNoProcess: none)
 extern bool enback;           // the application is in the background
 extern bool application;      // the program runs a database as an application
 extern int16_t wheight;       // the window height

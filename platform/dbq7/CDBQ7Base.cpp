@@ -12,6 +12,7 @@
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
+#include "platform/dbq7/DBQ7BagBytes.h"
 #include "platform/dbq7/DBQ7Errors.h"
 
 namespace vkit {
@@ -611,35 +612,6 @@ CDBQ7Base* CDBQ7Base::RetainStructure(VError* outErr) {
 }
 
 // --- extra properties -----------------------------------------------------------------
-
-namespace {
-
-// The stream form of a bag (little-endian, whatever the machine) and back.
-VError BagToBytes(const VValueBag& bag, std::vector<uint8_t>& out) {
-  VPtrStream st;
-  st.SetLittleEndian(true);
-  VError err = st.OpenWriting();
-  if (err == VE_OK) err = bag.WriteToStream(&st);
-  st.CloseWriting();
-  out = st.StealData();
-  return err;
-}
-
-// An empty or missing value gives no bag (null) and VE_OK; bytes that are not a bag fail.
-VError BagFromBytes(const void* data, size_t size, VValueBag** outBag) {
-  *outBag = nullptr;
-  if (size == 0) return VE_OK;
-  VPtrStream st(data, size);
-  VError err = st.OpenReading();
-  VValueBagPtr bag = AdoptRef(new VValueBag());
-  if (err == VE_OK) err = bag->ReadFromStream(&st);
-  st.CloseReading();
-  if (err != VE_OK) return ThrowError(VE_DBQ7_BAD_STREAM, VString("extra properties"));
-  *outBag = bag.Forget();
-  return VE_OK;
-}
-
-}  // namespace
 
 VValueBag* CDBQ7Base::RetainExtraProperties(VError* outErr) const {
   std::lock_guard<std::recursive_mutex> lock(fMutex);

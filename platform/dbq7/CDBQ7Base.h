@@ -112,6 +112,24 @@ class CDBQ7Base : public VRefCountedObject {
   VValueBag* RetainDataExtraProperties(VError* outErr = nullptr);
   VError SetDataExtraProperties(const VValueBag* bag);
 
+  // --- structure changes (each moves the base's and the table's stamps; CDBQ7BaseStructure.cpp)
+  // Adds a field at the table's next number (the definition's number is ignored). Retained.
+  CDBQ7Field* AddField(sLONG table, const DBQ7FieldDef& def, VError* outErr = nullptr);
+  // Deletes a field: its number stays empty; its values are cleared in the data file.
+  VError DeleteField(sLONG table, sLONG field);
+  // Gives a field another kind (and declared length); values are converted where SQLite can.
+  VError ChangeFieldKind(sLONG table, sLONG field, sWORD kind, sLONG length = 0);
+  VError RenameTable(sLONG table, const VString& name);
+  // Extra properties of tables, fields and relations (null and VE_OK when none were set).
+  VValueBag* RetainTableExtraProperties(const CDBQ7Table* table, VError* outErr = nullptr) const;
+  VError SetTableExtraProperties(CDBQ7Table* table, const VValueBag* bag);
+  VValueBag* RetainFieldExtraProperties(const CDBQ7Field* field, VError* outErr = nullptr) const;
+  VError SetFieldExtraProperties(CDBQ7Field* field, const VValueBag* bag);
+  VValueBag* RetainRelationExtraProperties(const CDBQ7Relation* relation, VError* outErr = nullptr) const;
+  VError SetRelationExtraProperties(CDBQ7Relation* relation, const VValueBag* bag);
+  // The relation that arrives at a field (the first one), retained; null when none.
+  CDBQ7Relation* RetainRelationEndingAt(sLONG destTable, sLONG destField) const;
+
   // --- contexts
   CDBQ7Context* NewContext();
 
@@ -176,6 +194,10 @@ class CDBQ7Base : public VRefCountedObject {
   VError _ReadDataInfo(DBQ7Connection& conn, const char* key, std::string& out);
   VError _WriteDataInfo(DBQ7Connection& conn, const char* key, const std::string& value);
   VError _BumpStamp();
+  VValueBag* _RetainOwnerExtra(const std::string& owner, VError* outErr) const;
+  VError _SetOwnerExtra(const std::string& owner, const VValueBag* bag);
+  VError _UpdateFieldRow(CDBQ7Table* table, const DBQ7FieldDef& def, sLONG stamp);
+  VError _TouchTable(CDBQ7Table* table);
   std::string _Cat(const char* name) const { return "\"" + fPrefix + name + "\""; }
  public:
   // Engine side: whether an index of that number and definition is still in the catalogue.

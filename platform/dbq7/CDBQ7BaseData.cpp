@@ -48,7 +48,8 @@ VError StepDone(DBQ7Connection& c, sqlite3_stmt* s) {
 VError CDBQ7Base::_CreateDataTable(DBQ7Connection& c, CDBQ7Table* t) {
   std::string sql = "CREATE TABLE IF NOT EXISTS " + t->SqlName() + "(\"ID\" INTEGER PRIMARY KEY";
   for (sLONG f = 1; f <= t->CountFields(); ++f) {
-    CDBQ7Field* field = t->GetNthField(f);
+    CDBQ7Field* field = t->GetNthField(f);  // null for a deleted field: its column stays, untyped
+    if (!field) { sql += "," + CDBQ7Table::SqlColumn(f); continue; }
     sql += "," + CDBQ7Table::SqlColumn(f) + " " + SqlType(field->GetTyp()) + (field->IsNeverNull() ? " NOT NULL" : "");
   }
   if (VError err = c.Exec(sql + ")")) return err;
@@ -69,8 +70,9 @@ VError CDBQ7Base::_CreateDataTable(DBQ7Connection& c, CDBQ7Table* t) {
   }
   for (sLONG f = 1; f <= t->CountFields(); ++f) {
     if (have[size_t(f)]) continue;
-    if (VError err = c.Exec("ALTER TABLE " + t->SqlName() + " ADD COLUMN " + CDBQ7Table::SqlColumn(f) + " " +
-                            SqlType(t->GetNthField(f)->GetTyp())))
+    CDBQ7Field* field = t->GetNthField(f);
+    if (VError err = c.Exec("ALTER TABLE " + t->SqlName() + " ADD COLUMN " + CDBQ7Table::SqlColumn(f) +
+                            (field ? std::string(" ") + SqlType(field->GetTyp()) : std::string())))
       return err;
   }
   sLONG8 maxID = 0;

@@ -7,6 +7,10 @@
 namespace vkit {
 
 class CDBQ7Table;
+class CDBQ7BaseContext;
+class CDBQ7Index;
+class CDBQ7Relation;
+class VValueBag;
 
 class CDBQ7Field : public VRefCountedObject {
  public:
@@ -26,6 +30,20 @@ class CDBQ7Field : public VRefCountedObject {
   bool IsIndexed() const { return fIndexed; }
   sLONG GetStamp() const { return fStamp; }
   const DBQ7FieldDef& GetDefinition() const { return fDef; }
+  // How the values are kept: DBQ7_UUID for an alpha field stored as a UUID (key
+  // store_as_UUID of its extra properties), else the field's kind.
+  sWORD GetStorageKind() const;
+  bool IsIndexedOrPending() const { return fIndexed; }
+  // Key styled_text of the extra properties.
+  bool IsStyledText() const;
+  VValueBag* RetainExtraProperties(CDBQ7BaseContext* context = nullptr, VError* outErr = nullptr) const;
+  VError SetExtraProperties(const VValueBag* bag, CDBQ7BaseContext* context = nullptr);
+  // A subtable field (kind 15): the relation from the subtable's key field (kind 16) to it.
+  CDBQ7Relation* RetainSubTableRelation() const;
+  // The relation that starts at this field toward its "one" table.
+  CDBQ7Relation* RetainManyToOneRelation() const;
+  // The one-field index of this field, retained; null when it has none.
+  CDBQ7Index* RetainIndex() const;
 
   // Engine side.
   void _SetIndexed(bool v) { fIndexed = v; }

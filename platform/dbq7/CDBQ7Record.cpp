@@ -304,6 +304,30 @@ sLONG CDBQ7Record::ReserveRecordNumber() {
   return fID;
 }
 
+VError CDBQ7Record::_CatchUpAddedFields(DBQ7Connection& conn, bool isNew) {
+  const size_t have = fValues.size();
+  const size_t want = size_t(fTable->CountFields()) + 1;
+  if (have >= want) return VE_OK;
+  // Fields were added after the record was made: they keep what the data file holds.
+  fValues.resize(want);
+  fFieldStamps.resize(want, 0);
+  std::string cols;
+  for (size_t f = have; f < want; ++f) {
+    CDBQ7Field* field = fTable->GetNthField(sLONG(f));
+    fValues[f].reset(DBQ7NewFieldValue(field ? field->GetTyp() : sWORD(DBQ7_Long8)));
+    cols += (cols.empty() ? "" : ",") + CDBQ7Table::SqlColumn(sLONG(f));
+  }
+  if (isNew) return VE_OK;
+  StDBQ7Statement st(conn.Prepare("SELECT " + cols + " FROM " + fTable->SqlName() + " WHERE rowid=?1"));
+  if (!st) return GetLastError();
+  sqlite3_bind_int64(st.Get(), 1, fID);
+  int rc = sqlite3_step(st.Get());
+  if (rc == SQLITE_ROW)
+    for (size_t f = have; f < want; ++f) DBQ7ReadColumn(st.Get(), int(f - have), *fValues[f]);
+  else if (rc != SQLITE_DONE) return conn.ThrowSqlite(rc);
+  return VE_OK;
+}
+
 VError CDBQ7Record::Save() {
   if (fReadOnly || fPushed) return ThrowError(VE_DBQ7_RECORD_READ_ONLY);
   if (!fIsNew && !fModified) return VE_OK;
@@ -328,6 +352,7 @@ VError CDBQ7Record::Save() {
         StDBQ7Statement st(conn.Prepare(sql));
         if (!st) return GetLastError() ? GetLastError() : VE_DBQ7_SQL_ENGINE;
         sqlite3_stmt* s = st.Get();
+        if (VError err = _CatchUpAddedFields(conn, isNew)) return err;
         sqlite3_bind_int64(s, 1, fID);
         // The values outlive the step: texts and bytes are bound without a copy.
         for (size_t f = 1; f < fValues.size(); ++f) DBQ7BindValue(s, int(f) + 1, fValues[f].get(), true);

@@ -16,6 +16,7 @@ namespace vkit {
 class CDBQ7BaseContext;
 class CDBQ7Field;
 class CDBQ7Table;
+class DBQ7Connection;
 struct CachedRelatedRecord;
 
 class CDBQ7Record : public VRefCountedObject {
@@ -113,6 +114,7 @@ class CDBQ7Record : public VRefCountedObject {
 
  private:
   VError _CheckWrite(sLONG field, sWORD& outKind);
+  VError _CatchUpAddedFields(DBQ7Connection& conn, bool isNew);
   void _Mark(sLONG field);
 
   CDBQ7Table* fTable;

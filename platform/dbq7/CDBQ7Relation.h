@@ -8,7 +8,9 @@
 
 namespace vkit {
 
+class CDBQ7Base;
 class CDBQ7BaseContext;
+class CDBQ7Field;
 class CDBQ7Record;
 class CDBQ7Selection;
 
@@ -22,6 +24,9 @@ class CDBQ7Relation : public VRefCountedObject {
   sLONG GetSourceField() const { return fDef.fSourceField; }
   sLONG GetDestTable() const { return fDef.fDestTable; }
   sLONG GetDestField() const { return fDef.fDestField; }
+  // The source ("many") and destination ("one") fields in a base, retained; null when gone.
+  CDBQ7Field* RetainSourceField(const CDBQ7Base* base) const;
+  CDBQ7Field* RetainDestinationField(const CDBQ7Base* base) const;
   bool IsAutoLoadNto1() const { return fDef.fAutoManyToOne; }
   bool IsAutoLoad1toN() const { return fDef.fAutoOneToMany; }
   void SetAutoLoadNto1(bool v) { fDef.fAutoManyToOne = v; }

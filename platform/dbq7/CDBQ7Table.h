@@ -13,6 +13,7 @@
 #include "platform/dbq7/CDBQ7QueryOptions.h"
 #include "platform/dbq7/CDBQ7QueryResult.h"
 #include "platform/dbq7/CDBQ7SortingCriteria.h"
+#include "platform/bedrock/values/VValueBag.h"
 
 namespace vkit {
 
@@ -38,6 +39,13 @@ class CDBQ7Table : public VRefCountedObject {
   CDBQ7Field* GetNthField(sLONG n) const { return n >= 1 && size_t(n) < fFields.size() ? fFields[size_t(n)].Get() : nullptr; }
   CDBQ7Field* FindField(const VString& name) const;   // not retained
   void GetFieldsStamps(std::vector<sLONG>& out) const;
+  // Extra properties (the program's design attributes), retained; null when none. Setting
+  // them moves the table's stamp. The context is accepted for the callers that pass one.
+  VValueBag* RetainExtraProperties(CDBQ7BaseContext* context = nullptr, VError* outErr = nullptr) const;
+  VError SetExtraProperties(const VValueBag* bag, CDBQ7BaseContext* context = nullptr);
+  // Key hide_in_REST of the extra properties.
+  bool IsHiddenInREST() const;
+  VError SetName(const VString& name, CDBQ7BaseContext* context = nullptr);
 
   // --- records
   sLONG8 CountRecordsInTable(CDBQ7BaseContext* context, VError* outErr = nullptr);
@@ -85,6 +93,9 @@ class CDBQ7Table : public VRefCountedObject {
   const DBQ7TableDef& GetDefinition() const { return fDef; }
   void _AddField(CDBQ7Field* field);
   void _SetStamp(sLONG s) { fStamp = s; }
+  void _SetName(const VString& name) { fDef.fName = name; }
+  // A field's definition changed (kind, length) or the field went away (null).
+  void _ReplaceField(sLONG n, CDBQ7Field* field);
   sLONG _ReserveRecordNumber() { return fNextNumber.fetch_add(1); }
   void _SetNextRecordNumber(sLONG n) { fNextNumber.store(n); }
   void _BumpNextRecordNumber(sLONG usedNumber);

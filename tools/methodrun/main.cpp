@@ -8,6 +8,9 @@
 // "name = value", sorted by name (the variables a fresh process starts with only when
 // the method changed them); an error that reached the top as "error N".
 // Exit codes: 0 ran, 1 the method ended on an error, 2 bad arguments or files.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -19,6 +22,7 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/context/VDBLanguageRoot.h"
+#include "language/engine/interpreter/StackGuard.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
@@ -144,6 +148,16 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The method runs on the main thread, whose stack grows up to the process's limit: it is
+  // raised to hold the deepest nesting of calls the language allows, as a language
+  // process's stack does (before anything measures the stack).
+  constexpr rlim_t kRunnerFrames = 1024 * 1024;  // the runner's own frames below the method
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY &&
+      stack.rlim_cur < StackGuard::kStackForCalls + kRunnerFrames) {
+    stack.rlim_cur = std::min<rlim_t>(StackGuard::kStackForCalls + kRunnerFrames, stack.rlim_max);
+    setrlimit(RLIMIT_STACK, &stack);
+  }
   const int code = Run(argc, argv);
   std::fflush(stdout);
   return code;

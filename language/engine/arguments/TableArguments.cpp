@@ -1,7 +1,7 @@
 #include "language/engine/arguments/TableArguments.h"
 
 #include "data/TableProxies.h"
-#include "data/VSortLines.h"
+#include "data/language/VSortLines.h"
 #include "language/code/tokens/TokenKinds.h"
 #include "language/code/tokens/VQ7FormulaBuilder.h"
 #include "language/engine/arguments/ArgumentAccess.h"
@@ -173,6 +173,9 @@ bool GetVariableParam(runtimeq7Link* link, sLONG n, vardef& outVariable, bool re
   return ok;
 }
 
+// A sort command takes at most 30 criteria.
+constexpr sLONG kMaxSortLines = 30;
+
 bool ParseSortLines(runtimeq7Link* link, sLONG n, VSortLines& outLines, bool* outStar) {
   if (outStar) *outStar = false;
   const sLONG count = link->fArgumentCount;
@@ -206,11 +209,12 @@ bool ParseSortLines(runtimeq7Link* link, sLONG n, VSortLines& outLines, bool* ou
         ++i;
       }
     }
-    if (outLines.GetCount() >= VSortLines::kMaxLines) {
+    if (outLines.GetCount() >= kMaxSortLines) {
       zsyntax(25, link);
       return false;
     }
-    if (!outLines.AddField(table, field, ascending, text)) {
+    // The text after a field is the attribute path inside an object field.
+    if (!outLines.AddField(table, field, ascending, text, -1)) {
       zsyntax(18, link);
       return false;
     }

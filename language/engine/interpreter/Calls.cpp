@@ -55,7 +55,7 @@ sWORD calculLink::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG 
   VDBLanguageContext* const context = loop.fContext;
   cctLink::Setup& setup = *loop.fSetup;
   // Deep recursion stops before the thread's stack does.
-  if (!StackGuard::HasRoomAbove(setup.fStackFloor)) return context->ExamineCallError(kErrQ7_StackFull);
+  if (!StackGuard::CanCallAbove(setup.fStackFloor, context->GetCallDepth())) return context->ExamineCallError(kErrQ7_StackFull);
   context->PushCallFrame();
   calcblock frame(context, count, params);
   calcblock* const caller = context->SwapCalcBlock(&frame);

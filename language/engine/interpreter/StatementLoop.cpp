@@ -464,7 +464,7 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
   if (outer) {
     fSetup = outer->fSetup;
   } else {
-    Setup& setup = fOwnSetup.emplace();
+    Setup& setup = fOwnSetup.emplace(Setup{});
     setup.fEnv = MakeOperatorEnvironment(fContext);
     setup.fServices = GetInterpreterServices();
     setup.fDirectCalls = setup.fServices == VContextInterpreterServices::Get() &&

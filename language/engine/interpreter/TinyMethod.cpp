@@ -176,7 +176,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   cells[0].fFlag = 0;
   VDBLanguageContext* const context = run.fContext;
   sWORD r;
-  if (!StackGuard::HasRoomAbove(setup.fStackFloor)) {
+  if (!StackGuard::CanCallAbove(setup.fStackFloor, context->GetCallDepth())) {
     r = context->ExamineCallError(kErrQ7_StackFull);
   } else if (!context->HasPendingErrors() && (first = _RunSimpleSteps(run, n, cells, steps, first)) == 0) {
     // Ended by simple steps (errors pending before would have been thrown at its end); its

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArgumentsTestSupport.h"
-#include "data/TableProxies.h"
+#include "data/tests/TestStructure.h"
 #include "language/engine/arguments/FormArguments.h"
 
 namespace q7::test {
@@ -12,12 +12,15 @@ namespace {
 class FormArguments : public DatabaseArgumentTest {
  protected:
   FormArguments() {
-    SetApplicationTables({vkit::AdoptRef(new VDBQ7TableProxy(1, "People"))});
+    vkit::DBQ7StructureDef def;
+    def.fTables = {TestTableDef("People", {})};
+    fStructure = std::make_unique<TestStructure>(def);
     fDatabase->fForms = {{{1, "Entry"}, 10}, {{1, "Secret"}, 11}, {{0, "Main"}, 20}, {{0, "Entry"}, 21}};
     fDatabase->fRefused = {11};
     fDatabase->fJSONForms = {"Card"};
   }
   ~FormArguments() override { ClearApplicationTables(); }
+  std::unique_ptr<TestStructure> fStructure;
 };
 
 TEST_F(FormArguments, TableAndNameDesignateAForm) {

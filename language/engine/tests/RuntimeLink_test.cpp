@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "data/TableProxies.h"
+#include "data/tests/TestStructure.h"
 #include "database/VQ7Database.h"
 #include "language/engine/context/RuntimeLink.h"
 #include "language/engine/interpreter/Interpreter.h"
@@ -81,8 +81,10 @@ TEST(RuntimeLink, AnswersForTheFramesDatabaseAndProcess) {
 
   // The process has no base context: no table contexts, found or not.
   SetTableContextFinder(&FindTableContext);
-  auto table = vkit::AdoptRef(new VDBQ7TableProxy(2, "Invoices"));
-  EXPECT_EQ(link.GetTableContext(table.Get()), nullptr);
+  vkit::DBQ7StructureDef def;
+  def.fTables = {TestTableDef("Clients", {}), TestTableDef("Invoices", {})};
+  TestStructure structure(def, false);
+  EXPECT_EQ(link.GetTableContext(structure.Table(2)), nullptr);
   SetTableContextFinder(nullptr);
 }
 
@@ -92,11 +94,13 @@ TEST(RuntimeLink, TableContextsComeFromTheBaseContextByProxyOrNumber) {
   VDBLanguageContext context(root.Get(), nullptr, base);
   runtimeq7Link link;
   link.fContext = &context;
-  auto invoices = vkit::AdoptRef(new VDBQ7TableProxy(2, "Invoices"));
-  SetApplicationTables({vkit::AdoptRef(new VDBQ7TableProxy(1, "Clients")), invoices});
-  EXPECT_EQ(link.GetTableContext(invoices.Get()), nullptr);  // no finder installed
+  vkit::DBQ7StructureDef def;
+  def.fTables = {TestTableDef("Clients", {}), TestTableDef("Invoices", {})};
+  TestStructure structure(def);
+  VDBQ7TableProxy* invoices = structure.Table(2);
+  EXPECT_EQ(link.GetTableContext(invoices), nullptr);  // no finder installed
   SetTableContextFinder(&FindTableContext);
-  EXPECT_EQ(link.GetTableContext(invoices.Get()), reinterpret_cast<VDBTableContext*>(base + 2));
+  EXPECT_EQ(link.GetTableContext(invoices), reinterpret_cast<VDBTableContext*>(base + 2));
   EXPECT_EQ(link.GetTableContext(sWORD(1)), reinterpret_cast<VDBTableContext*>(base + 1));
   EXPECT_EQ(link.GetTableContext(sWORD(3)), nullptr);  // no such table
   EXPECT_EQ(link.GetTableContext(static_cast<VDBQ7TableProxy*>(nullptr)), nullptr);

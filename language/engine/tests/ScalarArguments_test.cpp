@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ArgumentsTestSupport.h"
-#include "data/TableProxies.h"
+#include "data/tests/TestStructure.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArrayArguments.h"
 #include "language/engine/arguments/ArgumentWriters.h"
@@ -47,10 +47,9 @@ class RecordServices : public IInterpreterServices {
 class ScalarArguments : public ArgumentTest {
  protected:
   ScalarArguments() {
-    auto people = vkit::AdoptRef(new VDBQ7TableProxy(1, "People"));
-    people->AddField("Name");
-    people->AddField("Count");
-    SetApplicationTables({people});
+    vkit::DBQ7StructureDef def;
+    def.fTables = {TestTableDef("People", {{"Name"}, {"Count"}})};
+    fStructure = std::make_unique<TestStructure>(def);
     fPrevious = SetInterpreterServices(&fRecords);
     fFrame.fTable = 1;
   }
@@ -60,6 +59,7 @@ class ScalarArguments : public ArgumentTest {
   }
   RecordServices fRecords;
   IInterpreterServices* fPrevious = nullptr;
+  std::unique_ptr<TestStructure> fStructure;
 };
 
 TEST_F(ScalarArguments, ReadersConvertValuesAndReportWhatDoesNotConvert) {
@@ -231,7 +231,7 @@ TEST_F(ScalarArguments, ResultsAreStoredDirectlyOrConverted) {
 }
 
 TEST_F(ScalarArguments, EverySetterGivesItsKindToAnUndefinedResult) {
-  vkit::VRefPtr<VDBQ7TableProxy> table(GetCritHandle(1));
+  VDBQ7TableProxy* table = GetCritHandle(1);
   struct Case {
     uint8_t kind;
     std::function<void(runtimeq7Link*)> set;
@@ -249,8 +249,8 @@ TEST_F(ScalarArguments, EverySetterGivesItsKindToAnUndefinedResult) {
       {kCV_Unicode, [](runtimeq7Link* l) { returnJSONValue(l, vkit::VJSONValue("t"), kCV_Text); }},
       {kCV_Real, [](runtimeq7Link* l) { returnJSONValue(l, vkit::VJSONValue(Real(2)), kCV_Real); }},
       {kCV_Text, [](runtimeq7Link* l) { returnMacTextHandle(l, nullptr, true); }},
-      {kCV_Pointer, [&](runtimeq7Link* l) { returnTablePointer(l, table.Get()); }},
-      {kCV_Pointer, [&](runtimeq7Link* l) { returnFieldPointer(l, table.Get(), 2); }},
+      {kCV_Pointer, [&](runtimeq7Link* l) { returnTablePointer(l, table); }},
+      {kCV_Pointer, [&](runtimeq7Link* l) { returnFieldPointer(l, table, 2); }},
   };
   for (const Case& c : cases) {
     Call call(&fFrame);
@@ -259,7 +259,7 @@ TEST_F(ScalarArguments, EverySetterGivesItsKindToAnUndefinedResult) {
     EXPECT_EQ(TakeError(), 0);
   }
   Call call(&fFrame);
-  returnFieldPointer(call.Get(), table.Get(), 2);
+  returnFieldPointer(call.Get(), table, 2);
   const VQ7Pointer* p = VQ7Pointer::FromCell(call.Result());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetFieldNo(), 2);

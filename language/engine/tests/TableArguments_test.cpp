@@ -2,7 +2,8 @@
 
 #include "ArgumentsTestSupport.h"
 #include "data/TableProxies.h"
-#include "data/VSortLines.h"
+#include "data/language/VSortLines.h"
+#include "data/tests/TestStructure.h"
 #include "language/code/tokens/VQ7FormulaBuilder.h"
 #include "language/engine/arguments/FormObjectArguments.h"
 #include "language/engine/arguments/TableArguments.h"
@@ -14,20 +15,22 @@ namespace {
 // People (1): Name, Count, Lines (a subtable with Qty); Orders (2): Total.
 class TableArguments : public ArgumentTest {
  protected:
-  TableArguments() {
-    fLines = vkit::AdoptRef(new VDBQ7TableProxy(3, "People_Lines"));
-    fLines->AddField("Qty");
-    fPeople = vkit::AdoptRef(new VDBQ7TableProxy(1, "People"));
-    fPeople->AddField("Name");
-    fPeople->AddField("Count");
-    fPeople->AddSubTableField("Lines", fLines.Get());
-    fOrders = vkit::AdoptRef(new VDBQ7TableProxy(2, "Orders"));
-    fOrders->AddField("Total");
-    SetApplicationTables({fPeople, fOrders});
+  TableArguments() : fStructure(Structure()) {
+    fPeople = fStructure.Table(1);
+    fOrders = fStructure.Table(2);
+    fLines = fPeople->GetSubTable(3);
     fFrame.fTable = 1;
   }
   ~TableArguments() override { ClearApplicationTables(); }
-  vkit::VRefPtr<VDBQ7TableProxy> fPeople, fOrders, fLines;
+  static vkit::DBQ7StructureDef Structure() {
+    vkit::DBQ7StructureDef def;
+    def.fTables = {TestTableDef("People", {{"Name"}, {"Count"}, {"Lines", vkit::DBQ7_SubTable}}),
+                   TestTableDef("Orders", {{"Total"}}), TestTableDef("People_Lines", {{"Qty"}})};
+    AddSubTable(def, 1, 3, 3);
+    return def;
+  }
+  TestStructure fStructure;
+  VDBQ7TableProxy *fPeople, *fOrders, *fLines;
 };
 
 TEST_F(TableArguments, FieldReferencesResolveThroughSubtables) {
@@ -46,11 +49,11 @@ TEST_F(TableArguments, FieldReferencesResolveThroughSubtables) {
     sWORD field;
   };
   const Case cases[] = {
-      {1, true, fPeople.Get(), 1}, {2, true, fOrders.Get(), 0}, {3, true, fLines.Get(), 1},
+      {1, true, fPeople, 1}, {2, true, fOrders, 0}, {3, true, fLines, 1},
       {4, false, nullptr, 0},      {5, false, nullptr, 0},      {6, false, nullptr, 0},
   };
   for (const Case& c : cases) {
-    VDBQ7TableProxy* table = fPeople.Get();
+    VDBQ7TableProxy* table = fPeople;
     sWORD field = 99;
     EXPECT_EQ(GetFieldOrTableParam(call.Get(), c.n, &table, &field, true), c.ok) << c.n;
     EXPECT_EQ(table, c.table) << c.n;
@@ -71,10 +74,10 @@ TEST_F(TableArguments, FieldReferencesResolveThroughSubtables) {
   EXPECT_EQ(number, 0);
   // Subtables.
   EXPECT_TRUE(GetTableOrSubTableParam(call.Get(), 7, &table, true));
-  EXPECT_EQ(table, fLines.Get());
+  EXPECT_EQ(table, fLines);
   EXPECT_FALSE(GetTableOrSubTableParam(call.Get(), 1, &table, true));
   EXPECT_EQ(TakeError(), 6);
-  EXPECT_EQ(GetSubTableParam(call.Get(), 7), fLines.Get());
+  EXPECT_EQ(GetSubTableParam(call.Get(), 7), fLines);
   EXPECT_EQ(GetSubTableParam(call.Get(), 2), nullptr);
   EXPECT_EQ(TakeError(), 6);
 }
@@ -108,10 +111,13 @@ TEST_F(TableArguments, SortCriteriaTakeTheirOrderSymbols) {
     bool star = false;
     EXPECT_TRUE(ParseSortLines(call.Get(), 1, lines, &star));
     EXPECT_TRUE(star);
-    ASSERT_EQ(lines.GetCount(), 2u);
-    EXPECT_TRUE(lines.GetLine(0).fAscending);
-    EXPECT_EQ(lines.GetLine(1).fField, 2);
-    EXPECT_FALSE(lines.GetLine(1).fAscending);
+    ASSERT_EQ(lines.GetCount(), 2);
+    bool ascending = false;
+    EXPECT_TRUE(lines.GetNthAscending(1, &ascending) && ascending);
+    sWORD field = 0;
+    lines.GetNth(2, nullptr, &field, nullptr, &ascending, nullptr);
+    EXPECT_EQ(field, 2);
+    EXPECT_FALSE(ascending);
     // Without a star output the "*" is no criterion.
     VSortLines again;
     EXPECT_FALSE(ParseSortLines(call.Get(), 1, again, nullptr));
@@ -122,17 +128,22 @@ TEST_F(TableArguments, SortCriteriaTakeTheirOrderSymbols) {
     call.Operand(FieldToken(2, 1)).Value(Text("Total")).Operand(SymbolToken(kSymbolLess)).Operand(FieldToken(0, 1));
     VSortLines lines;
     EXPECT_TRUE(ParseSortLines(call.Get(), 1, lines, nullptr));
-    ASSERT_EQ(lines.GetCount(), 2u);
-    EXPECT_EQ(lines.GetLine(0).fText, vkit::VString("Total"));
-    EXPECT_FALSE(lines.GetLine(0).fAscending);
-    EXPECT_EQ(lines.GetLine(1).fTable.Get(), fPeople.Get());
+    ASSERT_EQ(lines.GetCount(), 2);
+    vkit::VString path;
+    bool ascending = true;
+    lines.GetNth(1, nullptr, nullptr, nullptr, &ascending, nullptr, &path);
+    EXPECT_EQ(path, vkit::VString("Total"));
+    EXPECT_FALSE(ascending);
+    VDBQ7TableProxy* table = nullptr;
+    lines.GetNth(2, &table, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(table, fPeople);
   }
   {
     Call call(&fFrame);
     for (int i = 0; i < 31; ++i) call.Operand(FieldToken(0, 1));
     VSortLines lines;
     EXPECT_FALSE(ParseSortLines(call.Get(), 1, lines, nullptr));
-    EXPECT_EQ(lines.GetCount(), 30u);
+    EXPECT_EQ(lines.GetCount(), 30);
     EXPECT_EQ(TakeError(), 25);
   }
   {
@@ -252,10 +263,10 @@ TEST_F(TableArguments, ActionTargetsAndVariables) {
   VDBQ7TableProxy* table = nullptr;
   sWORD field = 0;
   EXPECT_EQ(ParseFieldByRefParam(call.Get(), 5, &table, &field), 7);
-  EXPECT_EQ(table, fOrders.Get());
+  EXPECT_EQ(table, fOrders);
   EXPECT_EQ(field, 1);
   EXPECT_EQ(ParseTableByRefParam(call.Get(), 4, &table), 5);
-  EXPECT_EQ(table, fOrders.Get());
+  EXPECT_EQ(table, fOrders);
 }
 
 TEST_F(TableArguments, FormObjectReferencesByNameOrByWhatTheyShow) {

@@ -1,5 +1,6 @@
 // Golden byte vectors of every kind that has a binary form, in the byte buffer and in
 // the value stream, in both byte orders; each reads back to the same value.
+#include "data/tests/TestStructure.h"
 #include "language/engine/tests/FormsTestSupport.h"
 #include "language/values/forms/BufferValues.h"
 #include "language/values/forms/ValueStreams.h"
@@ -72,15 +73,15 @@ class ValueForms : public ::testing::Test {
   void SetUp() override {
     fRoot = vkit::AdoptRef(new VDBLanguageRoot(true));
     fContext = std::make_unique<VDBLanguageContext>(fRoot.Get());
-    auto invoices = vkit::AdoptRef(new VDBQ7TableProxy(1, "Invoices"));
-    invoices->AddField("Number");
-    invoices->AddField("Total");
-    SetApplicationTables({invoices});
+    vkit::DBQ7StructureDef def;
+    def.fTables = {test::TestTableDef("Invoices", {{"Number"}, {"Total"}})};
+    fStructure = std::make_unique<test::TestStructure>(def);
   }
   void TearDown() override { ClearApplicationTables(); }
 
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
   std::unique_ptr<VDBLanguageContext> fContext;
+  std::unique_ptr<test::TestStructure> fStructure;
 };
 
 std::vector<Case> Cases() {

@@ -29,10 +29,7 @@ vkit::VError wWriteCritToStream(vkit::VStream& stream, const VDBQ7TableProxy* ta
   sWORD path[kMaxCritPath];
   sLONG length = 0;
   const VDBQ7TableProxy* main = table;
-  while (main->GetParent() && length < kMaxCritPath) {
-    path[length++] = main->GetParentField();
-    main = main->GetParent();
-  }
+  while (main->GetMaster() && length < kMaxCritPath) main = GetMasterCritHandle(main, &path[length++]);
   stream.PutWord(main->GetTableNo());
   stream.PutWord(field);
   stream.PutWord(sWORD(length));

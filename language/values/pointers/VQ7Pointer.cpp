@@ -59,10 +59,9 @@ VQ7Pointer* VQ7Pointer::CreateFieldPointer(VDBQ7TableProxy* table, sWORD field) 
   int depth = 0;
   VDBQ7TableProxy* t = table;
   sWORD current = field;
-  while (t->GetParent() && depth < 16) {
+  while (t->GetMaster() && depth < 16) {
     steps[depth++] = current;
-    current = t->GetParentField();
-    t = t->GetParent();
+    t = GetMasterCritHandle(t, &current);
   }
   auto* p = new VQ7Pointer;
   p->fTable = t->GetTableNo();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/TableProxies.h"
+#include "data/tests/TestStructure.h"
 #include "language/values/forms/CritAndCalcStreams.h"
 #include "language/values/runtime/MacHandles.h"
 #include "language/values/swap/ByteSwapEngine.h"
@@ -33,21 +33,21 @@ struct Reader {
 };
 
 TEST(CritStreams, FieldReferencesWithSubtablePaths) {
-  auto main = vkit::AdoptRef(new VDBQ7TableProxy(1, "Invoices"));
-  auto lines = vkit::AdoptRef(new VDBQ7TableProxy(2, "Lines"));
-  main->AddField("Number");
-  main->AddSubTableField("Lines", lines.Get());
-  lines->AddField("Amount");
-  SetApplicationTables({main});
+  vkit::DBQ7StructureDef def;
+  def.fTables = {test::TestTableDef("Invoices", {{"Number"}, {"Lines", vkit::DBQ7_SubTable}}), test::TestTableDef("Lines", {{"Amount"}})};
+  test::AddSubTable(def, 1, 2, 2);
+  test::TestStructure structure(def);
+  VDBQ7TableProxy* main = structure.Table(1);
+  VDBQ7TableProxy* lines = main->GetSubTable(2);
 
   for (bool swap : {false, true}) {
-    Bytes b = Written(swap, [&](vkit::VStream& s) { return wWriteCritToStream(s, lines.Get(), 1); });
+    Bytes b = Written(swap, [&](vkit::VStream& s) { return wWriteCritToStream(s, lines, 1); });
     ASSERT_EQ(b.size(), 8u);
     Reader r(b, swap);
     VDBQ7TableProxy* table = nullptr;
     sWORD field = -1;
     EXPECT_EQ(wReadCritFromStream(r.s, 0, &table, &field), vkit::VE_OK);
-    EXPECT_EQ(table, lines.Get());
+    EXPECT_EQ(table, lines);
     EXPECT_EQ(field, 1);
   }
   Bytes none = Written(false, [&](vkit::VStream& s) { return wWriteCritToStream(s, nullptr, 3); });
@@ -57,7 +57,7 @@ TEST(CritStreams, FieldReferencesWithSubtablePaths) {
   for (uint16_t length : {uint16_t(6), uint16_t(0xFFFF)}) {
     Bytes bad = {1, 0, 1, 0, uint8_t(length), uint8_t(length >> 8)};
     Reader r(bad, false);
-    VDBQ7TableProxy* table = main.Get();
+    VDBQ7TableProxy* table = main;
     sWORD field = 9;
     EXPECT_EQ(wReadCritFromStream(r.s, 0, &table, &field), vkit::VE_UNKNOWN_ERROR);
     EXPECT_EQ(table, nullptr);
