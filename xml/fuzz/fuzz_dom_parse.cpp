@@ -1,14 +1,18 @@
 // Outside XML bytes through the DOM parse commands' parse: as a BLOB (byte 0, bit 0: as a
 // text in UTF-16 instead), every node registered and looked up again by its identity (and a
-// forged identity made of the input), searched by path and identifier, and exported.
+// forged identity made of the input), searched by path and identifier, and exported. With
+// bit 2 instead through the SAX reader, node by node.
 #include <cstddef>
 #include <cstdint>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/markup/VXercesDomAccess.h"
 #include "xml/dom/DOMParseCore.h"
+#include "xml/sax/XMLQ7SaxReader.h"
 
 using namespace q7;
 
@@ -19,6 +23,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t flags = data[0];
   ++data;
   --size;
+  if (flags & 4) {
+    // The reader takes its bytes from a file: a temporary one of the input.
+    char path[] = "/tmp/q7-fuzz-sax-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return 0;
+    if (write(fd, data, size) != ssize_t(size)) size = 0;
+    close(fd);
+    vkit::VFileDesc* file = nullptr;
+    if (vkit::VFileDesc::Open(vkit::VFilePath(vkit::VString(path), vkit::FPS_POSIX), vkit::FA_READ, vkit::FO_Default,
+                              &file) == vkit::VE_OK) {
+      XMLQ7SaxReader reader(vkit::VString("file:///fuzz.xml"), false);
+      reader.SetFile(file);
+      bool thrown = false;
+      for (int steps = 0; steps < 100000 && reader.ParseNext(thrown); ++steps) {
+        if (reader.GetQueue().size() > 64) reader.GetQueue().clear();
+        reader.TakeProblems();
+      }
+      delete file;
+    }
+    unlink(path);
+    return 0;
+  }
   DOMParseInput input;
   vkit::VString text;
   if (flags & 1) {
