@@ -51,6 +51,19 @@ TEST_F(XMLSax, WritesTheDocumentByteForByte) {
   EXPECT_EQ(Shell("xmllint --noout '" + fFolder + "/flat.xml' 2>&1"), "");
 }
 
+TEST_F(XMLSax, WritesUTF16WithItsMark) {
+  const std::string d = std::to_string(Open("u16.xml"));
+  ASSERT_EQ(Run({"#858(" + d + ";\"UTF-16\")", "#853(" + d + ";\"r\")", "#855(" + d + ";\"\u00e9\")",
+                 "#267(?" + d + "?)"}),
+            0)
+      << LastErrorText();
+  const std::string bytes = Read(fFolder + "/u16.xml");
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE<\0", 4));
+  EXPECT_EQ(Shell("xmllint --noout '" + fFolder + "/u16.xml' 2>&1"), "");
+  EXPECT_NE(Shell("xmllint --encode UTF-8 '" + fFolder + "/u16.xml'").find("<r>\u00e9</r>"), std::string::npos);
+}
+
 TEST_F(XMLSax, ErrorsAndFailedWrites) {
   const std::string d = std::to_string(Open("a.xml"));
   EXPECT_EQ(Run({"#853(99;\"r\")"}), -9915);
