@@ -12,6 +12,7 @@
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/FastNumbers.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/RecordStores.h"
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/operators/OperatorParts.h"
 #include "language/values/cell/ValueCell.h"
@@ -23,12 +24,6 @@ namespace q7 {
 namespace {
 
 constexpr sLONG kMaxArguments = 8;  // as the compiler allows
-
-// IsArrayKind, inline for the operands.
-inline bool _IsArray(uint8_t k) {
-  return (k >= kCV_Array2D && k <= kCV_ArrayBoolean) || k == kCV_ArrayLong8 || k == kCV_ArrayBlob ||
-         k == kCV_ArrayTime || k == kCV_ArrayUnicode || k == kCV_ArrayObject || k == kCV_ArrayPointer;
-}
 
 // NumberOperation on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
 // written on success, nothing on failure.
@@ -325,10 +320,7 @@ bool calculLink::_FastAssignNumber(VFastLine& line) {
     // record holds as long as their binding does.
     if (rec && table == line.fBoundTable) line.fBoundTarget = rec;
   }
-  if (!rec || rec->fValue.GetKind() != k) return false;
-  std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
-  ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-  return true;
+  return StoreInPlace(rec, k, &n.fBits);
 }
 
 bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
@@ -351,7 +343,7 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
       if (!stored) {
         operand.fKind = kCV_Undefined;
         operand.fFlag = 0;
-      } else if (_IsArray(stored->GetKind())) {
+      } else if (IsArrayKind(stored->GetKind())) {
         _CurrentElement(*stored, operand);
       } else if (!o.fNegate) {
         value = stored;  // negation would change the value: only then a copy
@@ -500,7 +492,7 @@ bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
   rec->fValue.Set(t.fMaxLength, int(offsetof(S, fMaxLength)));
   std::atomic_signal_fence(std::memory_order_seq_cst);
   rec->fValue.Set(t.fTag, int(offsetof(S, fTag)));
-  ++rec->fStamp;
+  StampChange(*rec);
   return true;
 }
 
@@ -648,11 +640,7 @@ void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
         target = rec;
         targetFound = true;
       }
-      if (rec && rec->fValue.GetKind() == k) {
-        std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
-        ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-        return;
-      }
+      if (StoreInPlace(rec, k, &n.fBits)) return;
     }
     v.fKind = k;
     v.fFlag = 0;
@@ -669,17 +657,13 @@ void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
   if (index == -1) {
     // A scalar overwriting a value of its own kind: in place, as the walker's store does.
     const uint8_t k = v.GetKind();
-    if (k == kCV_Real || k == kCV_Long || k == kCV_Boolean || k == kCV_Time || k == kCV_Date) {
+    if (InKinds(k, kStoredInPlaceKinds)) {
       AttributedValue* rec = target;
       if (!targetFound) {
         VQ7Variables* table = fLoop->StoreTable(line.fScope);
         rec = table ? _StoreRecord(table, fContext, name, line) : nullptr;
       }
-      if (rec && rec->fValue.GetKind() == k) {
-        std::memcpy(rec->fValue.fPayload, v.fPayload, 8);
-        ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-        return;
-      }
+      if (StoreInPlace(rec, k, v.fPayload)) return;
     }
   }
   Target t;

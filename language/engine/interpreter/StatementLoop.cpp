@@ -11,6 +11,7 @@
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
+#include "language/engine/operators/NumberCore.h"
 #include "language/engine/context/VDBLanguageContext_interpreted.h"
 #include "language/engine/interpreter/VContextInterpreterServices.h"
 #include "language/engine/interpreter/VInterpretedMethodRunner.h"
@@ -66,7 +67,7 @@ struct ControlEntry {
 // v > end + 0.000001 (v < end - 0.000001 going down), i.e. beyond the floor (ceiling) of
 // that bound. Unset when the bound is no finite number of integer range.
 void _SetWholeLimit(ControlEntry& e) {
-  const Real bound = e.fStep < 0 ? std::ceil(e.fEnd - 0.000001) : std::floor(e.fEnd + 0.000001);
+  const Real bound = e.fStep < 0 ? std::ceil(e.fEnd - kForEndTolerance) : std::floor(e.fEnd + kForEndTolerance);
   if (!(bound > -4.0e18 && bound < 4.0e18)) return;
   e.fLimit = sLONG8(bound);
   e.fLongStep = Num2Longint(&e.fStep);
@@ -143,7 +144,7 @@ bool _ForContinues(cctLink& link, ControlEntry& e) {
     // A real counter (number constants are reals): the general step below, in short.
     const Real next = v->GetReal() + e.fStep;
     v->SetReal(next);
-    return e.fStep < 0 ? !(e.fEnd - 0.000001 > next) : !(next > e.fEnd + 0.000001);
+    return !ForCounterPastEnd(next, e.fEnd, e.fStep);
   }
   if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
     // An integer counter: stepped and tested in integers. The test uses the sum before
@@ -192,7 +193,7 @@ bool _ForContinues(cctLink& link, ControlEntry& e) {
     }
   }
   // A loop variable of no number kind ends the loop rather than running forever.
-  const bool ends = !known || (e.fStep < 0 ? (e.fEnd - 0.000001 > value) : (value > e.fEnd + 0.000001));
+  const bool ends = !known || ForCounterPastEnd(value, e.fEnd, e.fStep);
   return !ends;
 }
 
@@ -206,7 +207,7 @@ inline bool _StepRealCounter(cctLink& link, const ControlEntry& e, bool* runs) {
   if (v.fKind != kCV_Real) return false;
   const Real next = v.GetReal() + e.fStep;
   v.SetReal(next);
-  *runs = e.fStep < 0 ? !(e.fEnd - 0.000001 > next) : !(next > e.fEnd + 0.000001);
+  *runs = !ForCounterPastEnd(next, e.fEnd, e.fStep);
   return true;
 }
 
