@@ -52,6 +52,12 @@ struct calcblock {
 // counts; later ones are its consequences): the one way the interpreter raises errors.
 void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number);
 
+// The reference semantics: while set, the runs that start take every line through the token
+// walker and the general statement loop (no compiled line, no lean or compact form, no
+// direct call). Comparisons of the two ways set it; a program never needs it.
+void SetWalkerOnly(bool walkerOnly);
+bool IsWalkerOnly();
+
 // Runs a method's code in a new frame of locals with the parameter cells (cell 0 the
 // result): what the language context does for a project method. 0 or the error.
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params);
@@ -368,6 +374,8 @@ struct cctLink {
     // Project methods whose call site keeps them are run straight from compiled lines: the
     // program's own services and interpreter serve this run's (interpreted) context.
     bool fDirectCalls = false;
+    // Every line through the walker (IsWalkerOnly when the run started).
+    bool fWalkerOnly = false;
     // The task's stack floor once known (StackGuard::Floor): a call whose frame lies above
     // it has room.
     uintptr_t fStackFloor = 0;
@@ -406,6 +414,7 @@ struct cctLink {
   // The compiled form of line n to run, or null for the walker (a line with text literals
   // outside Unicode mode keeps it).
   VFastLine* Fast(sLONG line, bool statement) {
+    if (fSetup->fWalkerOnly) return nullptr;
     VFastLine* fast = fPlan->Fast(line, fFormula, statement);
     return fast && fast->fUsesText && !Env().fUnicode ? nullptr : fast;
   }

@@ -1,5 +1,6 @@
 // The statement loop: one line at a time, control lines carried out here with the
 // partner lines taken from the method's plan, every other line run as a statement.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -225,13 +226,16 @@ bool _IsControl(uint8_t kind) {
 // in _RunSimpleFor without the statement loop's dispatch.
 bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   VMethodPlan& plan = *link.fPlan;
+  const FormulaHandle current = link.fFormula;
   bool any = false;
   for (sLONG l = first; l < last; ++l) {
     const uint8_t kind = plan.GetKind(l);
     if (kind == plusrien || kind == comment) continue;
     if (_IsControl(kind)) return false;
-    VFastLine* fast = plan.Fast(l, link.fCode->GetLine(l), true);
-    if (!fast || (fast->fUsesText && !link.Env().fUnicode)) return false;
+    link.fFormula = link.fCode->GetLine(l);  // what Fast compiles
+    const bool compiled = link.Fast(l, true) != nullptr;
+    link.fFormula = current;
+    if (!compiled) return false;
     any = true;
   }
   return any;
@@ -468,7 +472,8 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
     Setup& setup = fOwnSetup.emplace();
     setup.fEnv = MakeOperatorEnvironment(fContext);
     setup.fServices = GetInterpreterServices();
-    setup.fDirectCalls = setup.fServices == VContextInterpreterServices::Get() &&
+    setup.fWalkerOnly = IsWalkerOnly();
+    setup.fDirectCalls = !setup.fWalkerOnly && setup.fServices == VContextInterpreterServices::Get() &&
                          GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
                          fContext->GetContext_interpreted() == fContext;
     if (setup.fDirectCalls) {
@@ -656,7 +661,7 @@ namespace {
   link.fLine = 1;
   sLONG first;
   uint32_t edits;
-  if (const VLeanStep* steps = plan.Lean(link.Env().fUnicode, first, edits)) {
+  if (const VLeanStep* steps = link.fSetup->fWalkerOnly ? nullptr : plan.Lean(link.Env().fUnicode, first, edits)) {
     if (_RunLean(link, steps, first, edits, check, false)) return _Error(link);
     return _RunGeneral(link, check, true);  // from the line the lean form handed over at
   }
@@ -667,6 +672,13 @@ namespace {
 }  // namespace
 
 sWORD cct_interpreted(cctLink& link) { return _Run(link, false); }
+
+namespace {
+std::atomic<bool> gWalkerOnly{false};
+}  // namespace
+
+void SetWalkerOnly(bool walkerOnly) { gWalkerOnly.store(walkerOnly, std::memory_order_relaxed); }
+bool IsWalkerOnly() { return gWalkerOnly.load(std::memory_order_relaxed); }
 
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
   // A small method of numbers runs in the compact loop (TinyMethod.h): the lean form's
