@@ -388,14 +388,8 @@ struct cctLink {
   const VOperatorEnvironment& Env() const { return fSetup->fEnv; }
   IInterpreterServices* Services() const { return fSetup->fServices; }
   const VTaskCheck& TaskCheck() const {
-    Setup& setup = *fSetup;
-    if (!setup.fTaskCheckKnown) {
-      setup.fTaskCheck = setup.fServices->DescribeTaskCheck(fContext);
-      const VTaskCheck& c = setup.fTaskCheck;
-      setup.fTaskChecks = c.fCallEveryStatement || c.fRequests || c.fStatements;
-      setup.fTaskCheckKnown = true;
-    }
-    return setup.fTaskCheck;
+    if (!fSetup->fTaskCheckKnown) _DescribeTaskCheck();
+    return fSetup->fTaskCheck;
   }
 
   // The record of a variable named in the code (the name's address in a line is the key):
@@ -427,6 +421,8 @@ struct cctLink {
 
  private:
   VQ7Variables* _ResolveTables(uint8_t scope, bool read);
+  // The task check as the services describe it, with the context's statement trace.
+  void _DescribeTaskCheck() const;
   // The outermost loop's own set-up (fSetup points to it).
   std::optional<Setup> fOwnSetup;
   // Read only once their bit in fResolved is set.

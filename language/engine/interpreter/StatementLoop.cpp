@@ -31,6 +31,7 @@ struct BodyLine {
   FormulaHandle fFormula = nullptr;
   VFastLine* fFast = nullptr;
   bool fStale = false;  // its block may have changed: looked at again when reached
+  bool fNothing = false;  // a line that does nothing, passed over
 };
 
 // An open While, Repeat or For.
@@ -110,15 +111,25 @@ bool _NumberAsReal(const champvar& v, Real* out) {
   }
 }
 
-void _StopTestSlow(cctLink& link) { StopTestSlow(link.fContext, *link.fFrame); }
-
-inline bool _CheckTask(cctLink& link, const VTaskCheck& check) {
-  return CheckTask(link.Services(), link.fContext, check);
+// What the loops do before and after each statement (LoopChecks.h), for the link's line.
+// checks: the task check is to be made (the run has one, and it is not done yet).
+[[gnu::always_inline]] inline bool _Before(cctLink& link, const VTaskCheck& check, bool checks, sLONG line) {
+  return BeforeStatement(link.Services(), link.fContext, check, checks, *link.fFrame, link.fCode, line);
+}
+[[gnu::always_inline]] inline void _StopTest(cctLink& link) {
+  AfterStatement(link.fContext, link.fAbortingCell, *link.fFrame);
 }
 
-// After every statement: two loads when there is nothing to stop for.
-inline void _StopTest(cctLink& link) {
-  if (__builtin_expect(*link.fAbortingCell || link.fFrame->fStop, 0)) _StopTestSlow(link);
+// Lines that do nothing, passed over without the statement's checks as the lean form
+// passes them over: comments, empty lines, End if, End case, an Else or a branch reached
+// after its block ran.
+inline bool _DoesNothing(uint8_t kind) {
+  switch (kind) {
+    case plusrien: case comment: case finsi: case endcase: case sinon: case deuxpoint:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // For: the loop variable and its bounds from the line; the entry is pushed by the caller.
@@ -256,6 +267,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
   const bool* const aborting = link.fAbortingCell;
+  VDBLanguageContext* const context = link.fContext;
+  IInterpreterServices* const services = link.Services();
   const VTaskCheck check = link.TaskCheck();
   // Nothing to read or count (no process): the check does nothing.
   const bool checks = link.fSetup->fTaskChecks;
@@ -272,7 +285,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     b.fLine = l;
     b.fFormula = code->GetLine(l);
     const uint8_t kind = plan.GetKind(l);
-    if (kind != plusrien && kind != comment) {
+    b.fNothing = _DoesNothing(kind);
+    if (!b.fNothing) {
       link.fFormula = b.fFormula;
       b.fFast = link.Fast(l, true);
       if (!b.fFast) {
@@ -301,8 +315,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   for (;;) {
     for (BodyLine& b : body) {
       const sLONG l = b.fLine;
-      if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
-      frame->fStop = 0;
+      if (!b.fNothing && __builtin_expect(BeforeStatement(services, context, check, checks, *frame, code, l), 0))
+        calledOut();
       if (*error != 0) {  // left by the task check: reported at this line
         leave(l, code->GetLine(l));
         link.fLine = l;
@@ -335,15 +349,14 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
       }
       if (!fast) continue;  // a comment
       fastLink->ExecuteFastStatement(*fast);
-      if (__builtin_expect(*aborting || frame->fStop, 0)) _StopTestSlow(link);
+      AfterStatement(context, aborting, *frame);
       if (*error != 0) {
         leave(l, code->GetLine(l));
         link.fLine = l + 1;
         return l;
       }
     }
-    if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
-    frame->fStop = 0;
+    if (__builtin_expect(BeforeStatement(services, context, check, checks, *frame, code, endLine), 0)) calledOut();
     if (*error != 0) {
       leave(endLine, code->GetLine(endLine));
       link.fLine = endLine;
@@ -390,9 +403,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const bool checks = link.fSetup->fTaskChecks;
   while (line > 0) {
     const VLeanStep& s = steps[line - 1];
-    if (checks && !checked) _CheckTask(link, check);
+    _Before(link, check, checks && !checked, line);
     checked = false;
-    frame->fStop = 0;
     if (__builtin_expect(code->GetEdits() != edits, 0)) {
       link.fLine = line;
       return false;
@@ -496,6 +508,19 @@ cctLink::~cctLink() {
   if (fFrame->fLoop == this) fFrame->fLoop = nullptr;
 }
 
+void cctLink::_DescribeTaskCheck() const {
+  Setup& setup = *fSetup;
+  VTaskCheck c = setup.fServices->DescribeTaskCheck(fContext);
+  if (IStatementTrace* trace = fContext->GetStatementTrace()) {
+    c.fTrace = trace;
+    c.fServicesEveryStatement = c.fCallEveryStatement;
+    c.fCallEveryStatement = true;
+  }
+  setup.fTaskCheck = c;
+  setup.fTaskChecks = c.fCallEveryStatement || c.fRequests || c.fStatements;
+  setup.fTaskCheckKnown = true;
+}
+
 VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
   VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, nullptr, 0);
   VQ7Variables* readTable = holder ? holder->GetVariables(scope, 0) : nullptr;
@@ -519,11 +544,11 @@ namespace {
   size_t depth = 0;
   calcblock* const frame = link.fFrame;
   VQ7Tokens* const code = link.fCode;
+  const bool checks = link.fSetup->fTaskChecks;
   do {
-    if (!checked) _CheckTask(link, check);
-    checked = false;
-    frame->fStop = 0;
     const sLONG line = link.fLine;
+    if (!_DoesNothing(plan.GetKind(line))) _Before(link, check, checks && !checked, line);
+    checked = false;
     sLONG errorLine = line;  // the line an error is reported at
     link.fFormula = code->GetLine(line);
     link.fFormulaLine = line;

@@ -124,7 +124,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
       next = s.fNext;
     }
     // The step's check counts it (nothing else ran since it was looked at).
-    if (run.fChecks && run.fCheck->fStatements) ++*run.fCheck->fStatements;
+    if (run.fChecks) CountStatement(*run.fCheck);
     line = next;
   }
   return 0;
@@ -211,8 +211,8 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   bool ranOthers = false;
   while (line > 0) {
     const VLeanStep& s = steps[line - 1];
-    if (run.fChecks && CheckTask(run.fSetup->fServices, run.fContext, *run.fCheck)) ranOthers = true;
-    frame.fStop = 0;
+    if (BeforeStatement(run.fSetup->fServices, run.fContext, *run.fCheck, run.fChecks, frame, code, line))
+      ranOthers = true;
     if (__builtin_expect(ranOthers, 0)) {
       if (code->GetEdits() != edits || *error != 0) return _HandOver(run, frame, code, line, edits);
       ranOthers = false;
@@ -249,8 +249,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
       return _HandOverInLine(run, frame, code, line, s.fNext, edits, fast, state);
     }
     frame.fCurrentFormula = previous;
-    if (__builtin_expect(*run.fAborting || frame.fStop, 0))
-      return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+    if (StopRequested(run.fAborting, frame)) return _HandOverAfter(run, frame, code, line, s.fNext, edits);
     ranOthers = true;
     line = s.fNext;
   }

@@ -1,12 +1,26 @@
 // Whole methods run twice, each time in a fresh process context: as the interpreter runs
 // them (compiled lines, the lean and compact forms, direct calls) and with every line
 // through the token walker, the reference semantics (SetWalkerOnly). Both runs must give
-// the same errors, the same variables and the same calls of the error method. The corpus
-// of tests/e2e/language runs both ways as well (q7-methodrun --walker).
+// the same errors, the same variables, the same calls of the error method and the same
+// statements seen by the statement trace. The corpus of tests/e2e/language runs both ways
+// as well (q7-methodrun --walker).
 #include "EndToEndTestSupport.h"
 
 namespace q7::test {
 namespace {
+
+// A statement trace that counts the statements of each line, by method name and line.
+class LineCounts : public IStatementTrace {
+ public:
+  explicit LineCounts(const TokenDatabase& database) : fDatabase(database) {}
+  void Statement(VDBLanguageContext*, const VQ7Tokens* code, sLONG line) override {
+    ++fCounts[fDatabase.NameOf(code) + ":" + std::to_string(line)];
+  }
+  std::map<std::string, int> fCounts;
+
+ private:
+  const TokenDatabase& fDatabase;
+};
 
 class MethodComparison : public EndToEnd {
  protected:
@@ -25,17 +39,21 @@ class MethodComparison : public EndToEnd {
     fDatabase->Add("Count", {"count:=count+1", "$0:=$1"});
   }
 
-  // What a run leaves: its error, every process variable, the error method's calls.
+  // What a run leaves: its error, every process variable, the error method's calls, the
+  // statements the trace saw.
   struct Outcome {
     sWORD fError = 0;
     std::map<std::string, std::string> fVariables;
     std::vector<sWORD> fErrorCodes;
     size_t fCallDepth = 0;
+    std::map<std::string, int> fTrace;
     bool operator==(const Outcome&) const = default;
     friend void PrintTo(const Outcome& o, std::ostream* os) {
       *os << "error " << o.fError << ", depth " << o.fCallDepth << ", error method for:";
       for (sWORD e : o.fErrorCodes) *os << ' ' << e;
       for (const auto& [name, value] : o.fVariables) *os << ", " << name << "=" << value;
+      *os << "; statements:";
+      for (const auto& [line, count] : o.fTrace) *os << ' ' << line << "x" << count;
     }
   };
 
@@ -46,6 +64,8 @@ class MethodComparison : public EndToEnd {
     fDatabase->fErrorCodes.clear();
     auto context = NewContext();
     if (errorMethod) context->SetOnErrorCallback(vkit::VString("OnErr"));
+    LineCounts trace(*fDatabase);
+    context->SetStatementTrace(&trace);
     Outcome o;
     for (size_t i = 0; i < methods.size(); ++i) {
       context->SetError(0);
@@ -60,6 +80,7 @@ class MethodComparison : public EndToEnd {
     for (const vkit::VString& name : names) o.fVariables[name.ToUTF8()] = Text(context.Get(), name.ToUTF8().c_str());
     o.fErrorCodes = fDatabase->fErrorCodes;
     o.fCallDepth = context->GetContext_interpreted()->GetCallDepth();
+    o.fTrace = trace.fCounts;
     return o;
   }
 
@@ -138,6 +159,28 @@ TEST_F(MethodComparison, CodeEditedBetweenRunsGivesWhatTheWalkerGives) {
   const Outcome walked = RunAll(true, {"Passes", "Passes"}, true, edit);
   EXPECT_EQ(fast, walked);
   EXPECT_EQ(fast.fVariables.at("t"), "15");
+}
+
+// The statement trace is set in one place (the task check every loop makes before a
+// statement) and sees every statement of every method, whichever form runs it: the compact
+// loop (Fib), the lean form (Main's first lines), a simple For body, the general loop.
+TEST_F(MethodComparison, TheStatementTraceSeesEveryStatementOfEveryForm) {
+  fDatabase->Add("Traced", {"// a comment", "f:=@Fib(5)", "If(f>1)", "g:=1", "Else", "g:=2", "End_if", "s:=0",
+                            "For($i;1;4)", "s:=s+$i", "End_for", "n:=0", "While(n<2)", "n:=n+1", "End_while"});
+  for (bool walkerOnly : {false, true}) {
+    SCOPED_TRACE(walkerOnly ? "walker" : "interpreter");
+    const Outcome o = RunAll(walkerOnly, {"Traced", "Traced"}, false, nullptr);
+    EXPECT_EQ(o.fError, 0);
+    const std::map<std::string, int> expected = {
+        // Fib(5) makes 15 calls, each runs its If; 8 of them store $1, 7 the sum.
+        {"Fib:1", 2 * 15}, {"Fib:2", 2 * 8}, {"Fib:4", 2 * 7},
+        // The comment, the Else and End if are passed over; the false branch never runs.
+        {"Traced:2", 2}, {"Traced:3", 2}, {"Traced:4", 2}, {"Traced:8", 2},
+        // For and End for: the header once, End for before the first pass and after each.
+        {"Traced:9", 2}, {"Traced:10", 2 * 4}, {"Traced:11", 2 * 5},
+        {"Traced:12", 2}, {"Traced:13", 2 * 3}, {"Traced:14", 2 * 2}, {"Traced:15", 2 * 2}};
+    EXPECT_EQ(o.fTrace, expected);
+  }
 }
 
 }  // namespace
