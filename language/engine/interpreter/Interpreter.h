@@ -364,6 +364,8 @@ struct cctLink {
   // runs for the same process): made by the outermost loop, shared by the loops it calls,
   // which end before it.
   struct Setup {
+    // Declared, so that the optional below may make one before the class is complete.
+    Setup() noexcept {}
     VOperatorEnvironment fEnv;
     IInterpreterServices* fServices = nullptr;
     // How the task check between statements is done for this run's process (described on

@@ -542,7 +542,6 @@ namespace {
   const sLONG count = plan.GetCount();
   std::vector<ControlEntry> stack;
   size_t depth = 0;
-  calcblock* const frame = link.fFrame;
   VQ7Tokens* const code = link.fCode;
   const bool checks = link.fSetup->fTaskChecks;
   do {
