@@ -120,6 +120,30 @@ bool _NumberAsReal(const champvar& v, Real* out) {
   AfterStatement(link.fContext, link.fAbortingCell, *link.fFrame);
 }
 
+// A statement step, no error pending, by the form its kind names (VStep), then the stop
+// test: how the general loop and the lean form run a statement.
+[[gnu::always_inline]] inline void _RunStatement(cctLink& link, uint8_t kind, VFastLine* fast, FormulaHandle formula,
+                                                 sLONG line) {
+  switch (kind) {
+    case VStep::kStatement:
+    case VStep::kSimpleParameter:
+      link.FastLink(*fast).ExecuteFastStatement(*fast);
+      break;
+    case VStep::kParameter:
+      calculLink::RunParameterLine(link, *fast);
+      break;
+    default: {
+      link.fFormula = formula;
+      link.fFormulaLine = line;
+      calculLink expr(&link, formula);
+      expr.SetPlanLine(line);
+      expr.Execute(nullptr);
+      break;
+    }
+  }
+  _StopTest(link);
+}
+
 // Lines that do nothing, passed over without the statement's checks as the lean form
 // passes them over: comments, empty lines, End if, End case, an Else or a branch reached
 // after its block ran.
@@ -394,7 +418,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
 // does when the code was edited since the steps were made. True when the method ended;
 // false when the general loop goes on at link.fLine, whose task check is done. checked:
 // the task check of the first line is done.
-[[gnu::always_inline]] inline bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits,
+[[gnu::always_inline]] inline bool _RunLean(cctLink& link, const VStep* steps, sLONG line, uint32_t edits,
                                             const VTaskCheck& check, bool checked) {
   calcblock* const frame = link.fFrame;
   const VQ7Tokens* const code = link.fCode;
@@ -402,7 +426,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   // Nothing to read or count (no process): the check does nothing.
   const bool checks = link.fSetup->fTaskChecks;
   while (line > 0) {
-    const VLeanStep& s = steps[line - 1];
+    const VStep& s = steps[line - 1];
     _Before(link, check, checks && !checked, line);
     checked = false;
     if (__builtin_expect(code->GetEdits() != edits, 0)) {
@@ -416,11 +440,11 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
       // error, so there is nothing to test after it.
       bool truth;
       switch (s.fKind) {
-        case VLeanStep::kIfSimple:
+        case VStep::kIfSimple:
           if (!SimpleCondition(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast, truth)) break;
           line = truth ? next : s.fJump;
           continue;
-        case VLeanStep::kSimpleParameter:
+        case VStep::kSimpleParameter:
           if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast)) break;
           line = next;
           continue;
@@ -428,34 +452,15 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
           break;
       }
       link.fLine = line;
-      switch (s.fKind) {
-        case VLeanStep::kIf:
-        case VLeanStep::kIfSimple:
-          // _Condition tries the numbers-only form first.
-          link.fFormula = s.fFormula;
-          link.fFormulaLine = line;
-          truth = _Condition(link);
-          _StopTest(link);
-          if (!truth) next = s.fJump;
-          break;
-        case VLeanStep::kStatement:
-        case VLeanStep::kSimpleParameter:
-          link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
-          _StopTest(link);
-          break;
-        case VLeanStep::kParameter:
-          calculLink::RunParameterLine(link, *fast);  // the same
-          _StopTest(link);
-          break;
-        default: {
-          link.fFormula = s.fFormula;
-          link.fFormulaLine = line;
-          calculLink expr(&link, s.fFormula);
-          expr.SetPlanLine(line);
-          expr.Execute(nullptr);
-          _StopTest(link);
-          break;
-        }
+      if (s.fKind == VStep::kIf || s.fKind == VStep::kIfSimple) {
+        // _Condition tries the numbers-only form first.
+        link.fFormula = s.fFormula;
+        link.fFormulaLine = line;
+        truth = _Condition(link);
+        _StopTest(link);
+        if (!truth) next = s.fJump;
+      } else {
+        _RunStatement(link, s.fKind, fast, s.fFormula, line);
       }
     } else {
       link.fLine = line;
@@ -654,14 +659,8 @@ namespace {
           break;
         }
         default: {
-          if (VFastLine* fast = link.Fast(line, true)) {
-            link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
-          } else {
-            calculLink expr(&link, link.fFormula);
-            expr.SetPlanLine(line);
-            expr.Execute(nullptr);
-          }
-          _StopTest(link);
+          VFastLine* fast = link.Fast(line, true);
+          _RunStatement(link, VStep::StatementKind(fast), fast, link.fFormula, line);
           ++link.fLine;
           break;
         }
@@ -685,7 +684,7 @@ namespace {
   link.fLine = 1;
   sLONG first;
   uint32_t edits;
-  if (const VLeanStep* steps = link.fSetup->fWalkerOnly ? nullptr : plan.Lean(link.Env().fUnicode, first, edits)) {
+  if (const VStep* steps = link.fSetup->fWalkerOnly ? nullptr : plan.Lean(link.Env().fUnicode, first, edits)) {
     if (_RunLean(link, steps, first, edits, check, false)) return _Error(link);
     return _RunGeneral(link, check, true);  // from the line the lean form handed over at
   }
@@ -710,7 +709,7 @@ sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
   sLONG first;
   uint32_t edits;
   sLONG params;
-  const VLeanStep* steps = VMethodPlan::Get(code)->Tiny(outer.Env().fUnicode, first, edits, params);
+  const VStep* steps = VMethodPlan::Get(code)->Tiny(outer.Env().fUnicode, first, edits, params);
   if (steps && params <= frame->fParamCount && frame->fParams)
     return RunTinyMethod(*frame, code, steps, first, edits, outer);
   cctLink loop(frame, code, outer);
@@ -722,7 +721,7 @@ sWORD ContinueMethod(cctLink& link, sLONG line, uint32_t edits, bool checked) {
   const VTaskCheck& check = link.TaskCheck();
   sLONG first;
   uint32_t now;
-  const VLeanStep* steps = link.fPlan->Lean(link.Env().fUnicode, first, now);
+  const VStep* steps = link.fPlan->Lean(link.Env().fUnicode, first, now);
   if (steps && now == edits) {
     if (_RunLean(link, steps, line, edits, check, checked)) return _Error(link);
     return _RunGeneral(link, check, true);

@@ -98,7 +98,7 @@ struct LineState {
   return ContinueAfterStatement(link, line, next, edits);
 }
 
-sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
+sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG line,
                uint32_t edits);
 
 // A called method's steps from `line` while they are simple ones (a condition, a simple
@@ -108,14 +108,14 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
 // needs one (a call, a check that calls out, a step that takes the general way), or 0 at
 // the method's end.
 [[gnu::always_inline]] inline sLONG _RunSimpleSteps(const TinyRun& run, sLONG n, champvar* cells,
-                                                    const VLeanStep* steps, sLONG line) {
+                                                    const VStep* steps, sLONG line) {
   calcblock frame(run.fContext, n, cells);
   const FrameOperands read{frame};
   while (line > 0) {
-    const VLeanStep& s = steps[line - 1];
-    if (s.fKind == VLeanStep::kParameter || (run.fChecks && TaskCheckCallsOut(*run.fCheck))) return line;
+    const VStep& s = steps[line - 1];
+    if (s.fKind == VStep::kParameter || (run.fChecks && TaskCheckCallsOut(*run.fCheck))) return line;
     sLONG next;
-    if (s.fKind == VLeanStep::kIfSimple) {
+    if (s.fKind == VStep::kIfSimple) {
       bool truth;
       if (!SimpleCondition(read, frame, run.fEps, *s.fFast, truth)) return line;
       next = truth ? s.fNext : s.fJump;
@@ -161,7 +161,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   const sLONG n = o.fArgCount;
   if (!callee.fSteps || callee.fParams > n) return false;  // a parameter not passed: the general way's error
   VMethodPlan* const plan = callee.fPlan;
-  const VLeanStep* const steps = callee.fSteps;
+  const VStep* const steps = callee.fSteps;
   sLONG first = callee.fFirst;
   const uint32_t edits = callee.fEdits;
   if (n > 0) {
@@ -200,7 +200,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   return true;
 }
 
-sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
+sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG line,
                uint32_t edits) {
   const sWORD* const error = run.fError;
   const FrameOperands read{frame};
@@ -210,7 +210,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   // and the methods called. They are looked at after those.
   bool ranOthers = false;
   while (line > 0) {
-    const VLeanStep& s = steps[line - 1];
+    const VStep& s = steps[line - 1];
     if (BeforeStatement(run.fSetup->fServices, run.fContext, *run.fCheck, run.fChecks, frame, code, line))
       ranOthers = true;
     if (__builtin_expect(ranOthers, 0)) {
@@ -218,13 +218,13 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
       ranOthers = false;
     }
     VFastLine& fast = *s.fFast;
-    if (s.fKind == VLeanStep::kIfSimple) {
+    if (s.fKind == VStep::kIfSimple) {
       bool truth;
       if (!SimpleCondition(read, frame, run.fEps, fast, truth)) return _HandOver(run, frame, code, line, edits);
       line = truth ? s.fNext : s.fJump;
       continue;
     }
-    if (s.fKind == VLeanStep::kSimpleParameter) {
+    if (s.fKind == VStep::kSimpleParameter) {
       if (!AssignSimpleParameter(read, frame, run.fEps, fast)) return _HandOver(run, frame, code, line, edits);
       line = s.fNext;
       continue;
@@ -258,16 +258,16 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
 
 }  // namespace
 
-bool IsTinyStep(const VLeanStep& step, sLONG& params) {
+bool IsTinyStep(const VStep& step, sLONG& params) {
   const VFastLine* line = step.fFast;
   if (!line) return false;
   const VFastExpr& root = line->fExprs[size_t(line->fRoot)];
-  if (step.fKind != VLeanStep::kIfSimple) params = std::max(params, line->fParam);  // the target
+  if (step.fKind != VStep::kIfSimple) params = std::max(params, line->fParam);  // the target
   switch (step.fKind) {
-    case VLeanStep::kIfSimple:
-    case VLeanStep::kSimpleParameter:
+    case VStep::kIfSimple:
+    case VStep::kSimpleParameter:
       return _IsFrameExpr(*line, root, params);
-    case VLeanStep::kParameter:
+    case VStep::kParameter:
       if (!line->fCallsOfNumbers) return false;
       for (sLONG i = root.fFirst; i < root.fFirst + root.fCount; ++i) {
         const VFastOperand& o = line->fOperands[size_t(i)];
@@ -289,7 +289,7 @@ bool IsTinyStep(const VLeanStep& step, sLONG& params) {
   }
 }
 
-sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG first, uint32_t edits,
+sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG first, uint32_t edits,
                     const cctLink& outer) {
   const VTaskCheck& check = outer.TaskCheck();
   const TinyRun run{&outer,

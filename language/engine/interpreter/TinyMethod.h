@@ -13,12 +13,12 @@ namespace q7 {
 
 // Whether a lean step is of the kind the compact loop runs; params: raised to the highest
 // parameter the step names.
-bool IsTinyStep(const VLeanStep& step, sLONG& params);
+bool IsTinyStep(const VStep& step, sLONG& params);
 
 // Runs a method of such steps (VMethodPlan::Tiny, `first` and `edits` as it gave them) in
 // `frame`, which is current and holds every parameter the steps name; outer: the loop
 // that calls it, whose set-up the run shares. 0 or the error, as RunCalledMethod.
-sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG first, uint32_t edits,
+sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG first, uint32_t edits,
                     const cctLink& outer);
 
 // The statement loop taking over link's method at `line` (0: its end) from steps made while

@@ -138,7 +138,7 @@ void VMethodPlan::_MakeLean(bool unicode) {
   fLeanFirst = 0;
   fLean.clear();
   const sLONG n = GetCount();
-  std::vector<VLeanStep> steps(static_cast<size_t>(n));
+  std::vector<VStep> steps(static_cast<size_t>(n));
   for (sLONG l = 1; l <= n; ++l) {
     const uint8_t kind = GetKind(l);
     switch (kind) {
@@ -150,29 +150,20 @@ void VMethodPlan::_MakeLean(bool unicode) {
       default:
         break;
     }
-    VLeanStep& s = steps[size_t(l - 1)];
+    VStep& s = steps[size_t(l - 1)];
     s.fFormula = fCode->GetLine(l);
     s.fNext = _LeanLine(l + 1);
     if (kind == si) {
-      s.fKind = VLeanStep::kIf;
       const sLONG ifFalse = AfterIfFalse(l);
       s.fJump = ifFalse == 0 ? 0 : _LeanLine(ifFalse);
-      VFastLine* fast = Fast(l, s.fFormula, false);
-      if (fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple) {
-        s.fKind = VLeanStep::kIfSimple;
-        s.fFast = fast;
-      }
+      s.fKind = VStep::ConditionKind(Fast(l, s.fFormula, false));
+      if (s.fKind == VStep::kIfSimple) s.fFast = Fast(l, s.fFormula, false);
       continue;
     }
     VFastLine* fast = Fast(l, s.fFormula, true);
-    if (fast && !(fast->fUsesText && !unicode)) {
-      s.fKind = fast->fSimpleParameter ? VLeanStep::kSimpleParameter
-                : fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric ? VLeanStep::kParameter
-                                                                                : VLeanStep::kStatement;
-      s.fFast = fast;
-    } else {
-      s.fKind = VLeanStep::kWalk;
-    }
+    if (fast && fast->fUsesText && !unicode) fast = nullptr;  // the walker's, in this text mode
+    s.fKind = VStep::StatementKind(fast);
+    s.fFast = fast;
   }
   fLeanTiny = true;
   fLeanTinyParams = 0;

@@ -39,11 +39,12 @@ struct VAssignTarget {
   const uint8_t* fTokenName = nullptr;    // the name in the line's block
 };
 
-// A line of a method the statement loop runs in its lean form (VMethodPlan::Lean): one
-// that does something (a condition or a statement). The lines that do nothing (comments,
-// empty lines, End if, an Else reached after its true branch) are passed over by the
-// lines that lead to them.
-struct VLeanStep {
+// A step of a method: a line that does something (a condition or a statement), with the
+// form that runs it (its kind, chosen by VMethodPlan::ChooseStep for every loop). The
+// steps of a method of the lean form (VMethodPlan::Lean) also say where the method goes on:
+// the lines that do nothing (comments, empty lines, End if, an Else reached after its true
+// branch) are passed over by the steps that lead to them.
+struct VStep {
   enum Kind : uint8_t {
     kIf,                // an If: on at fNext, or at fJump when its condition is false
     kIfSimple,          // the same with a condition of one simple expression (VFastExpr::fSimple)
@@ -52,6 +53,17 @@ struct VLeanStep {
     kParameter,         // a compiled statement storing another value (one with calls) in a parameter
     kWalk,              // a statement the walker runs
   };
+  // The kind of a statement (not a condition) whose compiled form for the run is `fast`
+  // (null: the walker's).
+  static Kind StatementKind(const VFastLine* fast) {
+    if (!fast) return kWalk;
+    if (fast->fSimpleParameter) return kSimpleParameter;
+    return fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric ? kParameter : kStatement;
+  }
+  // The kind of an If whose condition's compiled form is `fast` (null: none).
+  static Kind ConditionKind(const VFastLine* fast) {
+    return fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple ? kIfSimple : kIf;
+  }
   uint8_t fKind = kWalk;
   sLONG fNext = 0;                   // the line run next (0: the method ends)
   sLONG fJump = 0;
@@ -108,7 +120,7 @@ class VMethodPlan {
   // Else, End if), indexed by line, made on first use for the run's text mode; null for
   // any other method. first: the first line to run (0: none). Steps hold while the code's
   // edit count is `edits`.
-  const VLeanStep* Lean(bool unicode, sLONG& first, uint32_t& edits) {
+  const VStep* Lean(bool unicode, sLONG& first, uint32_t& edits) {
     if (fLeanState < 0 || fLeanUnicode != unicode || fLeanEdits != fCode->GetEdits()) _MakeLean(unicode);
     first = fLeanFirst;
     edits = fLeanEdits;
@@ -118,8 +130,8 @@ class VMethodPlan {
   // The same steps when every one is tiny (IsTinyStep): the method then runs from them
   // without a statement loop of its own (RunTinyMethod); null otherwise.
   // params: the highest parameter they name (0: none but $0).
-  const VLeanStep* Tiny(bool unicode, sLONG& first, uint32_t& edits, sLONG& params) {
-    const VLeanStep* steps = Lean(unicode, first, edits);
+  const VStep* Tiny(bool unicode, sLONG& first, uint32_t& edits, sLONG& params) {
+    const VStep* steps = Lean(unicode, first, edits);
     params = fLeanTinyParams;
     return fLeanTiny ? steps : nullptr;
   }
@@ -172,7 +184,7 @@ class VMethodPlan {
   sLONG fLeanTinyParams = 0;
   sLONG fLeanFirst = 0;
   uint32_t fLeanEdits = 0;
-  std::vector<VLeanStep> fLean;
+  std::vector<VStep> fLean;
 };
 
 }  // namespace q7
