@@ -412,70 +412,6 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   _StopTest(link);
 }
 
-// The statement loop for a method of the plan's lean form (VMethodPlan::Lean): the general
-// loop's steps for the lines that do something, the others passed over. With no loop
-// open, nothing is held between lines, so the general loop can take over at any line: it
-// does when the code was edited since the steps were made. True when the method ended;
-// false when the general loop goes on at link.fLine, whose task check is done. checked:
-// the task check of the first line is done.
-[[gnu::always_inline]] inline bool _RunLean(cctLink& link, const VStep* steps, sLONG line, uint32_t edits,
-                                            const VTaskCheck& check, bool checked) {
-  calcblock* const frame = link.fFrame;
-  const VQ7Tokens* const code = link.fCode;
-  const sWORD* const error = link.fErrorCell;
-  // Nothing to read or count (no process): the check does nothing.
-  const bool checks = link.fSetup->fTaskChecks;
-  while (line > 0) {
-    const VStep& s = steps[line - 1];
-    _Before(link, check, checks && !checked, line);
-    checked = false;
-    if (__builtin_expect(code->GetEdits() != edits, 0)) {
-      link.fLine = line;
-      return false;
-    }
-    VFastLine* const fast = s.fFast;
-    sLONG next = s.fNext;
-    if (__builtin_expect(*error == 0, 1)) {
-      // A simple step reads numbers and stores one: it runs no other code and raises no
-      // error, so there is nothing to test after it.
-      bool truth;
-      switch (s.fKind) {
-        case VStep::kIfSimple:
-          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast, truth)) break;
-          line = truth ? next : s.fJump;
-          continue;
-        case VStep::kSimpleParameter:
-          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast)) break;
-          line = next;
-          continue;
-        default:
-          break;
-      }
-      link.fLine = line;
-      if (s.fKind == VStep::kIf || s.fKind == VStep::kIfSimple) {
-        // _Condition tries the numbers-only form first.
-        link.fFormula = s.fFormula;
-        link.fFormulaLine = line;
-        truth = _Condition(link);
-        _StopTest(link);
-        if (!truth) next = s.fJump;
-      } else {
-        _RunStatement(link, s.fKind, fast, s.fFormula, line);
-      }
-    } else {
-      link.fLine = line;
-    }
-    if (const sWORD err = *error) {
-      link.fLine = next;
-      _AfterLineError(link, err, line);
-      if (*error != 0) return true;
-    }
-    line = next;
-  }
-  link.fLine = 0;
-  return true;
-}
-
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
@@ -540,76 +476,92 @@ VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
 
 namespace {
 
-// The general statement loop from link.fLine; checked: the task check of that line is done.
-[[gnu::noinline]] sWORD _RunGeneral(cctLink& link, const VTaskCheck check, bool checked) {
-  VDBLanguageContext* ctx = link.fContext;
+// The statement loop: the method's step program (VMethodPlan::Steps) from `line` on, every
+// step with the same start and end (LoopChecks.h) and an error it leaves reported at its
+// line (_AfterLineError). The simple steps (a condition or a parameter store of a simple
+// expression) run no other code and raise no error: nothing is tested after them. Once the
+// code is edited, its program is made again and the run goes on at the same line.
+// checked: the task check of `line` is done. 0 or the error that ended the run.
+[[gnu::noinline]] sWORD _RunSteps(cctLink& link, sLONG line, bool checked) {
   VMethodPlan& plan = *link.fPlan;
+  calcblock* const frame = link.fFrame;
+  const VQ7Tokens* const code = link.fCode;
+  const sWORD* const error = link.fErrorCell;
+  const VTaskCheck& check = link.TaskCheck();
+  // Nothing to read or count (no process): the check does nothing.
+  const bool checks = link.fSetup->fTaskChecks;
+  const bool unicode = link.Env().fUnicode;
+  const bool walkerOnly = link.fSetup->fWalkerOnly;
+  const Real eps = link.Env().fEpsilon;
   const sLONG count = plan.GetCount();
+  sLONG first;
+  uint32_t edits;
+  const VStep* steps = plan.Steps(unicode, walkerOnly, first, edits);
+  // The open While, Repeat and For loops.
   std::vector<ControlEntry> stack;
   size_t depth = 0;
-  VQ7Tokens* const code = link.fCode;
-  const bool checks = link.fSetup->fTaskChecks;
-  do {
-    const sLONG line = link.fLine;
-    if (!_DoesNothing(plan.GetKind(line))) _Before(link, check, checks && !checked, line);
+  auto push = [&](sLONG returnLine) -> ControlEntry& {
+    if (stack.size() <= depth) stack.resize(depth + 1);
+    ControlEntry& e = stack[depth++];
+    e.fReturnLine = returnLine;
+    return e;
+  };
+  while (line >= 1 && line <= count) {
+    // Only other code edits the method (and makes its program again): a call, a command,
+    // what the task check runs. Looked at before a step is read.
+    if (__builtin_expect(code->GetEdits() != edits, 0)) steps = plan.Steps(unicode, walkerOnly, first, edits);
+    const VStep* s = &steps[line - 1];
+    if (s->fKind == VStep::kNothing) {
+      line = s->fNext;
+      continue;
+    }
+    if (__builtin_expect(_Before(link, check, checks && !checked, line), 0) && code->GetEdits() != edits) {
+      steps = plan.Steps(unicode, walkerOnly, first, edits);
+      s = &steps[line - 1];
+    }
     checked = false;
+    sLONG next = s->fNext;
     sLONG errorLine = line;  // the line an error is reported at
-    link.fFormula = code->GetLine(line);
-    link.fFormulaLine = line;
-    if (_Error(link) == 0) {
-      switch (plan.GetKind(line)) {
-        case plusrien: case finsi: case endcase: case comment:
-          ++link.fLine;
+    if (__builtin_expect(*error == 0, 1)) {
+      bool truth;
+      switch (s->fKind) {
+        case VStep::kIfSimple:
+          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, eps, *s->fFast, truth)) break;
+          line = truth ? next : s->fJump;
+          continue;
+        case VStep::kSimpleParameter:
+          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, eps, *s->fFast)) break;
+          line = next;
+          continue;
+        default:
           break;
-        case tantque:
-          if (_Condition(link)) {
-            if (stack.size() <= depth) stack.resize(depth + 1);
-            stack[depth++].fReturnLine = line;
-            ++link.fLine;
-          } else {
-            link.fLine = plan.AfterEndWhile(line);
-          }
+      }
+      link.fLine = line;
+      link.fFormula = s->fFormula;
+      link.fFormulaLine = line;
+      switch (s->fKind) {
+        case VStep::kIf:
+        case VStep::kIfSimple:
+          truth = _Condition(link);  // the numbers-only form first
+          _StopTest(link);
+          if (!truth) next = s->fJump;
+          break;
+        case VStep::kWhile:
+          if (_Condition(link)) push(line);
+          else next = s->fJump;
           _StopTest(link);
           break;
-        case fintant:
-          if (depth == 0) { link.fLine = 0; break; }
-          link.fLine = stack[--depth].fReturnLine;
+        case VStep::kEndWhile:
+          next = depth == 0 ? 0 : stack[--depth].fReturnLine;  // the While again
           break;
-        case si: {
-          const bool c = _Condition(link);
-          _StopTest(link);
-          link.fLine = c ? line + 1 : plan.AfterIfFalse(line);
+        case VStep::kRepeat:
+          push(line);
           break;
-        }
-        case sinon:
-          link.fLine = plan.AfterElse(line);
-          break;
-        case caseof: {
-          const std::vector<sLONG>& stops = plan.CaseStops(line);
-          link.fLine = 0;
-          for (sLONG s : stops) {
-            if (s == 0) break;
-            const uint8_t k = plan.GetKind(s);
-            if (k != deuxpoint) { link.fLine = s + 1; break; }  // Else or End case
-            link.fFormula = link.fCode->GetLine(s);
-            link.fFormulaLine = s;
-            const bool c = _Condition(link);
-            _StopTest(link);
-            if (_Error(link) != 0) { link.fLine = s; break; }
-            if (c) { link.fLine = s + 1; break; }
+        case VStep::kUntil: {
+          if (depth == 0) {
+            next = 0;
+            break;
           }
-          break;
-        }
-        case deuxpoint:
-          link.fLine = plan.AfterBranch(line);
-          break;
-        case repeter:
-          if (stack.size() <= depth) stack.resize(depth + 1);
-          stack[depth++].fReturnLine = line;
-          ++link.fLine;
-          break;
-        case jusqua: {
-          if (depth == 0) { link.fLine = 0; break; }
           champvar cell;
           cell.fKind = kCV_Undefined;
           if (VFastLine* fast = link.Fast(line, false)) {
@@ -621,75 +573,88 @@ namespace {
           const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
           FreeCell(cell);
           _StopTest(link);
-          if (done) { --depth; ++link.fLine; }
-          else link.fLine = stack[depth - 1].fReturnLine + 1;
+          if (done) --depth;
+          else next = steps[stack[depth - 1].fReturnLine - 1].fNext;  // the Repeat's body
           break;
         }
-        case pour: {
-          if (stack.size() <= depth) stack.resize(depth + 1);
-          ControlEntry& e = stack[depth++];
+        case VStep::kFor: {
+          ControlEntry& e = push(0);
           e.Reset();
           e.fReturnLine = line + 1;
           calculLink expr(&link, link.fFormula);
           _StartFor(link, e, expr);
-          if (_Error(link) != 0) break;
-          const sLONG end = plan.EndForOf(line);
-          if (end == 0) {
-            RaiseError(ctx, link.Services(), 322);
-            link.fLine = 0;
-          } else {
-            link.fLine = end;
+          if (*error != 0) {
+            next = line;  // where the general way goes on after the error method
+            break;
           }
+          next = s->fJump;  // the End for, which tests the counter first
+          if (next == 0) RaiseError(link.fContext, link.Services(), 322);
           break;
         }
-        case finpour: {
-          if (depth == 0) { link.fLine = 0; break; }
+        case VStep::kEndFor: {
+          if (depth == 0) {
+            next = 0;
+            break;
+          }
           ControlEntry& e = stack[depth - 1];
           if (!_ForContinues(link, e)) {
             --depth;
-            link.fLine = line + 1;
             break;
           }
           if (e.fSimpleBody < 0) e.fSimpleBody = _IsSimpleBody(link, e.fReturnLine, line) ? 1 : 0;
           if (e.fSimpleBody == 0) {
-            link.fLine = e.fReturnLine;
+            next = steps[e.fReturnLine - 2].fNext;  // the For's body
             break;
           }
           if (const sLONG failed = _RunSimpleFor(link, e, line, depth)) errorLine = failed;
+          next = link.fLine;
           break;
         }
-        default: {
-          VFastLine* fast = link.Fast(line, true);
-          _RunStatement(link, VStep::StatementKind(fast), fast, link.fFormula, line);
-          ++link.fLine;
+        case VStep::kCaseOf: {
+          next = 0;
+          for (sLONG stop : plan.CaseStops(line)) {
+            if (stop == 0) break;
+            if (plan.GetKind(stop) != deuxpoint) {  // Else or End case
+              next = stop + 1;
+              break;
+            }
+            link.fFormula = code->GetLine(stop);
+            link.fFormulaLine = stop;
+            const bool c = _Condition(link);
+            _StopTest(link);
+            if (*error != 0) {
+              next = stop;
+              break;
+            }
+            if (c) {
+              next = stop + 1;
+              break;
+            }
+          }
           break;
         }
+        default:
+          _RunStatement(link, s->fKind, s->fFast, s->fFormula, line);
+          break;
       }
+    } else {
+      next = line;  // an error left by the task check: reported at the line, which then runs
     }
-    if (const sWORD err = _Error(link)) _AfterLineError(link, err, errorLine);
-  } while (link.fLine >= 1 && link.fLine <= count && _Error(link) == 0);
-  return _Error(link);
+    if (const sWORD err = *error) {
+      link.fLine = next;
+      _AfterLineError(link, err, errorLine);
+      if (*error != 0) return *error;
+    }
+    line = next;
+  }
+  link.fLine = 0;
+  return *error;
 }
-
-}  // namespace
-
-namespace {
 
 // errorCleared: no error is pending (else the run clears it first).
 [[gnu::always_inline]] inline sWORD _Run(cctLink& link, bool errorCleared) {
   if (!errorCleared) link.fContext->SetError(0);
-  VMethodPlan& plan = *link.fPlan;
-  // The general loop holds its own copy; the lean form reads it where the set-up keeps it.
-  const VTaskCheck& check = link.TaskCheck();
-  link.fLine = 1;
-  sLONG first;
-  uint32_t edits;
-  if (const VStep* steps = link.fSetup->fWalkerOnly ? nullptr : plan.Lean(link.Env().fUnicode, first, edits)) {
-    if (_RunLean(link, steps, first, edits, check, false)) return _Error(link);
-    return _RunGeneral(link, check, true);  // from the line the lean form handed over at
-  }
-  if (plan.GetCount() < 1) return _Error(link);
-  return _RunGeneral(link, check, false);
+  return _RunSteps(link, 1, false);
 }
 
 }  // namespace
@@ -704,8 +669,8 @@ void SetWalkerOnly(bool walkerOnly) { gWalkerOnly.store(walkerOnly, std::memory_
 bool IsWalkerOnly() { return gWalkerOnly.load(std::memory_order_relaxed); }
 
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
-  // A small method of numbers runs in the compact loop (TinyMethod.h): the lean form's
-  // steps in the lean form's order, handed back here (ContinueMethod) where it needs more.
+  // A small method of numbers runs in the compact loop (TinyMethod.h): the same steps in
+  // the same order, handed back here (ContinueMethod) where it needs more.
   sLONG first;
   uint32_t edits;
   sLONG params;
@@ -716,28 +681,19 @@ sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
   return _Run(loop, true);
 }
 
-sWORD ContinueMethod(cctLink& link, sLONG line, uint32_t edits, bool checked) {
-  if (line <= 0) return _Error(link);
-  const VTaskCheck& check = link.TaskCheck();
-  sLONG first;
-  uint32_t now;
-  const VStep* steps = link.fPlan->Lean(link.Env().fUnicode, first, now);
-  if (steps && now == edits) {
-    if (_RunLean(link, steps, line, edits, check, checked)) return _Error(link);
-    return _RunGeneral(link, check, true);
-  }
-  link.fLine = line;
-  return _RunGeneral(link, check, checked);
+sWORD ContinueMethod(cctLink& link, sLONG line, bool checked) {
+  if (line <= 0) return *link.fErrorCell;
+  return _RunSteps(link, line, checked);
 }
 
-sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next, uint32_t edits) {
+sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next) {
   _StopTest(link);
   if (const sWORD err = _Error(link)) {
     link.fLine = next;
     _AfterLineError(link, err, line);
     if (_Error(link) != 0) return _Error(link);
   }
-  return ContinueMethod(link, next, edits, false);
+  return ContinueMethod(link, next, false);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

@@ -53,17 +53,16 @@ bool _IsFrameExpr(const VFastLine& line, const VFastExpr& e, sLONG& params) {
 }
 
 // The statement loop takes over at `line`, whose task check is done.
-[[gnu::noinline, gnu::cold]] sWORD _HandOver(const TinyRun& run, calcblock& frame, VQ7Tokens* code, sLONG line,
-                                             uint32_t edits) {
+[[gnu::noinline, gnu::cold]] sWORD _HandOver(const TinyRun& run, calcblock& frame, VQ7Tokens* code, sLONG line) {
   cctLink link(&frame, code, *run.fOuter);
-  return ContinueMethod(link, line, edits, true);
+  return ContinueMethod(link, line, true);
 }
 
 // The same once the statement at `line` has ended.
 [[gnu::noinline, gnu::cold]] sWORD _HandOverAfter(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
-                                                  sLONG line, sLONG next, uint32_t edits) {
+                                                  sLONG line, sLONG next) {
   cctLink link(&frame, code, *run.fOuter);
-  return ContinueAfterStatement(link, line, next, edits);
+  return ContinueAfterStatement(link, line, next);
 }
 
 // A plan kept while its method runs (VRefPtr's work, kept inline on the call path).
@@ -86,7 +85,7 @@ struct LineState {
 };
 
 [[gnu::noinline, gnu::cold]] sWORD _HandOverInLine(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
-                                                   sLONG line, sLONG next, uint32_t edits, VFastLine& fast,
+                                                   sLONG line, sLONG next, VFastLine& fast,
                                                    const LineState& state) {
   cctLink link(&frame, code, *run.fOuter);
   champvar result;
@@ -95,7 +94,7 @@ struct LineState {
   if (state.fCalled) TakeCallResult(*state.fCalled, result);
   calculLink::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
                                   result, state.fPrevious);
-  return ContinueAfterStatement(link, line, next, edits);
+  return ContinueAfterStatement(link, line, next);
 }
 
 sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG line,
@@ -214,18 +213,18 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VSte
     if (BeforeStatement(run.fSetup->fServices, run.fContext, *run.fCheck, run.fChecks, frame, code, line))
       ranOthers = true;
     if (__builtin_expect(ranOthers, 0)) {
-      if (code->GetEdits() != edits || *error != 0) return _HandOver(run, frame, code, line, edits);
+      if (code->GetEdits() != edits || *error != 0) return _HandOver(run, frame, code, line);
       ranOthers = false;
     }
     VFastLine& fast = *s.fFast;
     if (s.fKind == VStep::kIfSimple) {
       bool truth;
-      if (!SimpleCondition(read, frame, run.fEps, fast, truth)) return _HandOver(run, frame, code, line, edits);
+      if (!SimpleCondition(read, frame, run.fEps, fast, truth)) return _HandOver(run, frame, code, line);
       line = truth ? s.fNext : s.fJump;
       continue;
     }
     if (s.fKind == VStep::kSimpleParameter) {
-      if (!AssignSimpleParameter(read, frame, run.fEps, fast)) return _HandOver(run, frame, code, line, edits);
+      if (!AssignSimpleParameter(read, frame, run.fEps, fast)) return _HandOver(run, frame, code, line);
       line = s.fNext;
       continue;
     }
@@ -241,15 +240,15 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VSte
     if (__builtin_expect(stop == CallsStop::kError, 0)) {
       FreeCell(cells[0]);
       frame.fCurrentFormula = previous;
-      return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+      return _HandOverAfter(run, frame, code, line, s.fNext);
     }
     if (__builtin_expect(stop != CallsStop::kEnd || !StoreNumberInParameter(read, frame, fast.fParam, &head, acc), 0)) {
       const bool none = o == fast.fOperands.data() + fast.fExprs[size_t(fast.fRoot)].fFirst;
       const LineState state{o, none ? nullptr : &head, acc, called ? &cells[0] : nullptr, previous};
-      return _HandOverInLine(run, frame, code, line, s.fNext, edits, fast, state);
+      return _HandOverInLine(run, frame, code, line, s.fNext, fast, state);
     }
     frame.fCurrentFormula = previous;
-    if (StopRequested(run.fAborting, frame)) return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+    if (StopRequested(run.fAborting, frame)) return _HandOverAfter(run, frame, code, line, s.fNext);
     ranOthers = true;
     line = s.fNext;
   }

@@ -21,12 +21,11 @@ bool IsTinyStep(const VStep& step, sLONG& params);
 sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG first, uint32_t edits,
                     const cctLink& outer);
 
-// The statement loop taking over link's method at `line` (0: its end) from steps made while
-// the code's edit count was `edits`; checked: the task check of the line is done. 0 or the
-// error.
-sWORD ContinueMethod(cctLink& link, sLONG line, uint32_t edits, bool checked);
+// The statement loop taking over link's method at `line` (0: its end); checked: the task
+// check of the line is done. 0 or the error.
+sWORD ContinueMethod(cctLink& link, sLONG line, bool checked);
 // The same once the statement at `line` has run (next: the line after it): what the loop
 // does after a statement first (the stop test, an error's report).
-sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next, uint32_t edits);
+sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next);
 
 }  // namespace q7
