@@ -1,7 +1,7 @@
 // Numbers of compiled lines held in registers (VFastNumber): the operations on them as
 // the operators compute them, and the simple expressions (VFastExpr::fSimple) read
-// straight from their operands. Shared by the compiled lines and the statement loop's
-// lean form, which runs the simplest lines without a link.
+// straight from their operands. Shared by the compiled lines, the statement loop (which
+// runs the simple steps without a link) and the compact loop.
 #pragma once
 
 #include <cmath>

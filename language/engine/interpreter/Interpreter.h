@@ -53,8 +53,8 @@ struct calcblock {
 void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number);
 
 // The reference semantics: while set, the runs that start take every line through the token
-// walker and the general statement loop (no compiled line, no lean or compact form, no
-// direct call). Comparisons of the two ways set it; a program never needs it.
+// walker (the statement loop's steps are then all the walker's: no compiled line, no
+// compact form, no direct call). Comparisons of the two ways set it; a program never needs it.
 void SetWalkerOnly(bool walkerOnly);
 bool IsWalkerOnly();
 

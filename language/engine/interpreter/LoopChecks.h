@@ -1,7 +1,7 @@
 // What every statement loop does around each statement, written once: before it, the task
 // check (with the statement trace, where tracing and the debugger hook in) and the stop
-// request cleared; after it, the stop test. The general loop, a simple For body, the lean
-// form and the compact loop all call these, so a statement-level feature added here is seen
+// request cleared; after it, the stop test. The statement loop, a simple For body and the
+// compact loop all call these, so a statement-level feature added here is seen
 // by every method, whichever form runs it. (An error a statement leaves is reported by the
 // statement loop's _AfterLineError, to which every form hands it.)
 #pragma once

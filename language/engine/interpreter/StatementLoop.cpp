@@ -1,5 +1,8 @@
-// The statement loop: one line at a time, control lines carried out here with the
-// partner lines taken from the method's plan, every other line run as a statement.
+// The statement loop: a method's step program (VMethodPlan::Steps) one step at a time,
+// control steps carried out here with the partner lines taken from the method's plan,
+// statements by the form their step names. A For whose body is made of compiled statements
+// runs its passes in _RunSimpleFor; a small method of numbers called from a compiled line
+// runs in the compact loop (TinyMethod.h), which hands back here where it needs more.
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -121,7 +124,7 @@ bool _NumberAsReal(const champvar& v, Real* out) {
 }
 
 // A statement step, no error pending, by the form its kind names (VStep), then the stop
-// test: how the general loop and the lean form run a statement.
+// test: how the statement loop runs a statement.
 [[gnu::always_inline]] inline void _RunStatement(cctLink& link, uint8_t kind, VFastLine* fast, FormulaHandle formula,
                                                  sLONG line) {
   switch (kind) {
@@ -144,9 +147,8 @@ bool _NumberAsReal(const champvar& v, Real* out) {
   _StopTest(link);
 }
 
-// Lines that do nothing, passed over without the statement's checks as the lean form
-// passes them over: comments, empty lines, End if, End case, an Else or a branch reached
-// after its block ran.
+// Lines that do nothing, passed over without the statement's checks: comments, empty
+// lines, End if, End case, an Else or a branch reached after its block ran.
 inline bool _DoesNothing(uint8_t kind) {
   switch (kind) {
     case plusrien: case comment: case finsi: case endcase: case sinon: case deuxpoint:

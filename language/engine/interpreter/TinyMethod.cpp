@@ -1,6 +1,6 @@
 // The compact loop of small methods of numbers (see TinyMethod.h). Each step does what the
-// statement loop's lean form does for it, in the same order: the task check, the stop
-// request cleared, the edit count and a pending error looked at, then the step. A line
+// statement loop does for it, in the same order: the statement's start (LoopChecks.h), the
+// edit count and a pending error looked at, then the step. A line
 // with calls runs as calculLink::RunParameterLine runs it, each call as calculLink::
 // _DirectCall makes it (the frame pushed, made current, popped, pending errors thrown).
 #include "language/engine/interpreter/TinyMethod.h"

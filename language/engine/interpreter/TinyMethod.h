@@ -1,5 +1,5 @@
-// Small methods of numbers run from their steps in one compact loop: a method of the lean
-// form whose every step is a condition or a parameter store made of number constants,
+// Small methods of numbers run from their steps in one compact loop: a method whose every
+// step (VMethodPlan::Steps) is a condition or a parameter store made of number constants,
 // parameters and calls (a recursive function of numbers, say). No statement loop is set
 // up for such a method, and the calls it makes to methods of the same kind go from step
 // to step straight. Anything else (an operand that is no number, an error, an edit of the
@@ -11,7 +11,7 @@
 
 namespace q7 {
 
-// Whether a lean step is of the kind the compact loop runs; params: raised to the highest
+// Whether a step is of the kind the compact loop runs; params: raised to the highest
 // parameter the step names.
 bool IsTinyStep(const VStep& step, sLONG& params);
 

@@ -1,5 +1,5 @@
 // Whole methods run twice, each time in a fresh process context: as the interpreter runs
-// them (compiled lines, the lean and compact forms, direct calls) and with every line
+// them (compiled lines and simple steps, the compact loop, direct calls) and with every line
 // through the token walker, the reference semantics (SetWalkerOnly). Both runs must give
 // the same errors, the same variables, the same calls of the error method and the same
 // statements seen by the statement trace. The corpus of tests/e2e/language runs both ways
@@ -163,7 +163,7 @@ TEST_F(MethodComparison, CodeEditedBetweenRunsGivesWhatTheWalkerGives) {
 
 // The statement trace is set in one place (the task check every loop makes before a
 // statement) and sees every statement of every method, whichever form runs it: the compact
-// loop (Fib), the lean form (Main's first lines), a simple For body, the general loop.
+// loop (Fib), the statement loop's simple and compiled steps, a simple For body, a While.
 TEST_F(MethodComparison, TheStatementTraceSeesEveryStatementOfEveryForm) {
   fDatabase->Add("Traced", {"// a comment", "f:=@Fib(5)", "If(f>1)", "g:=1", "Else", "g:=2", "End_if", "s:=0",
                             "For($i;1;4)", "s:=s+$i", "End_for", "n:=0", "While(n<2)", "n:=n+1", "End_while"});

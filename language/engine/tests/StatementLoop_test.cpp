@@ -118,9 +118,8 @@ TEST_F(StatementLoop, AbortEndsTheMethodAtTheEndOfTheStatement) {
   SetInterpreterServices(&fServices);
 }
 
-// Methods without loops run in a lean form that passes over the lines doing nothing: the
-// lines an error is reported at, and where the method goes on after the error method,
-// must be those of the general loop.
+// The steps pass over the lines doing nothing: the lines an error is reported at, and where
+// the method goes on after the error method, must still be the lines themselves.
 TEST_F(StatementLoop, LinesAfterCommentsAndElseReportTheirOwnNumbers) {
   fServices.fErrorMethod = true;
   EXPECT_EQ(Run({"e:=1", "// note", "", "If(1<2)", "// inside", "#5", "Else", "e:=3", "End_if", "e:=e+1"}), 0);
