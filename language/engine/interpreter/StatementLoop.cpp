@@ -87,7 +87,7 @@ bool _Condition(cctLink& link) {
   cell.fKind = kCV_Undefined;
   if (VFastLine* fast = link.Fast(link.fFormulaLine, false)) {
     bool truth;
-    calculLink& fastLink = link.FastLink(*fast);
+    VLineRunner& fastLink = link.FastLink(*fast);
     if (fastLink.FastNumericCondition(*fast, truth)) return truth;
     fastLink.ExecuteFast(*fast, &cell);
   } else {
@@ -133,7 +133,7 @@ bool _NumberAsReal(const champvar& v, Real* out) {
       link.FastLink(*fast).ExecuteFastStatement(*fast);
       break;
     case VStep::kParameter:
-      calculLink::RunParameterLine(link, *fast);
+      VLineRunner::RunParameterLine(link, *fast);
       break;
     default: {
       link.fFormula = formula;
@@ -300,7 +300,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const bool checks = link.fSetup->fTaskChecks;
   std::vector<BodyLine>& body = e.fBody;
   body.clear();
-  calculLink* fastLink = nullptr;
+  VLineRunner* fastLink = nullptr;
   // A line's block changes only while other code runs: a call of the body, or whatever
   // the task check lets run. Without calls, the lines are looked at again only after the
   // check has called out (those found changed are then looked up when reached, as the

@@ -1,7 +1,7 @@
 // The compact loop of small methods of numbers (see TinyMethod.h). Each step does what the
 // statement loop does for it, in the same order: the statement's start (LoopChecks.h), the
 // edit count and a pending error looked at, then the step. A line
-// with calls runs as calculLink::RunParameterLine runs it, each call as calculLink::
+// with calls runs as VLineRunner::RunParameterLine runs it, each call as VLineRunner::
 // _DirectCall makes it (the frame pushed, made current, popped, pending errors thrown).
 #include "language/engine/interpreter/TinyMethod.h"
 
@@ -75,7 +75,7 @@ struct PlanHold {
 };
 
 // Where a line of calls stands when the general way must finish it (see
-// calculLink::FinishParameterLine).
+// VLineRunner::FinishParameterLine).
 struct LineState {
   VFastOperand* fOperand;
   const VFastConstant* fHead;
@@ -92,7 +92,7 @@ struct LineState {
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
   if (state.fCalled) TakeCallResult(*state.fCalled, result);
-  calculLink::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
+  VLineRunner::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
                                   result, state.fPrevious);
   return ContinueAfterStatement(link, line, next);
 }
