@@ -586,7 +586,10 @@ namespace {
           calculLink expr(&link, link.fFormula);
           _StartFor(link, e, expr);
           if (*error != 0) {
-            next = line;  // where the general way goes on after the error method
+            // The loop does not run: after the error method, the method goes on after
+            // its End for (running the header again would fail again, for ever).
+            --depth;
+            next = s->fJump == 0 ? 0 : steps[s->fJump - 1].fNext;
             break;
           }
           next = s->fJump;  // the End for, which tests the counter first
