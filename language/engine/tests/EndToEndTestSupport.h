@@ -81,7 +81,6 @@ inline void Declare(VLegacyLanguage* language) {
   language->DeclareCommand(11, &ProcessNumber, 0);
 }
 
-
 class EndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
