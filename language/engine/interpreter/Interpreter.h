@@ -1,6 +1,7 @@
 // The interpreter of token code: the call frame of one run (calcblock), the statement
-// loop over a method's lines (cctLink, cct_interpreted) and the expression link that
-// walks one line strictly left to right (calculLink).
+// loop over a method's step program (cctLink, cct_interpreted), the token walker that
+// reads one line strictly left to right (calculLink) and the runner of compiled lines
+// built on it (VLineRunner).
 #pragma once
 
 #include <memory>
