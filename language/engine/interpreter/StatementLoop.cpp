@@ -522,35 +522,38 @@ namespace {
       s = &steps[line - 1];
     }
     checked = false;
-    sLONG next = s->fNext;
+    // The step as it is now: the code it runs may edit the method, whose program is then
+    // made again (by a run of the method it calls, say).
+    const VStep step = *s;
+    sLONG next = step.fNext;
     sLONG errorLine = line;  // the line an error is reported at
     if (__builtin_expect(*error == 0, 1)) {
       bool truth;
-      switch (s->fKind) {
+      switch (step.fKind) {
         case VStep::kIfSimple:
-          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, eps, *s->fFast, truth)) break;
-          line = truth ? next : s->fJump;
+          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, eps, *step.fFast, truth)) break;
+          line = truth ? next : step.fJump;
           continue;
         case VStep::kSimpleParameter:
-          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, eps, *s->fFast)) break;
+          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, eps, *step.fFast)) break;
           line = next;
           continue;
         default:
           break;
       }
       link.fLine = line;
-      link.fFormula = s->fFormula;
+      link.fFormula = step.fFormula;
       link.fFormulaLine = line;
-      switch (s->fKind) {
+      switch (step.fKind) {
         case VStep::kIf:
         case VStep::kIfSimple:
           truth = _Condition(link);  // the numbers-only form first
           _StopTest(link);
-          if (!truth) next = s->fJump;
+          if (!truth) next = step.fJump;
           break;
         case VStep::kWhile:
           if (_Condition(link)) push(line);
-          else next = s->fJump;
+          else next = step.fJump;
           _StopTest(link);
           break;
         case VStep::kEndWhile:
@@ -576,7 +579,7 @@ namespace {
           FreeCell(cell);
           _StopTest(link);
           if (done) --depth;
-          else next = steps[stack[depth - 1].fReturnLine - 1].fNext;  // the Repeat's body
+          else next = plan.NextStep(stack[depth - 1].fReturnLine + 1);  // the Repeat's body
           break;
         }
         case VStep::kFor: {
@@ -589,10 +592,10 @@ namespace {
             // The loop does not run: after the error method, the method goes on after
             // its End for (running the header again would fail again, for ever).
             --depth;
-            next = s->fJump == 0 ? 0 : steps[s->fJump - 1].fNext;
+            next = step.fJump == 0 ? 0 : plan.NextStep(step.fJump + 1);
             break;
           }
-          next = s->fJump;  // the End for, which tests the counter first
+          next = step.fJump;  // the End for, which tests the counter first
           if (next == 0) RaiseError(link.fContext, link.Services(), 322);
           break;
         }
@@ -608,7 +611,7 @@ namespace {
           }
           if (e.fSimpleBody < 0) e.fSimpleBody = _IsSimpleBody(link, e.fReturnLine, line) ? 1 : 0;
           if (e.fSimpleBody == 0) {
-            next = steps[e.fReturnLine - 2].fNext;  // the For's body
+            next = steps[e.fReturnLine - 2].fNext;  // the For's body (no code ran since the step was read)
             break;
           }
           if (const sLONG failed = _RunSimpleFor(link, e, line, depth)) errorLine = failed;
@@ -639,7 +642,7 @@ namespace {
           break;
         }
         default:
-          _RunStatement(link, s->fKind, s->fFast, s->fFormula, line);
+          _RunStatement(link, step.fKind, step.fFast, step.fFormula, line);
           break;
       }
     } else {

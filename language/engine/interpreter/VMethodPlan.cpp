@@ -112,7 +112,7 @@ const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
   return stops;
 }
 
-sLONG VMethodPlan::_NextStep(sLONG line) {
+sLONG VMethodPlan::NextStep(sLONG line) {
   const sLONG n = GetCount();
   while (line >= 1 && line <= n) {
     switch (GetKind(line)) {
@@ -143,17 +143,17 @@ void VMethodPlan::_MakeSteps(bool unicode, bool walkerOnly) {
   for (sLONG l = 1; l <= n; ++l) {
     VStep& s = steps[size_t(l - 1)];
     s.fFormula = fCode->GetLine(l);
-    s.fNext = _NextStep(l + 1);
+    s.fNext = NextStep(l + 1);
     // A line's compiled form, as a condition or a statement, when it serves the run.
     auto compiled = [&](bool statement) -> VFastLine* {
       VFastLine* fast = walkerOnly ? nullptr : Fast(l, s.fFormula, statement);
       return fast && fast->fUsesText && !unicode ? nullptr : fast;
     };
-    auto after = [&](sLONG line) { return line == 0 ? 0 : _NextStep(line); };
+    auto after = [&](sLONG line) { return line == 0 ? 0 : NextStep(line); };
     switch (GetKind(l)) {
       case plusrien: case comment: case finsi: case endcase: case sinon: case deuxpoint:
         s.fKind = VStep::kNothing;
-        s.fNext = _NextStep(l);
+        s.fNext = NextStep(l);
         break;
       case si: {
         VFastLine* fast = compiled(false);
@@ -189,7 +189,7 @@ void VMethodPlan::_MakeSteps(bool unicode, bool walkerOnly) {
     if (s.fKind != VStep::kNothing && !(fTiny = IsTinyStep(s, fTinyParams))) break;
   }
   fProgram = std::move(steps);
-  fProgramFirst = _NextStep(1);
+  fProgramFirst = NextStep(1);
 }
 
 void VMethodPlan::_Delete() {

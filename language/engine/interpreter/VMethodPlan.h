@@ -137,6 +137,10 @@ class VMethodPlan {
     return fProgram.empty() ? nullptr : fProgram.data();
   }
 
+  // The first line from `line` on that does something, an Else or a branch reached after
+  // its block followed to the end of its If or Case of (0: none): the step after a line.
+  sLONG NextStep(sLONG line);
+
   // The same steps when every one is tiny (IsTinyStep): the method then runs from them
   // without a statement loop of its own (RunTinyMethod); null otherwise.
   // params: the highest parameter they name (0: none but $0).
@@ -177,9 +181,6 @@ class VMethodPlan {
   // cache replaces it at once).
   static inline thread_local VMethodPlan* tLast = nullptr;
   static inline thread_local uint64_t tGeneration = 1;
-  // The first line from `line` on that does something, an Else or a branch reached after
-  // its block followed to the end of its If or Case of.
-  sLONG _NextStep(sLONG line);
   sLONG& _Memo(std::vector<sLONG>& memo, sLONG line) { return memo[size_t(line - 1)]; }
 
   int fRefs = 0;
