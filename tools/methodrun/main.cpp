@@ -1,8 +1,10 @@
 // q7-methodrun: runs method files in a fresh language process of a fresh database and
 // prints what they left. A test and benchmark tool, not part of the product.
 //
-//   q7-methodrun [--resources DIR] main.q7m [other.q7m ...]
+//   q7-methodrun [--resources DIR] [--walker] main.q7m [other.q7m ...]
 //
+// --walker runs every line through the token walker, the interpreter's reference semantics
+// (the corpus runs both ways and expects the same output).
 // Each file is a project method named by its base name; the first one runs. Printed, one
 // per line: the method's result ($0), then every process and interprocess variable as
 // "name = value", sorted by name (the variables a fresh process starts with only when
@@ -23,6 +25,7 @@
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/context/VDBLanguageRoot.h"
 #include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/interpreter/Interpreter.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
@@ -46,8 +49,9 @@ constexpr int kExitMethodError = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: q7-methodrun [--resources DIR] main.q7m [other.q7m ...]\n"
-    "Runs the first method file in a fresh process; the others are project methods it may call.\n";
+    "usage: q7-methodrun [--resources DIR] [--walker] main.q7m [other.q7m ...]\n"
+    "Runs the first method file in a fresh process; the others are project methods it may call.\n"
+    "--walker: every line through the token walker (the reference semantics).\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "q7-methodrun: %s\n", message.c_str());
@@ -83,6 +87,8 @@ int Run(int argc, char** argv) {
       resources = argv[++i];
     } else if (arg.rfind("--resources=", 0) == 0) {
       resources = arg.substr(std::strlen("--resources="));
+    } else if (arg == "--walker") {
+      SetWalkerOnly(true);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Fail("unknown option " + arg + "\n" + kUsage);
     } else {

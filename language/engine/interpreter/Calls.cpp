@@ -51,7 +51,7 @@ sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const
   return ExecuteProjectMethod(context, code.Get(), count, params);
 }
 
-sWORD calculLink::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params) {
+sWORD VLineRunner::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params) {
   VDBLanguageContext* const context = loop.fContext;
   cctLink::Setup& setup = *loop.fSetup;
   // Deep recursion stops before the thread's stack does.
