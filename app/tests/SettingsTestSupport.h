@@ -2,9 +2,11 @@
 // for a scope, and a database made of a structure file, a data file and settings.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,24 @@ class ScopedRunningDatabase {
  private:
   q7::IQ7ShellDatabase* fOld;
 };
+
+// Runs a shell command and gives its output; status receives the exit status.
+inline std::string RunCommand(const std::string& command, int* outStatus = nullptr) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  int status = ::pclose(pipe);
+  if (outStatus) *outStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+inline bool HaveTool(const char* tool) {
+  int status = 0;
+  RunCommand(std::string("command -v ") + tool + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
 
 inline std::string PathOf(const vkit::VFolder* folder) {
   if (!folder) return "<none>";
