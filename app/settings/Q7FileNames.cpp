@@ -7,7 +7,7 @@ namespace q7 {
 
 using vkit::VString;
 
-const VString kQ7DomainPrefix("org.q7project");
+const VString kQ7DomainPrefix(Q7_DOMAIN_PREFIX);
 
 const VString kQ7PackageExtension("q7base");
 const VString kQ7StructureFileExtension("Q7B");
@@ -37,28 +37,28 @@ const VString kQ7FormMethodExtension("Q7FormMethod");
 const VString kQ7EventHandlerExtension("Q7EventHandler");
 const VString kQ7TriggerExtension("Q7Trigger");
 
-const VString kQ7PackageFileKind("org.q7project.q7.database-package");
-const VString kQ7StructureFileKind("org.q7project.q7.structure-file");
-const VString kQ7InterpretedStructureFileKind("org.q7project.q7.interpreted-structure-file");
-const VString kQ7CompiledStructureFileKind("org.q7project.q7.compiled-structure-file");
-const VString kQ7DataFileKind("org.q7project.q7.data-file");
-const VString kQ7LibraryPackageFileKind("org.q7project.q7.objectLibrary-package");
-const VString kQ7LibraryFileKind("org.q7project.q7.objectLibrary");
-const VString kQ7JournalFileKind("org.q7project.q7.journalFile");
-const VString kQ7MethodFileKind("org.q7project.q7.methodFile");
-const VString kQ7FormMethodFileKind("org.q7project.q7.formMethodFile");
-const VString kQ7FormulaFileKind("org.q7project.q7.formula");
-const VString kQ7QueryFileKind("org.q7project.q7.queryFile");
-const VString kQ7LabelFileKind("org.q7project.q7.labelFile");
-const VString kQ7LinkFileKind("org.q7project.q7.database-shortcut");
-const VString kQ7PreferencesFileKind("org.q7project.q7.preferences");
-const VString kQ7SettingsFileKind("org.q7project.q7.settings");
-const VString kQ7SolutionFileKind("org.q7project.q7.solution");
-const VString kQ7ProjectFileKind("org.q7project.q7.project");
-const VString kQ7StructureCatalogKind("org.q7project.q7.structure-catalog-file");
-const VString kQ7FormFileKind("org.q7project.q7.formFile");
-const VString kQ7ListFileKind("org.q7project.q7.list");
-const VString kQ7EventHandlerKind("org.q7project.q7.event-handler");
+const VString kQ7PackageFileKind(Q7_DOMAIN_PREFIX ".q7.database-package");
+const VString kQ7StructureFileKind(Q7_DOMAIN_PREFIX ".q7.structure-file");
+const VString kQ7InterpretedStructureFileKind(Q7_DOMAIN_PREFIX ".q7.interpreted-structure-file");
+const VString kQ7CompiledStructureFileKind(Q7_DOMAIN_PREFIX ".q7.compiled-structure-file");
+const VString kQ7DataFileKind(Q7_DOMAIN_PREFIX ".q7.data-file");
+const VString kQ7LibraryPackageFileKind(Q7_DOMAIN_PREFIX ".q7.objectLibrary-package");
+const VString kQ7LibraryFileKind(Q7_DOMAIN_PREFIX ".q7.objectLibrary");
+const VString kQ7JournalFileKind(Q7_DOMAIN_PREFIX ".q7.journalFile");
+const VString kQ7MethodFileKind(Q7_DOMAIN_PREFIX ".q7.methodFile");
+const VString kQ7FormMethodFileKind(Q7_DOMAIN_PREFIX ".q7.formMethodFile");
+const VString kQ7FormulaFileKind(Q7_DOMAIN_PREFIX ".q7.formula");
+const VString kQ7QueryFileKind(Q7_DOMAIN_PREFIX ".q7.queryFile");
+const VString kQ7LabelFileKind(Q7_DOMAIN_PREFIX ".q7.labelFile");
+const VString kQ7LinkFileKind(Q7_DOMAIN_PREFIX ".q7.database-shortcut");
+const VString kQ7PreferencesFileKind(Q7_DOMAIN_PREFIX ".q7.preferences");
+const VString kQ7SettingsFileKind(Q7_DOMAIN_PREFIX ".q7.settings");
+const VString kQ7SolutionFileKind(Q7_DOMAIN_PREFIX ".q7.solution");
+const VString kQ7ProjectFileKind(Q7_DOMAIN_PREFIX ".q7.project");
+const VString kQ7StructureCatalogKind(Q7_DOMAIN_PREFIX ".q7.structure-catalog-file");
+const VString kQ7FormFileKind(Q7_DOMAIN_PREFIX ".q7.formFile");
+const VString kQ7ListFileKind(Q7_DOMAIN_PREFIX ".q7.list");
+const VString kQ7EventHandlerKind(Q7_DOMAIN_PREFIX ".q7.event-handler");
 const VString kQ7SQLScriptKind("public.sql");
 
 const VString kQ7LogFolderName("Logs");

@@ -8,6 +8,9 @@
 
 #include "platform/bedrock/text/VString.h"
 
+// The product's reverse-domain prefix as a literal, for static texts built from it.
+#define Q7_DOMAIN_PREFIX "org.q7project"
+
 namespace q7 {
 
 // The product's reverse-domain prefix, also the root element of settings trees.
