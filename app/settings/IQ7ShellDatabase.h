@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/bedrock/files/VFilePath.h"
+#include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace vkit {
@@ -12,6 +13,9 @@ class VPreferences;
 }  // namespace vkit
 
 namespace q7 {
+
+// A user lock on a design object of a database (here: its settings), held while retained.
+class IQ7UserLock : public vkit::VRefCountedObject {};
 
 class IQ7ShellDatabase {
  public:
@@ -42,6 +46,13 @@ class IQ7ShellDatabase {
   virtual vkit::VPreferences* GetStructureSettings() const { return nullptr; }
   virtual vkit::VPreferences* GetUserSettings() const { return nullptr; }
   virtual vkit::VPreferences* GetUserSettingsOfDataFile() const { return nullptr; }
+
+  // Takes the database-settings user lock (or adopts the one given) for a writer; null
+  // when it cannot be had. Retained for the caller.
+  virtual IQ7UserLock* RetainDatabaseSettingsLock(IQ7UserLock* given) {
+    if (given) given->Retain();
+    return given;
+  }
 
   virtual bool WithUnicodeLanguage() const { return true; }
   virtual bool WithUnicodeTokens() const { return true; }
