@@ -3,6 +3,9 @@
 // slot for the running application database.
 #pragma once
 
+#include <vector>
+
+#include "platform/bedrock/errors/VError.h"
 #include "platform/bedrock/files/VFilePath.h"
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/text/VString.h"
@@ -63,6 +66,25 @@ class IQ7ShellDatabase {
   virtual vkit::sLONG GetStructureVersion() const { return 0; }
   // The database's right-to-left preference.
   virtual void SetPrefRTOL(vkit::sLONG value) { (void)value; }
+
+  // A remote client's files on the server: the file of that name in the server's folder of
+  // that kind, read whole or written whole over the calling process's connection. Until
+  // the connection layer implements them, nothing is reachable.
+  virtual vkit::VError ReadFileOnServer(vkit::sLONG folderKind, const vkit::VString& name,
+                                        std::vector<vkit::uBYTE>& outData) {
+    (void)folderKind;
+    (void)name;
+    outData.clear();
+    return kNoServerFiles;
+  }
+  virtual vkit::VError WriteFileOnServer(vkit::sLONG folderKind, const vkit::VString& name,
+                                         const std::vector<vkit::uBYTE>& data) {
+    (void)folderKind;
+    (void)name;
+    (void)data;
+    return kNoServerFiles;
+  }
+  static constexpr vkit::VError kNoServerFiles = vkit::MAKE_VERROR(vkit::FourCC("q7cs"), 4);
 };
 
 // The running application database, or null when none is open (installed by the database
