@@ -200,46 +200,29 @@ void GetScriptAppsParameters(const VPreferences* appPrefs, sWORD& outZero, sWORD
 
 namespace {
 
-template <class Keys>
-shortcuts::entry ShortcutEntry(const VPreferences* settings) {
+using BoolKey = StBagKeyWithDefault<bool, VBoolean>;
+
+shortcuts::entry ShortcutEntry(const VPreferences* settings, const StBagKeyWithDefault<sLONG, VLong>& keyCode,
+                               const BoolKey& command, const BoolKey& alt, const BoolKey& shift, const BoolKey& ctrl) {
   shortcuts::entry entry;
-  entry.keyCode = sWORD(settings->GetValue(Keys::key_code));
-  if (settings->GetValue(Keys::command)) entry.modifiers |= 0x0100;
-  if (settings->GetValue(Keys::alt)) entry.modifiers |= 0x0800;
-  if (settings->GetValue(Keys::shift)) entry.modifiers |= 0x0200;
-  if (settings->GetValue(Keys::ctrl)) entry.modifiers |= 0x1000;
+  entry.keyCode = sWORD(settings->GetValue(keyCode));
+  if (settings->GetValue(command)) entry.modifiers |= 0x0100;
+  if (settings->GetValue(alt)) entry.modifiers |= 0x0800;
+  if (settings->GetValue(shift)) entry.modifiers |= 0x0200;
+  if (settings->GetValue(ctrl)) entry.modifiers |= 0x1000;
   return entry;
 }
-
-struct AddSubformKeys {
-  static constexpr auto& key_code = SettingsShorcuts::AddSubform::key_code;
-  static constexpr auto& command = SettingsShorcuts::AddSubform::command;
-  static constexpr auto& alt = SettingsShorcuts::AddSubform::alt;
-  static constexpr auto& shift = SettingsShorcuts::AddSubform::shift;
-  static constexpr auto& ctrl = SettingsShorcuts::AddSubform::ctrl;
-};
-struct AcceptKeys {
-  static constexpr auto& key_code = SettingsShorcuts::AcceptInputform::key_code;
-  static constexpr auto& command = SettingsShorcuts::AcceptInputform::command;
-  static constexpr auto& alt = SettingsShorcuts::AcceptInputform::alt;
-  static constexpr auto& shift = SettingsShorcuts::AcceptInputform::shift;
-  static constexpr auto& ctrl = SettingsShorcuts::AcceptInputform::ctrl;
-};
-struct CancelKeys {
-  static constexpr auto& key_code = SettingsShorcuts::CancelInputForm::key_code;
-  static constexpr auto& command = SettingsShorcuts::CancelInputForm::command;
-  static constexpr auto& alt = SettingsShorcuts::CancelInputForm::alt;
-  static constexpr auto& shift = SettingsShorcuts::CancelInputForm::shift;
-  static constexpr auto& ctrl = SettingsShorcuts::CancelInputForm::ctrl;
-};
 
 }  // namespace
 
 void DataEntryShortCutsToOldShortcuts(const VPreferences* settings, shortcuts& ioRecord) {
   if (!settings) return;
-  ioRecord.entries[0] = ShortcutEntry<AddSubformKeys>(settings);
-  ioRecord.entries[1] = ShortcutEntry<AcceptKeys>(settings);
-  ioRecord.entries[2] = ShortcutEntry<CancelKeys>(settings);
+  namespace A = SettingsShorcuts::AddSubform;
+  namespace B = SettingsShorcuts::AcceptInputform;
+  namespace C = SettingsShorcuts::CancelInputForm;
+  ioRecord.entries[0] = ShortcutEntry(settings, A::key_code, A::command, A::alt, A::shift, A::ctrl);
+  ioRecord.entries[1] = ShortcutEntry(settings, B::key_code, B::command, B::alt, B::shift, B::ctrl);
+  ioRecord.entries[2] = ShortcutEntry(settings, C::key_code, C::command, C::alt, C::shift, C::ctrl);
 }
 
 }  // namespace q7
