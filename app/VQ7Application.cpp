@@ -31,6 +31,10 @@ bool VQ7Application::DoInitPreferences() {
 
 VFolder* VQ7Application::RetainQ7Folder(sLONG kind, bool create) const { return q7::RetainQ7Folder(kind, create, nullptr); }
 
+VFolder* VQ7Application::RetainWindowBoundsFolder(const VFolder& parent) const {
+  return q7::RetainWindowBoundsFolder(parent);
+}
+
 bool VQ7Application::IsRestoringEditor(sLONG editorType, sLONG editorID) const {
   if (!fEditorRestoring) return false;
   VString type;

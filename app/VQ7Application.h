@@ -27,6 +27,8 @@ class VQ7Application : public vkit::VApplication {
   bool DoInitPreferences();
   // The application folder of a kind, without a database.
   vkit::VFolder* RetainQ7Folder(vkit::sLONG kind, bool create) const;
+  // "Q7 Window Bounds v16" inside parent: a new folder object, not created on disk.
+  vkit::VFolder* RetainWindowBoundsFolder(const vkit::VFolder& parent) const;
   // Whether the editor being reopened is this one (editor type 1 method, 2 form); false
   // while no editor is being restored.
   bool IsRestoringEditor(vkit::sLONG editorType, vkit::sLONG editorID) const;

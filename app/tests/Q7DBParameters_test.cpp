@@ -233,3 +233,87 @@ TEST_F(DBParameters, StackSizeAndCipherListAreChecked) {
   Get(94, nullptr, &read);
   EXPECT_NE(read.ToUTF8().find("OpenSSL"), std::string::npos);
 }
+
+namespace {
+
+// An engine that records the cache log it is asked to start.
+struct FakeEngine : IQ7DatabaseEngine {
+  bool running = false;
+  VString folder, name;
+  vkit::VRefPtr<vkit::VValueBag> bag;
+  vkit::sLONG8 GetCurrentCacheSize() override { return vkit::sLONG8(3) << 31; }
+  sLONG GetIntParameter(sLONG selector) override { return selector == 66 ? 4096 : 0; }
+  sLONG SetIntParameter(sLONG, sLONG) override { return 0; }
+  sLONG GetFlushDelayMilliseconds() override { return 15000; }
+  void SetFlushDelayMilliseconds(sLONG) override {}
+  bool IsCacheLogRunning() override { return running; }
+  void StopCacheLog() override { running = false; }
+  void StartCacheLog(const VString& f, const VString& n, const vkit::VValueBag& b) override {
+    running = true;
+    folder = f;
+    name = n;
+    bag = vkit::AdoptRef(b.Clone());
+  }
+  bool GetTableSequence(vkit::sWORD table, vkit::sLONG8& next) override {
+    next = 42;
+    return table == 1;
+  }
+  bool SetTableSequence(vkit::sWORD, vkit::sLONG8) override { return true; }
+  bool GetTableParameter(vkit::sWORD, sLONG&) override { return false; }
+  bool SetTableParameter(vkit::sWORD, sLONG) override { return false; }
+};
+
+struct LockingDatabase : FakeShellDatabase {
+  using FakeShellDatabase::FakeShellDatabase;
+  bool grant = true;
+  IQ7UserLock* RetainDatabaseSettingsLock(IQ7UserLock*) override { return grant ? new IQ7UserLock : nullptr; }
+};
+
+}  // namespace
+
+TEST(DBParametersEngine, CacheLogSizesAndSequences) {
+  TempDir tmp;
+  tmp.Write("db/Base.Q7B", "");
+  FakeShellDatabase db(tmp.Sub("db/Base.Q7B"), tmp.Sub("db/Base.Q7D"));
+  db.fSettings = vkit::AdoptRef(vkit::VPreferences::Create());
+  FakeEngine engine;
+  SetQ7ParameterServices(Q7ParameterServices{nullptr, nullptr, nullptr, &engine, nullptr});
+  EXPECT_EQ(GetSetDBParam(1, 9, false, 0, nullptr, nullptr, &db, nullptr), -3 * 2048);  // above 2^31: minus megabytes
+  EXPECT_EQ(GetSetDBParam(1, 95, false, 0, nullptr, nullptr, &db, nullptr), 15);
+  EXPECT_EQ(GetSetDBParam(1, 31, false, 0, nullptr, nullptr, &db, nullptr), 41);
+  EXPECT_EQ(GetSetDBParam(2, 31, false, 0, nullptr, nullptr, &db, nullptr), 0);  // no such table
+
+  EXPECT_EQ(GetSetDBParam(1, 65, true, 3, nullptr, nullptr, &db, nullptr), 0);
+  EXPECT_TRUE(engine.running);
+  EXPECT_EQ(engine.folder.ToUTF8(), tmp.Sub("db/Logs/"));
+  int y, mo, d, h, mi, s;
+  EXPECT_EQ(std::sscanf(engine.name.ToUTF8().c_str(), "CacheLog_%4d-%2d-%2dT%2d-%2d-%2d", &y, &mo, &d, &h, &mi, &s), 6);
+  VString text;
+  engine.bag->GetString(VString("structure_path"), text);
+  EXPECT_EQ(text.ToUTF8(), tmp.Sub("db/Base.Q7B"));
+  engine.bag->GetString(VString("cache_settings"), text);
+  EXPECT_EQ(text.ToUTF8(),
+            "Adaptative\t1\rFixed size\t200\rReserved\t512\rPercentage\t50\rMin\t100\rMax\t400\r"
+            "In physical memory\t0\rFlush buffers every\t15s\rMin size to free in cache\t4096\r");
+  engine.bag->GetString(VString("application_version"), text);
+  EXPECT_NE(text.ToUTF8().find(" build "), std::string::npos);
+  EXPECT_EQ(GetSetDBParam(1, 65, false, 0, nullptr, nullptr, &db, nullptr), 1);
+  GetSetDBParam(1, 65, true, 0, nullptr, nullptr, &db, nullptr);
+  EXPECT_FALSE(engine.running);
+  SetQ7ParameterServices(Q7ParameterServices{});
+  EXPECT_EQ(GetSetDBParam(1, 9, false, 0, nullptr, nullptr, &db, nullptr), 0);  // no engine
+}
+
+TEST(DBParametersEngine, ReadOnlyDeploymentNeedsTheSettingsLock) {
+  LockingDatabase db("/nowhere/Base.Q7B");
+  db.fSettings = vkit::AdoptRef(vkit::VPreferences::Create());
+  EXPECT_EQ(GetSetDBParam(1, 20000, true, 1, nullptr, nullptr, &db, nullptr), 0);
+  EXPECT_EQ(GetSetDBParam(1, 20000, false, 0, nullptr, nullptr, &db, nullptr), 1);
+  db.grant = false;
+  EXPECT_EQ(GetSetDBParam(1, 20000, false, 0, nullptr, nullptr, &db, nullptr), 0);
+  FakeShellDatabase component("/nowhere/C.Q7B");
+  component.fHost = &db;
+  bool invalid = false;
+  EXPECT_EQ(GetSetDBParam(1, 20000, false, 0, &invalid, nullptr, &component, nullptr), 0);
+  EXPECT_TRUE(invalid);
+}
