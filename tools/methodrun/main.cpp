@@ -1,8 +1,10 @@
 // q7-methodrun: runs method files in a fresh language process of a fresh database and
 // prints what they left. A test and benchmark tool, not part of the product.
 //
-//   q7-methodrun [--resources DIR] [--structure FILE] main.q7m [other.q7m ...]
+//   q7-methodrun [--resources DIR] [--walker] [--structure FILE] main.q7m [other.q7m ...]
 //
+// --walker runs every line through the token walker, the interpreter's reference semantics
+// (the corpus runs both ways and expects the same output).
 // Each file is a project method named by its base name; the first one runs. Printed, one
 // per line: the method's result ($0), then every process and interprocess variable as
 // "name = value", sorted by name (the variables a fresh process starts with only when
@@ -10,6 +12,9 @@
 // With --structure the process works on a fresh data file of that structure (DataFile.h),
 // and the record counts of its tables are printed after the variables.
 // Exit codes: 0 ran, 1 the method ended on an error, 2 bad arguments or files.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -21,6 +26,8 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/context/VDBLanguageRoot.h"
+#include "language/engine/interpreter/StackGuard.h"
+#include "language/engine/interpreter/Interpreter.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
@@ -45,8 +52,10 @@ constexpr int kExitMethodError = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: q7-methodrun [--resources DIR] [--structure FILE] main.q7m [other.q7m ...]\n"
-    "Runs the first method file in a fresh process; the others are project methods it may call.\n";
+    "usage: q7-methodrun [--resources DIR] [--walker] [--structure FILE] main.q7m [other.q7m ...]\n"
+    "Runs the first method file in a fresh process; the others are project methods it may call.\n"
+    "--walker: every line through the token walker (the reference semantics).\n"
+    "--structure FILE: on a fresh data file of that structure.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "q7-methodrun: %s\n", message.c_str());
@@ -86,6 +95,8 @@ int Run(int argc, char** argv) {
       structure = argv[++i];
     } else if (arg.rfind("--resources=", 0) == 0) {
       resources = arg.substr(std::strlen("--resources="));
+    } else if (arg == "--walker") {
+      SetWalkerOnly(true);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Fail("unknown option " + arg + "\n" + kUsage);
     } else {
@@ -163,6 +174,16 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The method runs on the main thread, whose stack grows up to the process's limit: it is
+  // raised to hold the deepest nesting of calls the language allows, as a language
+  // process's stack does (before anything measures the stack).
+  constexpr rlim_t kRunnerFrames = 1024 * 1024;  // the runner's own frames below the method
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY &&
+      stack.rlim_cur < StackGuard::kStackForCalls + kRunnerFrames) {
+    stack.rlim_cur = std::min<rlim_t>(StackGuard::kStackForCalls + kRunnerFrames, stack.rlim_max);
+    setrlimit(RLIMIT_STACK, &stack);
+  }
   const int code = Run(argc, argv);
   std::fflush(stdout);
   return code;

@@ -5,12 +5,11 @@
 
 #include "platform/bedrock/values/VBlob.h"
 #include "platform/bedrock/values/VValueBag.h"
+#include "platform/bedrock/values/XMLEscape.h"
 
 namespace vkit {
 
-namespace {
-
-void AppendEscaped(VString& out, const VString& text, bool inAttribute) {
+void AppendXMLEscaped(VString& out, const VString& text, bool inAttribute) {
   for (UniChar c : text.View()) {
     switch (c) {
       case '&': out.AppendCString("&amp;"); break;
@@ -36,6 +35,10 @@ void AppendEscaped(VString& out, const VString& text, bool inAttribute) {
     }
   }
 }
+
+namespace {
+
+void AppendEscaped(VString& out, const VString& text, bool inAttribute) { AppendXMLEscaped(out, text, inAttribute); }
 
 void ValueText(const VValueSingle& value, VString& out) {
   if (value.GetValueKind() != VK_BLOB) {

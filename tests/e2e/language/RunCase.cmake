@@ -2,7 +2,7 @@
 # CASE.out exactly. The exit code must agree: 1 when the output ends on "error N", else 0.
 # A case with a structure CASE.q7s runs on a fresh data file of it, with the methods of
 # the folder CASE.d/ (its triggers) beside the others.
-#   cmake -DRUNNER=... -DCASE=.../name.q7m -DLIB=.../lib -P RunCase.cmake
+#   cmake -DRUNNER=... -DCASE=.../name.q7m -DLIB=.../lib [-DOPTIONS=--walker] -P RunCase.cmake
 file(GLOB lib_methods ${LIB}/*.q7m)
 list(SORT lib_methods)
 string(REGEX REPLACE "\\.q7m$" ".out" expected_file "${CASE}")
@@ -18,7 +18,7 @@ if(EXISTS "${structure_file}")
   set(data_arguments --structure "${structure_file}")
   list(APPEND lib_methods ${case_methods})
 endif()
-execute_process(COMMAND "${RUNNER}" ${data_arguments} "${CASE}" ${lib_methods}
+execute_process(COMMAND "${RUNNER}" ${OPTIONS} ${data_arguments} "${CASE}" ${lib_methods}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
 file(READ "${expected_file}" expected)
 if(NOT out STREQUAL expected)
