@@ -2,6 +2,8 @@
 
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/RecordNumbers.h"
+#include "data/language/VDBBaseContext.h"
+#include "platform/dbq7/CDBQ7ColumnFormula.h"
 #include "platform/dbq7/CDBQ7Selection.h"
 #include "platform/dbq7/CDBQ7Set.h"
 #include "platform/dbq7/CDBQ7Table.h"
@@ -74,6 +76,13 @@ VError VNamedSelection::FillArray(VDBBaseContext*, std::vector<sLONG>& out) cons
   std::lock_guard lock(fLock);
   out.assign(fSelection->GetRecords().begin(), fSelection->GetRecords().end());
   return VE_OK;
+}
+
+VError VNamedSelection::ExecuteFormula(VDBBaseContext* base, CDBQ7ColumnFormula* formula,
+                                      VProgressIndicator* progress) const {
+  if (!base || !formula) return VKIT_ERROR(3);
+  std::lock_guard lock(fLock);
+  return formula->Compute(fSelection.Get(), base->GetDBQ7BaseContext(), progress);
 }
 
 // --- lists -------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "platform/bedrock/text/VString.h"
 
 namespace vkit {
+class CDBQ7ColumnFormula;
+class VProgressIndicator;
 class CDBQ7Selection;
 class CDBQ7Set;
 }  // namespace vkit
@@ -53,6 +55,9 @@ class VNamedSelection : public vkit::VRefCountedObject {
   vkit::CDBQ7Set* GenerateSetFromRecordID(VDBBaseContext* base, sLONG first, sLONG last, vkit::VError* outErr) const;
   vkit::CDBQ7Set* ConvertToSet(vkit::VError* outErr) const;
   vkit::VError FillArray(VDBBaseContext* base, std::vector<sLONG>& out) const;
+  // Runs a column formula over the records (the footers of lists that show them).
+  vkit::VError ExecuteFormula(VDBBaseContext* base, vkit::CDBQ7ColumnFormula* formula,
+                              vkit::VProgressIndicator* progress) const;
 
  private:
   VDBQ7TableProxy* fTable;

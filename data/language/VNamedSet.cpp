@@ -234,6 +234,14 @@ VError VNamedSet::FillArrayOfLongs(std::vector<sLONG>& out) const {
   return VE_OK;
 }
 
+VError VNamedSet::FillArrayOfBits(std::vector<uint8_t>& out, sLONG count) const {
+  auto lock = _Lock();
+  out.assign(size_t(std::max<sLONG>(count, 0) + 7) / 8, 0);
+  for (sLONG n = fSet->FindNextOne(0); n >= 0 && n < count; n = fSet->FindNextOne(n + 1))
+    out[size_t(n) / 8] |= uint8_t(1u << (n % 8));
+  return VE_OK;
+}
+
 // --- the user set ------------------------------------------------------------------------
 
 const VString& VUserSet::Name() {

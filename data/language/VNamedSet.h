@@ -82,6 +82,8 @@ class VNamedSet : public vkit::VRefCountedObject {
   bool CopyFromNamedSet(VNamedSet* other);
   vkit::VError WriteToStream(vkit::VStream* stream) const;
   vkit::VError FillArrayOfLongs(std::vector<sLONG>& out) const;
+  // The set as bits indexed by record number (least significant bit first), count bits.
+  vkit::VError FillArrayOfBits(std::vector<uint8_t>& out, sLONG count) const;
 
  private:
   enum class Op { And, Or, Minus };

@@ -22,6 +22,7 @@
 #include "platform/bedrock/streams/VMemoryBufferStream.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Context.h"
+#include "platform/dbq7/CDBQ7ColumnFormula.h"
 #include "platform/dbq7/CDBQ7Set.h"
 #include "platform/dbq7/DBQ7BagKeys.h"
 
@@ -453,6 +454,11 @@ TEST_F(TableContexts, NamedSetsKeepStampsPositionsAndCombine) {
   EXPECT_EQ(a->InvertedMinus(b.Get()), VE_OK);  // b minus nothing
   EXPECT_EQ(a->Count(), 2);
   EXPECT_EQ(VNamedSet::Create(kCustomers, VString("x"), nullptr, -1, -1), nullptr);
+  std::vector<uint8_t> bits;
+  b->FillArrayOfBits(bits, 16);
+  std::vector<uint8_t> expected(2, 0);
+  for (sLONG i : {2, 3}) expected[size_t(t->GetRecordNumber(i) / 8)] |= uint8_t(1u << (t->GetRecordNumber(i) % 8));
+  EXPECT_EQ(bits, expected);
   // Lists: an interprocess list locks its sets, a process list does not.
   VNamedSetList processList(false), shared(true);
   processList.SetNamedSet(a.Get());
@@ -486,6 +492,12 @@ TEST_F(TableContexts, NamedSelections) {
   EXPECT_EQ(list.GetChangeCounter(), counter);
   EXPECT_FALSE(list.DeleteNamedSelection(VString("none")));
   EXPECT_EQ(list.GetChangeCounter(), counter);
+  // The sum of the codes, as a list footer computes it.
+  VRefPtr<CDBQ7ColumnFormula> sum = AdoptRef(fShop.Base()->GetTable(kCustomers)->NewColumnFormula());
+  sum->AddAction(fShop.Base()->GetTable(kCustomers)->GetNthField(kCode), DBQ7_Sum);
+  ASSERT_EQ(s->ExecuteFormula(p.fBase.Get(), sum.Get(), nullptr), VE_OK);
+  ASSERT_TRUE(sum->GetResult(1));
+  EXPECT_EQ(sum->GetResult(1)->GetReal(), 6.0);
   const uint32_t stamp = s->GetStamp();
   VRefPtr<CDBQ7Selection> taken = AdoptRef(s->ForgetDBQ7Selection());
   EXPECT_EQ(taken->CountRecordsInSelection(), 3);
