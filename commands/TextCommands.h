@@ -6,5 +6,7 @@
 namespace q7 {
 
 void do_longueur(runtimeq7Link* link);
+void do_chaine(runtimeq7Link* link);
+void do_num(runtimeq7Link* link);
 
 }  // namespace q7

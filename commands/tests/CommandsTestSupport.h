@@ -26,6 +26,16 @@
 
 namespace q7::test {
 
+// Token-line methods whose database runs the error method installed in the process, as a
+// running database does.
+class CommandsTestDatabase : public TokenMethodsDatabase {
+ public:
+  using TokenMethodsDatabase::TokenMethodsDatabase;
+  void ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD) override {
+    static_cast<VDBLanguageContext*>(context)->ExecuteOnErrorCallbackMethod();
+  }
+};
+
 // A process of a database (Unicode language mode unless said otherwise) running methods
 // through the program's catalogue. Commands are written "#N(...)" in the lines.
 class CommandsTest : public ::testing::Test {
@@ -42,7 +52,7 @@ class CommandsTest : public ::testing::Test {
     ASSERT_TRUE(sReady);
   }
 
-  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef(new TokenMethodsDatabase(unicode))) {
+  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef<TokenMethodsDatabase>(new CommandsTestDatabase(unicode))) {
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, unicode, false));
     fContext = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
   }
