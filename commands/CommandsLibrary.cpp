@@ -2,6 +2,7 @@
 
 #include "commands/ArrayCommands.h"
 #include "commands/ErrorCommands.h"
+#include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
 #include "commands/TextCommands.h"
@@ -59,6 +60,9 @@ void RegisterCommandsLibrary() {
       {"do_NewUUID", &do_NewUUID},
       {"do_timestamp", &do_timestamp},
       {"do2_timestring", &do2_timestring},
+      // JSON.
+      {"do_OBNew", &do_OBNew},
+      {"do_NewJSONArray", &do_NewJSONArray},
       // Arrays.
       {"do_genarray", &do_genarray},
       {"do_arraysize", &do_arraysize},
