@@ -1,10 +1,12 @@
 #include "commands/CommandsLibrary.h"
 
 #include "commands/ArrayCommands.h"
+#include "commands/CharsetCommands.h"
 #include "commands/ErrorCommands.h"
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
+#include "commands/RegexCommands.h"
 #include "commands/TextCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 
@@ -77,6 +79,22 @@ void RegisterCommandsLibrary() {
       {"do_longueur", &do_longueur},
       {"do_chaine", &do_chaine},
       {"do_num", &do_num},
+      {"do_sous_chaine", &do_sous_chaine},
+      {"do_majminus", &do_majminus},
+      {"do_position", &do_position},
+      {"do_carac", &do_carac},
+      {"do_ascii", &do_ascii},
+      {"do_insertstring", &do_insertstring},
+      {"do_deletestring", &do_deletestring},
+      {"do_replacestring", &do_replacestring},
+      {"do_changechar", &do_changechar},
+      {"do_convertcase", &do_convertcase},
+      {"do_ConcatString", &do_ConcatString},
+      {"do_GetTextKeywords", &do_GetTextKeywords},
+      {"do_GetPictureKeywords", &do_GetPictureKeywords},
+      {"do_MatchRegex", &do_MatchRegex},
+      {"do_ConvertFromText", &do_ConvertFromText},
+      {"do_ConvertToText", &do_ConvertToText},
   };
   RegisterCommandHandlers(kHandlers);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "language/engine/tests/TokenMethodsDatabase.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
 #include "language/values/runtime/MacHandles.h"
 #include "language/values/text/VConverterData.h"
 #include "app/processes/IQ7Database.h"
@@ -79,6 +81,25 @@ class CommandsTest : public ::testing::Test {
   std::string Text(const char* name) {
     const champvar* v = Variable(name);
     return v ? Format(*v) : "<undefined>";
+  }
+  // The bytes of a BLOB variable.
+  std::string Bytes(const char* name) {
+    const champvar* v = Variable(name);
+    if (!v || v->GetKind() != kCV_Blob || v->GetBlobSize() <= 0) return std::string();
+    return std::string(*v->GetBlobBlock(), size_t(v->GetBlobSize()));
+  }
+  // A process variable becomes a BLOB of the bytes.
+  void SetBlob(const char* name, const std::string& bytes) {
+    champvar value;
+    BuildEmptyCV(kCV_Blob, 0, value);
+    if (!bytes.empty()) {
+      char** block = nouvhandle(int(bytes.size()));
+      std::memcpy(*block, bytes.data(), bytes.size());
+      value.SetBlob(sLONG(bytes.size()), block);
+    }
+    uint8_t token[256];
+    VStringToTokenString(vkit::VString(name), token, 256);
+    fContext->SetVariable(kScopeProcess, token, 0, value, kAssignHandOver | kAssignConvert);
   }
   uint8_t Kind(const char* name) {
     const champvar* v = Variable(name);
