@@ -88,6 +88,14 @@ class CommandsTest : public ::testing::Test {
     if (!v || v->GetKind() != kCV_Blob || v->GetBlobSize() <= 0) return std::string();
     return std::string(*v->GetBlobBlock(), size_t(v->GetBlobSize()));
   }
+  // A process variable becomes a text (token lines cannot write a quote inside a text).
+  void SetText(const char* name, const std::string& utf8) {
+    champvar value;
+    VStringToCV(vkit::VString(utf8.c_str()), value);
+    uint8_t token[256];
+    VStringToTokenString(vkit::VString(name), token, 256);
+    fContext->SetVariable(kScopeProcess, token, 0, value, kAssignHandOver | kAssignConvert);
+  }
   // A process variable becomes a BLOB of the bytes.
   void SetBlob(const char* name, const std::string& bytes) {
     champvar value;
