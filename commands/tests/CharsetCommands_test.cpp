@@ -1,4 +1,6 @@
 // Text to and from BLOBs in character sets, compared with iconv's bytes.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,7 +14,7 @@ using CharsetCommands = CommandsTest;
 
 // The UTF-8 text converted by iconv into the set.
 std::string Iconv(const std::string& utf8, const char* charset) {
-  const std::string path = ::testing::TempDir() + "iconv_input.txt";
+  const std::string path = ::testing::TempDir() + "iconv_input_" + std::to_string(getpid()) + ".txt";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(utf8.data(), 1, utf8.size(), f);
     std::fclose(f);

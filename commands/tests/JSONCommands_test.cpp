@@ -1,4 +1,6 @@
 // The JSON commands run from methods through the program's catalogue.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -121,7 +123,7 @@ TEST_F(JSONCommands, StringifyingWhatWasParsedEqualsTheInputUnderJq) {
   SetText("j1", input);
   ASSERT_EQ(Run({"o:=#1218(j1)", "s:=#1217(o)"}), 0);
   auto jq = [](const std::string& text) {
-    const std::string path = ::testing::TempDir() + "jq_input.json";
+    const std::string path = ::testing::TempDir() + "jq_input_" + std::to_string(getpid()) + ".json";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 class VJSONPointerResolverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fRoot = fs::path(::testing::TempDir()) / "pointer_resolver";
+    // One folder per test: CTest runs the tests of the fixture at the same time.
+    fRoot = fs::path(::testing::TempDir()) /
+            (std::string("pointer_resolver_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(fRoot);
     fs::create_directories(fRoot / "Resources" / "sub");
     Write("Resources/defs.json", R"({"int":{"type":"integer"},"list":[1,{"$ref":"sub/leaf.json"}]})");
