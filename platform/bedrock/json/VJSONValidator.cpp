@@ -2,6 +2,7 @@
 
 #include <unicode/regex.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,9 @@ namespace {
 
 // References chained without consuming the value, or values nested this deep, stop.
 constexpr int kMaxDepth = 256;
+// Schemas whose combinations would take longer (each step one schema applied to one
+// value) are refused: a few branching references can otherwise ask for 2^depth steps.
+constexpr sLONG8 kMaxSteps = 1000000;
 // Nodes of a schema walked when indexing its identifiers.
 constexpr int kMaxIndexDepth = 128;
 
@@ -341,6 +345,8 @@ bool VJSONValidator::_MatchPattern(const VString& pattern, const VString& text, 
 bool VJSONValidator::Validate(const VJSONValue& value) {
   fErrors.clear();
   fDepth = 0;
+  fSteps = 0;
+  fFollowing.clear();
   Scope scope;
   if (const VJSONObject* root = fSchema.GetObject())
     for (const VJSONObject::Property& p : *root)
@@ -367,6 +373,7 @@ bool VJSONValidator::_Validate(const VJSONValue& value, const VJSONValue& schema
   }
   const VJSONObject* object = schema.GetObject();
   if (!object) return true;  // anything else constrains nothing
+  if (++fSteps > kMaxSteps) return _Fail(scope, "", kErrTooDeep, "the schema takes too long to apply", record);
   if (++fDepth > kMaxDepth) {
     --fDepth;
     return _Fail(scope, "", kErrTooDeep, "the schema nests or refers too deeply", record);
@@ -381,11 +388,16 @@ bool VJSONValidator::_Validate(const VJSONValue& value, const VJSONValue& schema
     const VJSONValue* target = _Resolve(here.fBase, reference->GetString(), base);
     if (!target) {
       valid = _Fail(here, "$ref", kErrRef, "unresolvable reference: " + reference->GetString().ToUTF8(), record);
+    } else if (std::find(fFollowing.begin(), fFollowing.end(), std::make_pair(target, &value)) != fFollowing.end()) {
+      // The same schema applied to the same value again: a loop of references.
+      valid = _Fail(here, "$ref", kErrRef, "the reference loops: " + reference->GetString().ToUTF8(), record);
     } else {
       Scope inner = here;
       inner.fSchemaPath += "/$ref";
       inner.fBase = base;
+      fFollowing.emplace_back(target, &value);
       valid = _Validate(value, *target, inner, record);
+      fFollowing.pop_back();
     }
   } else {
     valid = _Keywords(value, *object, here, record);

@@ -89,6 +89,8 @@ class VJSONValidator {
   struct Patterns;
   std::unique_ptr<Patterns> fPatterns;
   int fDepth = 0;
+  sLONG8 fSteps = 0;
+  std::vector<std::pair<const VJSONValue*, const VJSONValue*>> fFollowing;  // references being followed
 };
 
 }  // namespace vkit

@@ -72,6 +72,11 @@ TEST(VJSONValidator, KeywordsAndErrors) {
 
 TEST(VJSONValidator, ReferencesThatLoopOrLeadNowhereFailWithoutHanging) {
   EXPECT_FALSE(Valid(R"({"$ref":"#"})", "1"));
+  EXPECT_FALSE(Valid(R"({"anyOf":[{"$ref":"#"},{"$ref":"#"}]})", "1"));
+  // Branching references that consume the value: bounded work, not 2^depth.
+  std::string deep = "1";
+  for (int i = 0; i < 40; ++i) deep = "[" + deep + "]";
+  EXPECT_FALSE(Valid(R"({"anyOf":[{"items":{"$ref":"#"}},{"items":{"$ref":"#"}}],"type":"string"})", deep));
   EXPECT_FALSE(Valid(R"({"$ref":"other.json"})", "1"));  // no loader: nothing is read
   EXPECT_TRUE(Valid(R"({"definitions":{"a":{"type":"integer"}},"$ref":"#/definitions/a"})", "1"));
 }
