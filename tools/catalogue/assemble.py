@@ -2,16 +2,18 @@
 """Builds the command catalogue file resources/gram.q7syntax from `N<TAB>line` rows.
 
 Line N of the catalogue describes command N; numbers without a row get an empty line.
-Rows come from the files given in order, then from tools/catalogue/overrides.tsv, whose
-rows replace earlier ones (that is where fixes to the sources go, so that the catalogue
-can be rebuilt from them). The output is UTF-8 with "\n" line ends and no header.
+The rows are in tools/catalogue/commands.tsv (or the files given, in order; a number may
+appear in only one of them). That file is where the catalogue is edited: change or add
+a row there, then run this script, which rewrites resources/gram.q7syntax. The output is
+UTF-8 with "\n" line ends and no header. With --check nothing is written: the script
+fails when the catalogue file differs from what the rows assemble to (a CTest runs that).
 
-The sources are checked before anything is written: numbers from 1 to 65535 given once
+The rows are checked before anything is written: numbers from 1 to 65535 given once
 per file, lines without control characters and at most 255 characters long, and command
 names unique (compared without case; names beginning with "@" are not names). A failed
 check prints what is wrong and writes nothing.
 
-usage: tools/catalogue/assemble.py [-o resources/gram.q7syntax] rows.tsv [rows.tsv ...]
+usage: tools/catalogue/assemble.py [--check] [-o resources/gram.q7syntax] [rows.tsv ...]
 """
 import argparse
 import os
@@ -63,8 +65,9 @@ def command_name(line):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-o", "--output", default=os.path.join(ROOT, "resources", "gram.q7syntax"))
-    parser.add_argument("--overrides", default=os.path.join(HERE, "overrides.tsv"))
-    parser.add_argument("sources", nargs="+")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail if the output file differs from the rows")
+    parser.add_argument("sources", nargs="*", default=[os.path.join(HERE, "commands.tsv")])
     args = parser.parse_args()
 
     errors = []
@@ -74,8 +77,6 @@ def main():
             if n in rows:
                 errors.append(f"{path}: command {n} already given by an earlier file")
             rows[n] = line
-    if os.path.exists(args.overrides):
-        rows.update(read_rows(args.overrides, errors))
 
     seen = {}
     for n in sorted(rows):
@@ -93,6 +94,18 @@ def main():
         return 1
     last = max(rows, default=0)
     text = "".join(rows.get(n, "") + "\n" for n in range(1, last + 1))
+    if args.check:
+        try:
+            with open(args.output, "rb") as f:
+                same = f.read() == text.encode("utf-8")
+        except FileNotFoundError:
+            same = False
+        if not same:
+            print(f"{args.output} is not what {' '.join(args.sources)} assemble to: "
+                  "edit the rows and run tools/catalogue/assemble.py", file=sys.stderr)
+            return 1
+        print(f"{args.output}: {last} lines, {len(rows)} commands, as assembled")
+        return 0
     with open(args.output, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
     print(f"{args.output}: {last} lines, {len(rows)} commands")

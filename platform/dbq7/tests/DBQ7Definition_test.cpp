@@ -13,7 +13,8 @@ namespace vkit::test {
 namespace {
 
 std::string Fixture(const char* name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+  // From the source tree the build names, not __FILE__: a compiler cache may make that relative.
+  return (std::filesystem::path(Q7_SOURCE_DIR) / "platform/dbq7/tests/fixtures" / name).string();
 }
 
 VValueBagPtr LoadDefinition() {
