@@ -84,9 +84,9 @@ const Program kPrograms[] = {
     {"text_build", {"Length"}, {"$0"}, false},
     {"array_sort", {"ARRAY LONGINT", "SORT ARRAY"}, {"first", "middle", "last"}, false},
     {"fib", {}, {"$0"}, false},
-    {"json_parse", {"JSON Parse", "String"}, {"$0"}, false, true},
-    {"json_stringify", {"JSON Parse", "JSON Stringify", "String"}, {"$0"}, false, true},
-    {"text_replace", {"Replace string", "Position", "Length", "String"}, {"$0"}, false, true},
+    {"json_parse", {"JSON Parse", "String", "Length"}, {"textLength", "recordCount"}, false, true},
+    {"json_stringify", {"JSON Parse", "JSON Stringify", "String", "Length"}, {"textLength"}, false, true},
+    {"text_replace", {"Replace string", "Position", "Length"}, {"textLength", "foundAt"}, false, true},
 };
 
 std::string PeerFile(const Program& program, const char* peer) {
