@@ -42,6 +42,7 @@ struct Call {
   }
   void AddCell(const champvar& cell) {
     champvar c;
+    BuildEmptyCV(kCV_Undefined, 0, c);
     copycv(cell, c);
     fCells.push_back(c);
   }
@@ -92,7 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse.AddLong(kKinds[(mode >> 1) & 3]);
   if (mode & 8) parse.AddLong(0);  // a third argument: the parse reads it as no star
   parse.Run(&do_JSONParse);
-  if (parse.fResult.GetKind() != kCV_Object && parse.fResult.GetKind() != kCV_Collection) return 0;
+  // Only what was read as an object or a collection (an array asked as an object gives a
+  // null object) is written back.
+  const champvar& read = parse.fResult;
+  if (!(read.GetKind() == kCV_Object && read.GetObject()) && !(read.GetKind() == kCV_Collection && read.GetCollection()))
+    return 0;
   Call first(1217);
   first.AddCell(parse.fResult);
   first.Run(&do_JSONStringify);
