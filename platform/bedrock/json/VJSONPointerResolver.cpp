@@ -1,6 +1,7 @@
 #include "platform/bedrock/json/VJSONPointerResolver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,29 +30,42 @@ VError _Throw(sLONG code, const std::string& reference) {
 
 // The value at a JSON pointer ("" the whole value).
 const VJSONValue* _AtPointer(const VJSONValue& root, const std::string& pointer) {
+  std::vector<std::string> tokens;
+  if (!SplitJSONPointer(pointer, tokens)) return nullptr;
   const VJSONValue* node = &root;
-  size_t start = pointer.empty() ? std::string::npos : 1;
-  if (!pointer.empty() && pointer[0] != '/') return nullptr;
-  while (start != std::string::npos && node) {
-    const size_t slash = pointer.find('/', start);
-    std::string token = pointer.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    for (size_t i = 0; (i = token.find('~', i)) != std::string::npos; ++i)
-      token.replace(i, 2, i + 1 < token.size() && token[i + 1] == '1' ? "/" : "~");
-    if (const VJSONObject* object = node->GetObject()) {
-      node = object->FindProperty(VString(token.c_str()));
-    } else if (const VJSONArray* array = node->GetArray()) {
-      char* end = nullptr;
-      const long index = std::strtol(token.c_str(), &end, 10);
-      node = !token.empty() && *end == 0 && index >= 0 && index < array->GetCount() ? &array->GetAt(VIndex(index)) : nullptr;
-    } else {
-      node = nullptr;
-    }
-    start = slash == std::string::npos ? std::string::npos : slash + 1;
-  }
+  for (const std::string& token : tokens)
+    if (!(node = JSONPointerChild(*node, token))) return nullptr;
   return node;
 }
 
 }  // namespace
+
+bool SplitJSONPointer(const std::string& pointer, std::vector<std::string>& outTokens) {
+  outTokens.clear();
+  if (pointer.empty()) return true;
+  if (pointer[0] != '/') return false;
+  size_t start = 1;
+  for (;;) {
+    const size_t slash = pointer.find('/', start);
+    std::string token = pointer.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    for (size_t i = 0; (i = token.find('~', i)) != std::string::npos; ++i)
+      token.replace(i, 2, i + 1 < token.size() && token[i + 1] == '1' ? "/" : "~");
+    outTokens.push_back(std::move(token));
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+const VJSONValue* JSONPointerChild(const VJSONValue& node, const std::string& token) {
+  if (const VJSONObject* object = node.GetObject()) return object->FindProperty(VString(token.c_str()));
+  if (const VJSONArray* array = node.GetArray()) {
+    char* end = nullptr;
+    const long index = std::strtol(token.c_str(), &end, 10);
+    if (token.empty() || *end != 0 || index < 0 || index >= array->GetCount()) return nullptr;
+    return &array->GetAt(VIndex(index));
+  }
+  return nullptr;
+}
 
 VError VJSONPointerResolver::ResolvePointers(VJSONValue& ioValue, bool recursive) {
   VJSONValue resolved;

@@ -13,6 +13,12 @@
 
 namespace vkit {
 
+// The tokens of a JSON pointer, unescaped ("/a/b~1c" gives "a" and "b/c"; "" none); false
+// for a text that is not a pointer.
+bool SplitJSONPointer(const std::string& pointer, std::vector<std::string>& outTokens);
+// The member or element of the node a token names, or null.
+const VJSONValue* JSONPointerChild(const VJSONValue& node, const std::string& token);
+
 class VJSONPointerResolver {
  public:
   // Error codes (component "JSON").

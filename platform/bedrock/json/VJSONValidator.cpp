@@ -11,6 +11,7 @@
 
 #include "platform/bedrock/json/VJSONArray.h"
 #include "platform/bedrock/json/VJSONObject.h"
+#include "platform/bedrock/json/VJSONPointerResolver.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 
 namespace vkit {
@@ -173,6 +174,13 @@ bool VJSONValidator::_IsIdentifierKeyword(const VString& name) const {
   return name == (fDraft == kDraft4 ? VString("id") : VString("$id"));
 }
 
+VString VJSONValidator::_BaseOf(const VJSONValue& node, const VString& base) const {
+  if (const VJSONObject* object = node.GetObject())
+    for (const VJSONObject::Property& p : *object)
+      if (_IsIdentifierKeyword(p.fName) && p.fValue.IsString()) return ResolveURI(base, p.fValue.GetString());
+  return base;
+}
+
 VString VJSONValidator::ResolveURI(const VString& base, const VString& reference) {
   const std::string ref = reference.ToUTF8();
   const std::string b = base.ToUTF8();
@@ -291,29 +299,12 @@ const VJSONValue* VJSONValidator::_Resolve(const VString& base, const VString& r
   if (!node) return nullptr;
   // The JSON pointer, the identifiers of the nodes passed through changing the base (the
   // target's own is applied when it is validated).
-  const std::string pointer = fragment.ToUTF8();
-  size_t start = pointer.empty() ? std::string::npos : 1;
+  std::vector<std::string> tokens;
+  if (!SplitJSONPointer(fragment.ToUTF8(), tokens)) return nullptr;
   const VJSONValue* const first = node;
-  while (start != std::string::npos && start <= pointer.size()) {
-    if (node != first)
-      if (const VJSONObject* object = node->GetObject())
-        for (const VJSONObject::Property& p : *object)
-          if (_IsIdentifierKeyword(p.fName) && p.fValue.IsString()) nodeBase = ResolveURI(nodeBase, p.fValue.GetString());
-    const size_t slash = pointer.find('/', start);
-    std::string token = pointer.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    for (size_t i = 0; (i = token.find('~', i)) != std::string::npos; ++i)
-      token.replace(i, 2, i + 1 < token.size() && token[i + 1] == '1' ? "/" : "~");
-    if (const VJSONObject* object = node->GetObject()) {
-      node = object->FindProperty(VString(token.c_str()));
-    } else if (const VJSONArray* array = node->GetArray()) {
-      char* end = nullptr;
-      const long index = std::strtol(token.c_str(), &end, 10);
-      node = !token.empty() && *end == 0 && index >= 0 && index < array->GetCount() ? &array->GetAt(VIndex(index)) : nullptr;
-    } else {
-      node = nullptr;
-    }
-    if (!node) return nullptr;
-    start = slash == std::string::npos ? std::string::npos : slash + 1;
+  for (const std::string& token : tokens) {
+    if (node != first) nodeBase = _BaseOf(*node, nodeBase);
+    if (!(node = JSONPointerChild(*node, token))) return nullptr;
   }
   outBase = nodeBase;
   return node;
@@ -348,9 +339,7 @@ bool VJSONValidator::Validate(const VJSONValue& value) {
   fSteps = 0;
   fFollowing.clear();
   Scope scope;
-  if (const VJSONObject* root = fSchema.GetObject())
-    for (const VJSONObject::Property& p : *root)
-      if (_IsIdentifierKeyword(p.fName) && p.fValue.IsString()) scope.fBase = ResolveURI(VString(), p.fValue.GetString());
+  scope.fBase = _BaseOf(fSchema, VString());
   return _Validate(value, fSchema, scope, true);
 }
 
@@ -379,8 +368,7 @@ bool VJSONValidator::_Validate(const VJSONValue& value, const VJSONValue& schema
     return _Fail(scope, "", kErrTooDeep, "the schema nests or refers too deeply", record);
   }
   Scope here = scope;
-  for (const VJSONObject::Property& p : *object)
-    if (_IsIdentifierKeyword(p.fName) && p.fValue.IsString()) here.fBase = ResolveURI(scope.fBase, p.fValue.GetString());
+  here.fBase = _BaseOf(schema, scope.fBase);
   bool valid;
   if (const VJSONValue* reference = object->FindProperty("$ref"); reference && reference->IsString()) {
     // A reference replaces the other keywords of its schema.

@@ -79,6 +79,8 @@ class VJSONValidator {
   void _Index(Document& document, const VJSONValue& node, const VString& base, int depth);
   bool _MatchPattern(const VString& pattern, const VString& text, bool& outValid);
   bool _IsIdentifierKeyword(const VString& name) const;
+  // The base URI inside the node: changed by its identifier when it declares one.
+  VString _BaseOf(const VJSONValue& node, const VString& base) const;
 
   VJSONValue fSchema;
   EDraft fDraft;
