@@ -19,6 +19,7 @@ void RegisterCommandsLibrary() {
       {"do_indefini", &do_indefini},
       {"do_isavar", &do_isavar},
       {"do_isnil", &do_isnil},
+      {"do_stringtoptr", &do_stringtoptr},
       {"do_type", &do_type},
       {"do_ValueType", &do_ValueType},
       {"do_efface", &do_efface},

@@ -3,6 +3,7 @@
 #include "commands/CommandArguments.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "language/code/parser/MethodText.h"
@@ -146,7 +147,44 @@ sWORD _RunByName(runtimeq7Link* link, const vkit::VString& name, sLONG resultArg
   return err;
 }
 
+// A variable pointer from its text ("->name", "->$local", "-><>shared", each with up to two
+// "{n}" indices; the arrow may be left out); null for any other text. Pointers to tables
+// and fields wait for the database layer's table lookup by name.
+VQ7Pointer* _PointerFromText(VDBLanguageContext* context, const vkit::VString& text) {
+  std::string t = text.ToUTF8();
+  if (t.rfind("->", 0) == 0) t.erase(0, 2);
+  uint8_t scope = kScopeProcess;
+  if (t.rfind("<>", 0) == 0) {
+    scope = kScopeInterprocess;
+    t.erase(0, 2);
+  } else if (t.rfind("$", 0) == 0) {
+    scope = kScopeLocal;
+    t.erase(0, 1);
+  }
+  const size_t brace = t.find('{');
+  const std::string name = t.substr(0, brace);
+  if (name.empty() || name.size() > 31 || name.find_first_of("[]{}:;") != std::string::npos) return nullptr;
+  sLONG indices[2] = {-1, -1};
+  size_t at = brace;
+  for (int i = 0; i < 2 && at != std::string::npos && at < t.size(); ++i) {
+    const size_t close = t.find('}', at);
+    if (t[at] != '{' || close == std::string::npos || close == at + 1 || close - at > 11) return nullptr;
+    for (size_t k = at + 1; k < close; ++k)
+      if (t[k] < '0' || t[k] > '9') return nullptr;
+    indices[i] = sLONG(std::stol(t.substr(at + 1, close - at - 1)));
+    at = close + 1;
+  }
+  if (at != std::string::npos && at < t.size()) return nullptr;
+  return VQ7Pointer::CreateVariablePointer(scope, vkit::VString(name.c_str()), indices[0], indices[1], context);
+}
+
 }  // namespace
+
+void do_stringtoptr(runtimeq7Link* link) {
+  vkit::VRefPtr<VQ7Pointer> pointer =
+      vkit::AdoptRef(_PointerFromText(GetLinkContext(link), GetStringParamOrEmpty(link, 1)));
+  returnPointer(link, pointer.Get());
+}
 
 void do_countparams(runtimeq7Link* link) {
   const sLONG count = link->fFrame ? link->fFrame->fParamCount : 0;

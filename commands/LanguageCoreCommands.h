@@ -11,6 +11,7 @@ void do_countparams(runtimeq7Link* link);
 void do_indefini(runtimeq7Link* link);
 void do_isavar(runtimeq7Link* link);
 void do_isnil(runtimeq7Link* link);
+void do_stringtoptr(runtimeq7Link* link);
 void do_type(runtimeq7Link* link);
 void do_ValueType(runtimeq7Link* link);
 void do_efface(runtimeq7Link* link);

@@ -121,6 +121,17 @@ TEST_F(LanguageCoreCommands, ClearingAndResolving) {
   EXPECT_EQ(Text("n3"), "$l");
 }
 
+TEST_F(LanguageCoreCommands, PointersFromText) {
+  ASSERT_EQ(Run({"x:=5", "p:=#304(\"x\")", "y:=p->", "#221(<>a;4)", "<>a{3}:=7", "q:=#304(\"-><>a{3}\")", "z:=q->",
+                 "n1:=#315(#304(\"->a{\"))", "n2:=#315(#304(\"->[T]F\"))", "n3:=#315(#304(\"\"))"}),
+            0);
+  EXPECT_EQ(Text("y"), "5");
+  EXPECT_EQ(Text("z"), "7");
+  EXPECT_EQ(Text("n1"), "True");  // malformed
+  EXPECT_EQ(Text("n2"), "True");  // fields wait for the database layer
+  EXPECT_EQ(Text("n3"), "True");
+}
+
 TEST_F(LanguageCoreCommands, RunningAMethodAndACommandByName) {
   fDatabase->Add("Twice", {"$0:=$1*2"});
   ASSERT_EQ(Run({"#1007(\"Twice\";r;21)", "ok1:=OK", "#1007(\":C16\";len;\"hello\")", "ok2:=OK",
