@@ -1,4 +1,7 @@
 // The text commands run from methods through the program's catalogue.
+#include <cstdio>
+#include <string>
+
 #include "CommandsTestSupport.h"
 
 namespace q7::test {
@@ -120,6 +123,22 @@ TEST_F(TextCommands, RegularExpressionsAgreeWithPython) {
       {"\\d+", "ab123c45", 6, true, 7, 2}, {"^a", "ba", 1, false, 0, 0},     {"(a)(b)?", "xac", 1, true, 2, 1},
       {"[a-z]+", "12ab", 1, true, 3, 2}, {"x*", "abc", 2, true, 2, 0}, {"\u00e9+", "caf\u00e9\u00e9", 1, true, 4, 2},
   };
+  // The table is Python's answer: re.search from the start, positions from 1.
+  std::string script = "import re,sys\nfor p,t,s in zip(*[iter(sys.argv[1:])]*3):\n"
+                       " m=re.compile(p).search(t,int(s)-1)\n"
+                       " print(1 if m else 0, m.start()+1 if m else 0, m.end()-m.start() if m else 0)\n";
+  std::string command = "python3 -c '" + script + "'";
+  for (const RegexCase& c : cases)
+    command += std::string(" '") + c.fPattern + "' '" + c.fText + "' " + std::to_string(c.fStart);
+  std::string python, expected;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) python.append(buffer, n);
+    pclose(p);
+  }
+  for (const RegexCase& c : cases)
+    expected += std::to_string(c.fFound ? 1 : 0) + " " + std::to_string(c.fPosition) + " " + std::to_string(c.fLength) + "\n";
+  EXPECT_EQ(python, expected);
   for (const RegexCase& c : cases) {
     const std::string line = std::string("f:=#1019(\"") + c.fPattern + "\";\"" + c.fText + "\";" +
                              std::to_string(c.fStart) + ";pos;len)";
