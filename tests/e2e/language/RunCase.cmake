@@ -1,5 +1,6 @@
 # Runs one corpus case: RUNNER CASE.q7m LIB/*.q7m, and compares the standard output with
-# CASE.out exactly. The exit code must agree: 1 when the output ends on "error N", else 0.
+# CASE.out exactly. The exit code must agree: 1 when the output ends on "error N[: text]",
+# else 0.
 #   cmake -DRUNNER=... -DCASE=.../name.q7m -DLIB=.../lib -P RunCase.cmake
 file(GLOB lib_methods ${LIB}/*.q7m)
 list(SORT lib_methods)
@@ -13,7 +14,7 @@ file(READ "${expected_file}" expected)
 if(NOT out STREQUAL expected)
   message(FATAL_ERROR "output differs from ${expected_file}\n--- got:\n${out}--- expected:\n${expected}--- stderr:\n${err}")
 endif()
-if(expected MATCHES "(^|\n)error -?[0-9]+\n$")
+if(expected MATCHES "(^|\n)error -?[0-9]+(: [^\n]*)?\n$")
   set(want 1)
 else()
   set(want 0)
