@@ -2,7 +2,8 @@
 // a whole program in a new process (ours through q7-methodrun, the peers through their
 // interpreters), timed by the wall clock, and each run's printed result must equal the
 // peer's. Pairs: BM_<program>_python_ours / _python_peer and BM_<program>_lua_ours /
-// _lua_peer.
+// _lua_peer. The command programs (JSON parse and stringify of a 20 MB document, text
+// search and replace) are compared with Python 3 only, from bench/peers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -74,6 +75,7 @@ struct Program {
   std::vector<std::string> fCommands;  // the commands our version calls
   std::vector<std::string> fPrinted;   // the runner's variables that make the printed line
   bool fSixDecimals;                   // the peer prints a real with six decimals
+  bool fOwnPeers = false;              // the Python peer is in bench/peers (no Lua peer)
 };
 
 const Program kPrograms[] = {
@@ -82,7 +84,15 @@ const Program kPrograms[] = {
     {"text_build", {"Length"}, {"$0"}, false},
     {"array_sort", {"ARRAY LONGINT", "SORT ARRAY"}, {"first", "middle", "last"}, false},
     {"fib", {}, {"$0"}, false},
+    {"json_parse", {"JSON Parse", "String", "Length"}, {"textLength", "recordCount"}, false, true},
+    {"json_stringify", {"JSON Parse", "JSON Stringify", "String", "Length"}, {"textLength"}, false, true},
+    {"text_replace", {"Replace string", "Position", "Length"}, {"textLength", "foundAt"}, false, true},
 };
+
+std::string PeerFile(const Program& program, const char* peer) {
+  const std::string folder = program.fOwnPeers ? Q7_BENCH_OWN_PEERS : Q7_BENCH_PEERS;
+  return folder + "/" + program.fName + (peer == kLua ? ".lua" : ".py");
+}
 
 // Our version's printed line from the runner's "name = value" lines.
 bool OurResult(const Program& program, const std::string& output, std::string& result) {
@@ -120,7 +130,7 @@ void BM_Ours(benchmark::State& state, const Program& program, const char* peer) 
     return state.SkipWithError(("commands not available yet: " + names).c_str());
   }
   std::string expected;
-  const std::string peerFile = std::string(Q7_BENCH_PEERS) + "/" + program.fName + (peer == kLua ? ".lua" : ".py");
+  const std::string peerFile = PeerFile(program, peer);
   if (!RunProgram({peer, peerFile}, expected)) return state.SkipWithError(("cannot run " + peerFile).c_str());
   const std::vector<std::string> args = {Q7_METHODRUN, "--resources", Q7_RESOURCES_DIR,
                                          MethodsFolder() + "/" + program.fName + ".q7m", MethodsFolder() + "/Fib.q7m"};
@@ -134,7 +144,7 @@ void BM_Ours(benchmark::State& state, const Program& program, const char* peer) 
 }
 
 void BM_Peer(benchmark::State& state, const Program& program, const char* peer) {
-  const std::string peerFile = std::string(Q7_BENCH_PEERS) + "/" + program.fName + (peer == kLua ? ".lua" : ".py");
+  const std::string peerFile = PeerFile(program, peer);
   std::string first;
   if (!RunProgram({peer, peerFile}, first)) return state.SkipWithError(("cannot run " + peerFile).c_str());
   for (auto _ : state) {
@@ -146,6 +156,7 @@ void BM_Peer(benchmark::State& state, const Program& program, const char* peer) 
 int Register() {
   for (const Program& program : kPrograms) {
     for (const char* peer : {kPython, kLua}) {
+      if (program.fOwnPeers && peer == kLua) continue;
       const std::string base = std::string("BM_") + program.fName + (peer == kLua ? "_lua" : "_python");
       benchmark::RegisterBenchmark((base + "_ours").c_str(), BM_Ours, program, peer)
           ->Iterations(3)

@@ -6,6 +6,7 @@
 
 #include "commands/ArrayArgument.h"
 #include "commands/ArraySortShortcut.h"
+#include "commands/CommandArguments.h"
 #include "language/code/tokens/TokenKinds.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArgumentWriters.h"
@@ -39,17 +40,6 @@ constexpr sWORD kErrBadSortOrder = 78;
 constexpr size_t kMaxSortArrays = 128;
 
 using ArrayList = std::vector<std::unique_ptr<VArrayArgument>>;
-
-bool _IsUnicodeMode(runtimeq7Link* link) {
-  VDBLanguageContext* context = GetLinkContext(link);
-  return context && context->GetRoot() && context->GetRoot()->IsUnicode();
-}
-
-// The operator code of argument n when it is an operator token (*, <, >), else -1.
-int _OperatorArgument(runtimeq7Link* link, sLONG n) {
-  const champoper_runtime* token = GetOperandArgument(link, n);
-  return token && token->GetKind() == operation ? token->fBytes[2] : -1;
-}
 
 bool _IsOneDimensionalArray(const champvar* cell) {
   return cell && IsArrayKind(cell->GetKind()) && cell->GetKind() != kCV_Array2D;
@@ -259,7 +249,7 @@ champvar _SearchedValue(runtimeq7Link* link, sLONG n) {
 }  // namespace
 
 void do_genarray(runtimeq7Link* link) {
-  const bool unicode = _IsUnicodeMode(link);
+  const bool unicode = IsUnicodeMode(link);
   const uint8_t kind = _CreatedKind(link->fCommand, unicode);
   if (kind == 0) return;
   sWORD length = 0;
@@ -302,7 +292,7 @@ void do_sortarrays(runtimeq7Link* link) {
   }
   bool ascending = true;
   for (sLONG n = 2; n <= link->fArgumentCount; ++n) {
-    if (const int op = _OperatorArgument(link, n); op >= 0) {
+    if (const int op = OperatorArgument(link, n); op >= 0) {
       ascending = op == kOpGreater;
       continue;
     }
@@ -332,7 +322,7 @@ void do_multisortarrays(runtimeq7Link* link) {
   sLONG count = -1;
   for (sLONG n = 1; n <= link->fArgumentCount; ++n) {
     if (n > 1) arrays.push_back(std::make_unique<VArrayArgument>(link, n));
-    const champvar* cell = _OperatorArgument(link, n) < 0 ? arrays.back()->GetCell() : nullptr;
+    const champvar* cell = OperatorArgument(link, n) < 0 ? arrays.back()->GetCell() : nullptr;
     if (!_IsOneDimensionalArray(cell)) {
       zsyntax(kErrNotASortArray, link);
       return;
@@ -342,7 +332,7 @@ void do_multisortarrays(runtimeq7Link* link) {
       zsyntax(kErrArraySizesDiffer, link);
       return;
     }
-    if (const int op = _OperatorArgument(link, n + 1); op >= 0 && n < link->fArgumentCount) {
+    if (const int op = OperatorArgument(link, n + 1); op >= 0 && n < link->fArgumentCount) {
       if (op != kOpGreater && op != kOpLess) {
         zsyntax(kErrBadSortOrder, link);
         return;
@@ -457,7 +447,7 @@ void do_findinarray(runtimeq7Link* link) {
 }
 
 void do_FindInSortedArray(runtimeq7Link* link) {
-  const int op = _OperatorArgument(link, 3);
+  const int op = OperatorArgument(link, 3);
   const bool sorted = op == kOpGreater || op == kOpLess;
   const bool wantsLast = HasArgument(link, 5);
   sLONG index = -1, matches = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,12 +20,23 @@
 #include "language/engine/tests/TokenMethodsDatabase.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
 #include "language/values/runtime/MacHandles.h"
 #include "language/values/text/VConverterData.h"
 #include "app/processes/IQ7Database.h"
 #include "app/processes/IQ7MethodInfo.h"
 
 namespace q7::test {
+
+// Token-line methods whose database runs the error method installed in the process, as a
+// running database does.
+class CommandsTestDatabase : public TokenMethodsDatabase {
+ public:
+  using TokenMethodsDatabase::TokenMethodsDatabase;
+  void ExecuteOnErrorCallback(IQ7LanguageContext* context, sWORD) override {
+    static_cast<VDBLanguageContext*>(context)->ExecuteOnErrorCallbackMethod();
+  }
+};
 
 // A process of a database (Unicode language mode unless said otherwise) running methods
 // through the program's catalogue. Commands are written "#N(...)" in the lines.
@@ -42,7 +54,7 @@ class CommandsTest : public ::testing::Test {
     ASSERT_TRUE(sReady);
   }
 
-  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef(new TokenMethodsDatabase(unicode))) {
+  explicit CommandsTest(bool unicode = true) : fDatabase(vkit::AdoptRef<TokenMethodsDatabase>(new CommandsTestDatabase(unicode))) {
     fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, unicode, false));
     fContext = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
   }
@@ -69,6 +81,33 @@ class CommandsTest : public ::testing::Test {
   std::string Text(const char* name) {
     const champvar* v = Variable(name);
     return v ? Format(*v) : "<undefined>";
+  }
+  // The bytes of a BLOB variable.
+  std::string Bytes(const char* name) {
+    const champvar* v = Variable(name);
+    if (!v || v->GetKind() != kCV_Blob || v->GetBlobSize() <= 0) return std::string();
+    return std::string(*v->GetBlobBlock(), size_t(v->GetBlobSize()));
+  }
+  // A process variable becomes a text (token lines cannot write a quote inside a text).
+  void SetText(const char* name, const std::string& utf8) {
+    champvar value;
+    VStringToCV(vkit::VString(utf8.c_str()), value);
+    uint8_t token[256];
+    VStringToTokenString(vkit::VString(name), token, 256);
+    fContext->SetVariable(kScopeProcess, token, 0, value, kAssignHandOver | kAssignConvert);
+  }
+  // A process variable becomes a BLOB of the bytes.
+  void SetBlob(const char* name, const std::string& bytes) {
+    champvar value;
+    BuildEmptyCV(kCV_Blob, 0, value);
+    if (!bytes.empty()) {
+      char** block = nouvhandle(int(bytes.size()));
+      std::memcpy(*block, bytes.data(), bytes.size());
+      value.SetBlob(sLONG(bytes.size()), block);
+    }
+    uint8_t token[256];
+    VStringToTokenString(vkit::VString(name), token, 256);
+    fContext->SetVariable(kScopeProcess, token, 0, value, kAssignHandOver | kAssignConvert);
   }
   uint8_t Kind(const char* name) {
     const champvar* v = Variable(name);

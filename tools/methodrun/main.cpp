@@ -8,7 +8,8 @@
 // Each file is a project method named by its base name; the first one runs. Printed, one
 // per line: the method's result ($0), then every process and interprocess variable as
 // "name = value", sorted by name (the variables a fresh process starts with only when
-// the method changed them); an error that reached the top as "error N".
+// the method changed them); an error that reached the top as "error N: <its text>" (the
+// text from the language's string lists in the resources folder), or "error N" without one.
 // With --structure the process works on a fresh data file of that structure (DataFile.h),
 // and the record counts of its tables are printed after the variables.
 // Exit codes: 0 ran, 1 the method ended on an error, 2 bad arguments or files.
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "database/VQ7XLIFFLocalizationManager.h"
 #include "language/code/tokens/TokenStrings.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
@@ -31,6 +33,9 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
+#include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/files/VFolder.h"
+#include "platform/bedrock/text/VIntlMgr.h"
 #include "tools/methodrun/DataFile.h"
 #include "tools/methodrun/MethodCatalogue.h"
 #include "tools/methodrun/MethodFile.h"
@@ -132,6 +137,11 @@ int Run(int argc, char** argv) {
     database->AddMethod(file.fName, code.Get());
   }
 
+  // The language's messages (error texts) from the resources folder's XLIFF files.
+  vkit::VRefPtr<VQ7XLIFFLocalizationManager> messages = vkit::AdoptRef(VQ7XLIFFLocalizationManager::Create(
+      vkit::DC_ENGLISH_US, vkit::VFolder(vkit::VFilePath(vkit::VString((resources + "/").c_str())))));
+  if (messages) VQ7LocalizationManager::SetApplicationManager(messages.Get());
+
   auto root = vkit::AdoptRef(CreateLanguageRootForDatabase(database.Get(), nullptr, true, false));
   if (!root) return Fail("cannot open the language of the database");
   auto context = vkit::AdoptRef(root->CreateContext(structure.empty() ? nullptr : data.GetBaseContext(), nullptr, "en"));
@@ -165,9 +175,15 @@ int Run(int argc, char** argv) {
   }
   std::fputs(tables.c_str(), stdout);
   if (error != 0) {
-    std::printf("error %d\n", int(error));
+    vkit::VString text;
+    if (vkit::VErrorContext* errors = context->GetCopiedErrors(); errors && errors->GetLastError())
+      errors->GetLastError()->GetErrorDescription(text);
+    if (text.IsEmpty()) std::printf("error %d\n", int(error));
+    else std::printf("error %d: %s\n", int(error), text.ToUTF8().c_str());
+    VQ7LocalizationManager::SetApplicationManager(nullptr);
     return kExitMethodError;
   }
+  VQ7LocalizationManager::SetApplicationManager(nullptr);
   return kExitRan;
 }
 

@@ -6,6 +6,9 @@
 
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/json/VJSONImporterBuilder.h"
+#include "platform/bedrock/json/VJSONObject.h"
+#include "platform/bedrock/json/VJSONPathsAndLines.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 
 namespace vkit {
 
@@ -128,7 +131,15 @@ VError VJSONImporter::ParseString(const VString& text, VJSONValue& out, uLONG op
   text.ToUTF8(tBuffer);
   VError err = ParseBuffer(tBuffer, ByteOrderMarkSize(tBuffer), out, options, outError);
   if (tBuffer.capacity() > (VSize(16) << 20)) std::string().swap(tBuffer);
+  if (err == VE_OK && (options & kJSONImporterWithPathsAndLines)) StorePathsAndLines(text, out);
   return err;
+}
+
+void VJSONImporter::StorePathsAndLines(const VString& text, VJSONValue& ioValue) {
+  if (VJSONObject* object = ioValue.GetObject()) {
+    VRefPtr<VJSONObject> record = AdoptRef(CreateJSONPathsAndLines(text));
+    object->SetProperty(sNameOfThePropertyWithPathsAndLines, VJSONValue(record.Get()));
+  }
 }
 
 VError VJSONImporter::ParseUTF8(const char* data, VSize size, VJSONValue& out, uLONG options, ErrorInfo* outError) {

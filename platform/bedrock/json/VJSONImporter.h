@@ -17,7 +17,8 @@ enum EJSONImporterOptions : uLONG {
   kJSONImporterAllowComments = 1,
   // Accepts a comma before a closing bracket or brace.
   kJSONImporterAllowTrailingCommas = 2,
-  // Asks for the record of paths and lines (accepted; no record is made yet).
+  // Stores the record of paths and lines (VJSONPathsAndLines.h) into a parsed object
+  // (ParseString only).
   kJSONImporterWithPathsAndLines = 8,
 };
 
@@ -45,6 +46,9 @@ class VJSONImporter : public VObject {
   static VError ParseUTF8(const char* data, VSize size, VJSONValue& out, uLONG options = 0,
                           ErrorInfo* outError = nullptr);
 
+  // Stores the record of paths and lines of the text into a parsed object (ParseString
+  // does it with kJSONImporterWithPathsAndLines).
+  static void StorePathsAndLines(const VString& text, VJSONValue& ioValue);
   // The member name under which the record of paths and lines is stored.
   static const VString sNameOfThePropertyWithPathsAndLines;
 

@@ -1,7 +1,7 @@
 # Runs one corpus case: RUNNER CASE.q7m LIB/*.q7m, and compares the standard output with
-# CASE.out exactly. The exit code must agree: 1 when the output ends on "error N", else 0.
-# A case with a structure CASE.q7s runs on a fresh data file of it, with the methods of
-# the folder CASE.d/ (its triggers) beside the others.
+# CASE.out exactly. The exit code must agree: 1 when the output ends on "error N[: text]",
+# else 0. A case with a structure CASE.q7s runs on a fresh data file of it, with the methods
+# of the folder CASE.d/ (its triggers) beside the others.
 #   cmake -DRUNNER=... -DCASE=.../name.q7m -DLIB=.../lib [-DOPTIONS=--walker] -P RunCase.cmake
 file(GLOB lib_methods ${LIB}/*.q7m)
 list(SORT lib_methods)
@@ -24,7 +24,7 @@ file(READ "${expected_file}" expected)
 if(NOT out STREQUAL expected)
   message(FATAL_ERROR "output differs from ${expected_file}\n--- got:\n${out}--- expected:\n${expected}--- stderr:\n${err}")
 endif()
-if(expected MATCHES "(^|\n)error -?[0-9]+\n$")
+if(expected MATCHES "(^|\n)error -?[0-9]+(: [^\n]*)?\n$")
   set(want 1)
 else()
   set(want 0)
