@@ -27,12 +27,13 @@ namespace q7 {
 
 namespace {
 
-// A line of a simple For body as the loop's entry found it: its block and compiled form
-// (null for a comment or an empty line).
+// A line of a simple For body as the loop's entry found it: its block, compiled form (null
+// for a comment or an empty line) and the step kind that form takes (VStep::StatementKind).
 struct BodyLine {
   sLONG fLine = 0;
   FormulaHandle fFormula = nullptr;
   VFastLine* fFast = nullptr;
+  uint8_t fKind = VStep::kNothing;
   bool fStale = false;  // its block may have changed: looked at again when reached
   bool fNothing = false;  // a line that does nothing, passed over
 };
@@ -129,10 +130,13 @@ bool _NumberAsReal(const champvar& v, Real* out) {
                                                  sLONG line) {
   switch (kind) {
     case VStep::kStatement:
+    case VStep::kStoreNumber:
+    case VStep::kAppend:
+    case VStep::kStoreNumberOrAppend:
     case VStep::kSimpleParameter:
-      link.FastLink(*fast).ExecuteFastStatement(*fast);
+      link.FastLink(*fast).RunCompiledStatement(kind, *fast);
       break;
-    case VStep::kParameter:
+    case VStep::kParameter:  // without the loop's runner, made only when the line needs it
       VLineRunner::RunParameterLine(link, *fast);
       break;
     default: {
@@ -315,6 +319,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     if (!b.fNothing) {
       link.fFormula = b.fFormula;
       b.fFast = link.Fast(l, true);
+      b.fKind = VStep::StatementKind(b.fFast);
       if (!b.fFast) {
         b.fFormula = nullptr;  // looked up when reached
         b.fStale = true;
@@ -365,6 +370,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
           }
           b.fFormula = formula;
           b.fFast = fast;
+          b.fKind = VStep::StatementKind(fast);
           if (fast->fHasCall && !everyLine) {
             everyLine = true;
             for (BodyLine& other : body) other.fStale = true;
@@ -374,7 +380,7 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
         b.fStale = everyLine;
       }
       if (!fast) continue;  // a comment
-      fastLink->ExecuteFastStatement(*fast);
+      fastLink->RunCompiledStatement(b.fKind, *fast);
       AfterStatement(context, aborting, *frame);
       if (*error != 0) {
         leave(l, code->GetLine(l));

@@ -128,6 +128,12 @@ TEST_F(MethodComparison, LoopsAndCaseOfGiveWhatTheWalkerGives) {
        {"a:=0", "b:=0", "c:=0", "For($i;1;5)", "Case_of", ":($i=1)", "a:=a+1", ":($i<4)", "b:=b+$i", "Else", "c:=$i",
         "End_case", "End_for"}},
       {"texts", {"t:=\"\"", "For($i;1;20)", "t:=t+\"ab\"", "End_for", "n:=#3(t)", "u:=t+t"}},
+      // Each store form (in place as a number, appended in place, both) meeting values it
+      // does not take, in the statement loop and in a compiled For body.
+      {"stores in place meeting other kinds",
+       {"a:=1", "b:=2", "a:=a+b", "t:=\"x\"", "u:=\"yz\"", "t:=t+u", "n:=t+u", "For($i;1;3)", "t:=t+u", "a:=a+b",
+        "n:=t+u", "u:=u+\"w\"", "End_for", "$p:=\"q\"", "$p:=$p+u", "b:=b+\"no\"", "after:=1"},
+       true},
       {"reals", {"x:=0.5", "acc:=0", "For($i;1;50)", "x:=3.7*x*(1-x)", "acc:=acc+(x/$i)", "End_for", "lt:=acc<x"}},
       {"integer division by 0 and -1",
        {"z:=#3(\"\")", "one:=#3(\"a\")", "m:=z-one", "seven:=#3(\"abcdefg\")", "q0:=seven\\z", "r0:=seven%z",
