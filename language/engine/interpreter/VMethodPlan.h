@@ -74,6 +74,8 @@ struct VStep {
     if (fast->fNumericAssign) return fast->fAppend ? kStoreNumberOrAppend : kStoreNumber;
     return fast->fAppend ? kAppend : kStatement;
   }
+  // Whether a statement kind runs a compiled form (VLineRunner::RunCompiledStatement).
+  static bool IsCompiledStatement(uint8_t kind) { return kind >= kStatement && kind <= kParameter; }
   // The kind of an If whose condition's compiled form is `fast` (null: none).
   static Kind ConditionKind(const VFastLine* fast) {
     return fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple ? kIfSimple : kIf;

@@ -148,6 +148,8 @@ TEST_F(MethodComparison, ErrorsGiveWhatTheWalkerGives) {
       {"an error in a loop with the error method",
        {"handled:=0", "n:=0", "For($i;1;4)", "r:=#2(2-$i)", "n:=n+1", "End_for"}, true},
       {"an error in a condition", {"x:=1", "If(#2(0-1)>0)", "y:=1", "End_if", "z:=1"}, true},
+      {"errors from calls in a compiled For body",
+       {"handled:=0", "n:=0", "For($i;1;4)", "d:=@Down($i-3)", "n:=n+d", "End_for", "after:=n"}, true},
       {"a kind error", {"x:=1", "y:=\"a\"+1", "z:=1"}},
   });
 }
