@@ -36,6 +36,8 @@ class MethodComparison : public EndToEnd {
     fDatabase->Add("Suffix", {"If($1<1)", "$0:=\"x\"", "Else", "$0:=@Suffix($1-1)+\"y\"", "End_if"});
     // A parameter the caller does not pass.
     fDatabase->Add("NeedsTwo", {"$0:=$1+$2"});
+    // A tiny method whose call line gives no number, with steps after it.
+    fDatabase->Add("Mixed", {"$2:=@IsEven($1)", "$0:=$1+1", "$3:=@Fib($1)+@IsOdd($1)", "$0:=$0+1"});
     fDatabase->Add("Count", {"count:=count+1", "$0:=$1"});
   }
 
@@ -112,6 +114,9 @@ TEST_F(MethodComparison, RecursionAndCallsGiveWhatTheWalkerGives) {
        {"count:=0", "a:=@Twice(3)+@Fib(5.0)*2", "b:=@Count(@Twice(2))", "c:=#1(0-@Fib(6))", "d:=@Twice(1.5)+0.25"}},
       {"a text result", {"t:=@Suffix(3)", "u:=@Suffix(0)"}},
       {"a parameter not passed", {"before:=1", "n:=@NeedsTwo(1)", "after:=1"}},
+      {"a call line of a tiny method giving no number",
+       {"m:=@Mixed(4;0;0)", "k:=0", "For($i;1;3)", "k:=k+@Mixed($i;0;0)", "End_for"}},
+      {"the same with the error method", {"handled:=0", "m:=@Mixed(4;0;0)", "after:=m"}, true},
   });
 }
 
