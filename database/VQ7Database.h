@@ -79,6 +79,9 @@ class VQ7Database {
     return false;
   }
   virtual bool IsUnrestrictedAccessToHostFromCommands() const { return false; }
+  // The project method catalogue changed (a method added, removed, renamed or edited):
+  // compiled code is out of date and calls by name must look their method up again.
+  virtual void MethodsChanged() {}
 };
 
 // The running application database, or null when none is open.
