@@ -39,11 +39,16 @@ VMethodInfo::VMethodInfo(const VMethodList* list, const procrec& record)
       fOwner(AccessNumberToGroup(record.GetOwner())),
       fAccess(AccessNumberToGroup(record.GetAccess())) {}
 
-VQ7Database* VMethodInfo::GetDatabase() const { return fList ? fList->GetDatabase() : nullptr; }
+VQ7Database* VMethodInfo::GetQ7Database() const { return fList ? fList->GetDatabase() : nullptr; }
+
+IQ7Database* VMethodInfo::GetDatabase() const {
+  VQ7Database* db = GetQ7Database();
+  return db ? db->GetProcessDatabase() : nullptr;
+}
 
 void VMethodInfo::GetDecoratedName(VString& outName) const {
   outName = fRecord.GetName();
-  VQ7Database* db = GetDatabase();
+  VQ7Database* db = GetQ7Database();
   if (db && db != GetApplicationDatabase() && db != GetDialogsDatabase()) {
     VString name;
     db->GetName(name, true);

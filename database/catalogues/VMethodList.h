@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/processes/IQ7MethodInfo.h"
 #include "platform/bedrock/kernel/VObject.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/text/VString.h"
@@ -42,8 +43,9 @@ struct procrec {
   vkit::sWORD GetRESTTable() const;
 };
 
-// A snapshot of one record, its access numbers made group IDs.
-class VMethodInfo : public vkit::VRefCountedObject {
+// A snapshot of one record, its access numbers made group IDs; the method as the process
+// layer and the language see it.
+class VMethodInfo : public IQ7MethodInfo {
  public:
   VMethodInfo(const VMethodList* list, const procrec& record);
   const procrec& GetRecord() const { return fRecord; }
@@ -52,7 +54,12 @@ class VMethodInfo : public vkit::VRefCountedObject {
   // The name, then " (database name)" for a database other than the running application
   // database and the dialogs database.
   void GetDecoratedName(vkit::VString& outName) const;
-  VQ7Database* GetDatabase() const;
+  VQ7Database* GetQ7Database() const;
+  // The process layer's view of the database (null when it has none).
+  IQ7Database* GetDatabase() const override;
+  vkit::sLONG GetMethodID() const override { return fRecord.GetID(); }
+  // 2 when the method may run preemptively.
+  vkit::uBYTE GetExecutionAttribute() const override { return fRecord.GetPreemptiveMode(); }
   vkit::sLONG GetOwnerGroup() const { return fOwner; }
   vkit::sLONG GetAccessGroup() const { return fAccess; }
   bool IsCompilerMethod() const;

@@ -1,0 +1,150 @@
+// A host database and a component, each over its own structure file, with method
+// catalogues and method code stored as resources: calls by name run through the
+// interpreter across the two in the order each kind looks.
+#include <gtest/gtest.h>
+
+#include "database/VQ7Database.h"
+#include "database/language/VQ7LanguageDatabase.h"
+#include "database/tests/DatabaseTestSupport.h"
+#include "language/engine/catalogue/CoreRuntimeCommands.h"
+#include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/context/VDBLanguageRoot.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "language/engine/tests/InterpreterTestSupport.h"
+#include "language/engine/tests/TokenLines.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/text/VConverterData.h"
+
+namespace q7::test {
+
+using namespace vkit;
+
+namespace {
+
+struct Method {
+  const char* fName;
+  sLONG fID;
+  bool fShared;
+  std::vector<std::string> fLines;
+};
+
+class LanguageDatabase : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static const bool sReady = [] {
+      const std::string support = Q7_LANGUAGE_SUPPORT_DIR;
+      VConverterData::SetResourcesFolder(support.substr(0, support.rfind('/')));
+      std::vector<VString> themes;
+      for (int i = 1; i <= 80; ++i) themes.push_back(VString(("Theme " + std::to_string(i)).c_str()));
+      return VLegacyLanguage::Get()->Init(VString(Q7_RESOURCES_DIR), themes, true, &DeclareBuiltInCommands);
+    }();
+    ASSERT_TRUE(sReady);
+  }
+
+  std::unique_ptr<CPseudoResDBQ7> OpenStructure(const std::string& name) {
+    VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());
+    VRefPtr<CDBQ7Base> base = AdoptRef(engine->CreateBase(fFolder / name, 0));
+    EXPECT_TRUE(base);
+    base->Close();
+    return fManager.OpenDBQ7(fFolder / name, nullptr, false);
+  }
+
+  // A database whose catalogue and code hold the methods.
+  VRefPtr<VQ7LanguageDatabase> Make(EDatabaseKind kind, const char* name, CPseudoResContainer* container,
+                                    const std::vector<Method>& methods) {
+    const std::vector<uint8_t> empty = VMethodList::CreateNewMethodListResource();
+    EXPECT_EQ(0, container->AddResData(VMethodList::kType, 0, empty.data(), VSize(empty.size())));
+    auto db = AdoptRef(new VQ7LanguageDatabase(kind, VString(name), container, nullptr));
+    EXPECT_TRUE(db->_Init_MethodList());
+    for (const Method& m : methods) {
+      procrec record;
+      record.SetName(VString(m.fName));
+      record.bytes[50] = m.fShared ? 1 : 0;
+      EXPECT_TRUE(db->GetProjectMethodList()->AddMethodWithLegacyInfo(m.fID, record));
+      EXPECT_EQ(0, MakeMethod(m.fLines)->WriteResource(db.Get(), m.fID));
+    }
+    return db;
+  }
+
+  void SetUp() override {
+    fHostContainer = OpenStructure("host.Q7B");
+    fComponentContainer = OpenStructure("component.Q7B");
+    fHost = Make(EDatabaseKind::Application, "host.Q7B", fHostContainer.get(),
+                 {{"Main", 1, false, {"r:=@Comp_hello(20)", "t:=@UsesHost(5)"}},
+                  {"Twice", 2, true, {"$0:=$1*2"}},
+                  {"Secret", 3, false, {"$0:=-1"}},
+                  {"CallsPrivate", 4, false, {"p:=@Private"}}});
+    fComponent = Make(EDatabaseKind::Component, "component.Q7B", fComponentContainer.get(),
+                      {{"Comp_hello", 1, true, {"$0:=$1+1"}},
+                       {"Private", 2, false, {"$0:=7"}},
+                       {"UsesHost", 3, true, {"$0:=@Twice($1)"}},
+                       {"UsesSecret", 4, true, {"$0:=@Secret"}}});
+    fHost->AddComponent(fComponent.Get());
+    fContext = AdoptRef(fHost->GetLanguageRoot()->CreateContext(nullptr, nullptr, "en"));
+    ASSERT_TRUE(fContext);
+    ASSERT_TRUE(fContext->CreateComponentsLanguageContexts());
+  }
+
+  sWORD Run(const char* name) {
+    champvar result[1];
+    BuildEmptyCV(kCV_Undefined, 0, result[0]);
+    fContext->SetError(0);
+    const sWORD err = fContext->ExecuteRunnableProjectMethod(VString(name), 0, result);
+    effcv(result[0]);
+    fContext->SetError(0);
+    return err;
+  }
+
+  std::string Text(const char* name) {
+    uint8_t token[256];
+    VStringToTokenString(VString(name), token, 256);
+    const champvar* v = fContext->GetVariableValue(kScopeProcess, token, 0);
+    return v ? Format(*v) : "<undefined>";
+  }
+
+  TempFolder fFolder;
+  CPseudoResManager fManager;
+  std::unique_ptr<CPseudoResDBQ7> fHostContainer, fComponentContainer;
+  VRefPtr<VQ7LanguageDatabase> fHost, fComponent;
+  VRefPtr<VDBLanguageContext> fContext;
+};
+
+}  // namespace
+
+TEST_F(LanguageDatabase, CallsByNameRunAcrossHostAndComponent) {
+  EXPECT_EQ(0, Run("main"));  // names are found without regard to case
+  EXPECT_EQ("21", Text("r"));  // the component's shared method
+  EXPECT_EQ("10", Text("t"));  // which calls the host's shared method by name
+  // The host does not see what the component keeps to itself.
+  EXPECT_EQ(kErrQ7_MethodNotFound, Run("CallsPrivate"));
+  EXPECT_EQ(kErrQ7_MethodNotFound, Run("Private"));
+}
+
+TEST_F(LanguageDatabase, EachKindLooksInItsOwnOrder) {
+  auto found = [](VRefPtr<VMethodInfo> info) { return info ? info->GetQ7Database() : nullptr; };
+  EXPECT_EQ(fHost.Get(), found(fHost->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Twice"))));
+  EXPECT_EQ(fComponent.Get(), found(fHost->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("comp_hello"))));
+  EXPECT_EQ(nullptr, found(fHost->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Private"))));
+  EXPECT_EQ(fComponent.Get(), found(fComponent->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Private"))));
+  EXPECT_EQ(fHost.Get(), found(fComponent->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Twice"))));
+  // Not shared by the host: a component cannot reach it.
+  EXPECT_EQ(nullptr, found(fComponent->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Secret"))));
+  EXPECT_EQ(fHost->GetMethodsStampCell(), fComponent->GetMethodsStampCell());
+  VString decorated;
+  fHost->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Comp_hello"))->GetDecoratedName(decorated);
+  EXPECT_EQ(VString("Comp_hello (component)"), decorated);
+  EXPECT_EQ(fComponent.Get(), fHost->GetComponent(VString("COMPONENT.Q7B")));
+  EXPECT_EQ(fHost.Get(), fComponent->GetHostDatabase());
+  EXPECT_TRUE(fHost->HasAtLeastOneExportedComponentMethod());
+}
+
+TEST_F(LanguageDatabase, ARenameIsSeenByTheNextCall) {
+  const uint64_t stamp = fHost->GetMethodsStamp();
+  ASSERT_TRUE(fComponent->GetProjectMethodList()->SetMethodName(1, VString("Comp_renamed")));
+  EXPECT_NE(stamp, fHost->GetMethodsStamp());  // a component's change moves the host's number
+  EXPECT_EQ(kErrQ7_MethodNotFound, Run("Main"));
+  EXPECT_EQ("<undefined>", Text("t"));
+}
+
+}  // namespace q7::test
