@@ -125,17 +125,18 @@ bool VQ7StructureDatabase::_Init_MethodList() {
 }
 
 bool VQ7StructureDatabase::_Init_FormLists() {
-  const sLONG id = sLONG(fParam.GetProjectFormListID());
-  if (id != 0) {
-    fProjectForms = VFormList::LoadFormList(this, fContainer, nullptr, id);
-    if (!fProjectForms) return false;
-  }
+  // A catalogue the record names but the structure lacks leaves that list empty; one that
+  // is there but damaged fails the step.
+  auto load = [&](sLONG id, std::unique_ptr<VFormList>& into) {
+    if (id == 0 || !fContainer || !fContainer->FindID(VFormList::kType, id)) return true;
+    into = VFormList::LoadFormList(this, fContainer, nullptr, id);
+    return into != nullptr;
+  };
+  if (!load(sLONG(fParam.GetProjectFormListID()), fProjectForms)) return false;
   for (sLONG t = 1; t <= fParam.GetTableCount(); ++t) {
-    const sLONG tableList = sLONG(fParam.GetTableFormListID(t));
-    if (tableList == 0) continue;
-    auto list = VFormList::LoadFormList(this, fContainer, nullptr, tableList);
-    if (!list) return false;
-    fTableForms[sWORD(t)] = std::move(list);
+    std::unique_ptr<VFormList> list;
+    if (!load(sLONG(fParam.GetTableFormListID(t)), list)) return false;
+    if (list) fTableForms[sWORD(t)] = std::move(list);
   }
   return true;
 }
