@@ -4,9 +4,13 @@
 
 #include "database/CPseudoResContainer.h"
 #include "database/VQ7LocalizationManager.h"
+#include "database/VQ7XLIFFLocalizationManager.h"
 #include "database/catalogues/CatalogueErrors.h"
 #include "database/resources/ResourceResults.h"
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/files/VFile.h"
+#include "platform/bedrock/files/VFolder.h"
+#include "platform/bedrock/text/VIntlMgr.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/DBQ7BagKeys.h"
 
@@ -98,12 +102,16 @@ VQ7ParamRecord* VQ7StructureDatabase::BeginEditParam() {
   if (fRemote || fEditingParam) return nullptr;
   ReloadParam();
   fEditingParam = true;
+  fParamBeforeEdit = fParam;
   return &fParam;
 }
 
 bool VQ7StructureDatabase::EndEditParam(bool write) {
   if (!fEditingParam) return false;
   fEditingParam = false;
+  // An edit ended without writing leaves nothing behind: readers of the record in memory
+  // must not see changes the structure does not hold.
+  if (!write) fParam = std::move(fParamBeforeEdit);
   return !write || WritePRQ7(fContainer, fParam);
 }
 
@@ -478,6 +486,94 @@ void VQ7StructureDatabase::_RemoveStructureExtension(VString& name) {
       return;
     }
   }
+}
+
+bool VQ7StructureDatabase::_Init_FileSystems(const VFilePath& resourcesFolder, const VFilePath& dataFile) {
+  if (resourcesFolder.IsFolder()) fFileSystems[VString("RESOURCES")] = resourcesFolder;
+  VFilePath dataFolder;
+  if (dataFile.IsFile() && dataFile.GetParent(dataFolder)) fFileSystems[VString("DATA")] = dataFolder;
+  return true;
+}
+
+VFilePath VQ7StructureDatabase::GetFileSystemRoot(const VString& name) const {
+  auto it = fFileSystems.find(name);
+  return it == fFileSystems.end() ? VFilePath() : it->second;
+}
+
+// ---- signal mailboxes
+
+void VQ7StructureDatabase::CreateSignalMail(const VString& name) {
+  if (!fMailboxes.count(name)) fMailboxes.emplace(name, std::make_unique<SignalMail>());
+}
+
+VQ7StructureDatabase::SignalMail* VQ7StructureDatabase::GetSignalMail(const VString& name) const {
+  auto it = fMailboxes.find(name);
+  return it == fMailboxes.end() ? nullptr : it->second.get();
+}
+
+void VQ7StructureDatabase::PostSignalMail(VValueBag* bag) {
+  if (!bag) return;
+  VString kind;
+  bag->GetString(VString("kind"), kind);
+  if (SignalMail* mailbox = GetSignalMail(kind)) mailbox->Fire(this, VRefPtr<VValueBag>(bag));
+}
+
+// ---- project-method patches
+
+void VQ7StructureDatabase::RegisterProjectMethodPatch(const VString& name, ProjectMethodPatch function) {
+  if (function) fPatches[name] = function;
+  else fPatches.erase(name);
+}
+
+VQ7StructureDatabase::ProjectMethodPatch VQ7StructureDatabase::GetProjectMethodPatch(const VString& name) const {
+  auto it = fPatches.find(name);
+  return it == fPatches.end() ? nullptr : it->second;
+}
+
+// ---- localization
+
+bool VQ7StructureDatabase::SetLocalizationLanguage(DialectCode dialect) {
+  auto* manager = dynamic_cast<VQ7XLIFFLocalizationManager*>(fLocalization.Get());
+  return manager && manager->SetDialect(dialect);
+}
+
+void VQ7StructureDatabase::_LoadCommonLocalizationFile(VQ7LocalizationManager* manager, DialectCode dialect,
+                                                       const VFilePath& applicationLocalization,
+                                                       const VFilePath& databaseResources) const {
+  auto* xliff = dynamic_cast<VQ7XLIFFLocalizationManager*>(manager);
+  if (!xliff || !applicationLocalization.IsFolder()) return;
+  const VFolder folder(applicationLocalization);
+  if (!folder.Exists()) return;
+  std::vector<VRefPtr<VFolder>> languages;
+  VLocalizationManager::GetLocalizationFoldersWithDialect(dialect, folder, languages, false);
+  DialectCode language = dialect;
+  if (languages.empty() && databaseResources.IsFolder()) {
+    const VFolder resources(databaseResources);
+    VQ7XLIFFLocalizationManager::DetectDatabaseLanguage(&resources, VQ7XLIFFLocalizationManager::kNoDialect, &language);
+    VLocalizationManager::GetLocalizationFoldersWithDialect(language, folder, languages, false);
+  }
+  if (languages.empty()) {
+    language = DC_ENGLISH_US;
+    VLocalizationManager::GetLocalizationFoldersWithDialect(language, folder, languages, false);
+  }
+  VString iso, rfc;
+  VIntlMgr::GetISOLanguageName(language, iso);
+  VIntlMgr::GetRFC3066BisLanguageCodeWithDialectCode(language, rfc, '-');
+  for (auto& languageFolder : languages) {
+    for (const VString& code : {iso, rfc}) {
+      if (code.IsEmpty()) continue;
+      VFile file(*languageFolder, VString("Common") + code + VString(".xlf"));
+      if (file.Exists()) {
+        xliff->LoadFile(file);
+        break;
+      }
+    }
+  }
+}
+
+DialectCode VQ7StructureDatabase::GetDefaultDialectCode() const {
+  auto* manager = dynamic_cast<VQ7XLIFFLocalizationManager*>(fLocalization.Get());
+  return manager ? manager->GetPrimaryDialect() : VQ7XLIFFLocalizationManager::kNoDialect;
 }
 
 }  // namespace q7

@@ -17,7 +17,9 @@
 #include "database/params/VQ7ParamRecord.h"
 #include "platform/bedrock/files/VFilePath.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/text/VIntlMgr.h"
 #include "platform/bedrock/values/VValueBag.h"
+#include "platform/ipc/VSignal.h"
 
 namespace vkit {
 class CDBQ7Base;
@@ -76,10 +78,11 @@ class VQ7StructureDatabase : public VQ7Database {
   // --- parameters record
   const VQ7ParamRecord& GetParam() const { return fParam; }
   // An edit of the record: Begin reloads it (when the structure is writable) and hands it
-  // out; End writes it when asked. The design-object locks between users wait for the user
+  // out; End writes it when asked, and otherwise puts back the record as it was. The design-object locks between users wait for the user
   // lock layer; a remote database is never edited here.
   VQ7ParamRecord* BeginEditParam();
   bool EndEditParam(bool write);
+  bool IsEditingParam() const { return fEditingParam; }
   vkit::sLONG GetTriggerMethodID(vkit::sLONG tableNumber) const;
 
   // --- host and components
@@ -157,6 +160,35 @@ class VQ7StructureDatabase : public VQ7Database {
   vkit::VFilePath GetUserGeometryFileForForm(const vkit::VFilePath& userPreferencesFolder,
                                              const vkit::VString* tableName, const vkit::VString& formName) const;
   static void _RemoveStructureExtension(vkit::VString& name);
+  // Registers the file systems "RESOURCES" (the resources folder, when there is one) and
+  // "DATA" (the data file's folder, when there is a data file). Always succeeds.
+  bool _Init_FileSystems(const vkit::VFilePath& resourcesFolder, const vkit::VFilePath& dataFile);
+  // The root folder of a named file system; empty when there is none.
+  vkit::VFilePath GetFileSystemRoot(const vkit::VString& name) const;
+
+  // --- named signal mailboxes: a bag posted with the attribute "kind" goes to the mailbox
+  // of that name (the empty name when it has none); without one it is dropped.
+  using SignalMail = vkit::VSignalT<VQ7StructureDatabase*, vkit::VRefPtr<vkit::VValueBag>>;
+  void CreateSignalMail(const vkit::VString& name);
+  SignalMail* GetSignalMail(const vkit::VString& name) const;
+  void PostSignalMail(vkit::VValueBag* bag);
+
+  // --- project-method patches: native functions that run in place of a project method of
+  // the same name (exact text); a null function removes the entry.
+  using ProjectMethodPatch = void (*)(void* link);
+  void RegisterProjectMethodPatch(const vkit::VString& name, ProjectMethodPatch function);
+  ProjectMethodPatch GetProjectMethodPatch(const vkit::VString& name) const;
+
+  // --- localization: the database's texts in another dialect; the primary dialect
+  // (0xFFFFFFFE without a manager).
+  bool SetLocalizationLanguage(vkit::DialectCode dialect);
+  // Loads into the manager the common file of databases ("Common<language>.xlf") from the
+  // language folder of the dialect in the application's localization folder (else of the
+  // language of the database's resources folder, else English's).
+  void _LoadCommonLocalizationFile(VQ7LocalizationManager* manager, vkit::DialectCode dialect,
+                                   const vkit::VFilePath& applicationLocalization,
+                                   const vkit::VFilePath& databaseResources) const;
+  vkit::DialectCode GetDefaultDialectCode() const;
 
  protected:
   const VQ7StructureDatabase* _Top() const;
@@ -171,6 +203,7 @@ class VQ7StructureDatabase : public VQ7Database {
   bool fStructureWritable = true;
   VQ7ParamRecord fParam;
   bool fEditingParam = false;
+  VQ7ParamRecord fParamBeforeEdit;
   std::unique_ptr<VMethodList> fMethods;
   std::unique_ptr<VFormList> fProjectForms;
   std::map<vkit::sWORD, std::unique_ptr<VFormList>> fTableForms;
@@ -179,6 +212,30 @@ class VQ7StructureDatabase : public VQ7Database {
   std::vector<VQ7StructureDatabase*> fComponents;
   vkit::VRefPtr<VQ7LocalizationManager> fLocalization;
   uint64_t fMethodsStamp = 1;
+  std::map<vkit::VString, vkit::VFilePath> fFileSystems;
+  std::map<vkit::VString, std::unique_ptr<SignalMail>> fMailboxes;
+  std::map<vkit::VString, ProjectMethodPatch> fPatches;
+};
+
+// An edit of the parameters record for a scope: the record to change in place (null when
+// the edit was refused), written when the scope ends unless Flush(false) ended it.
+class StParamEdit {
+ public:
+  explicit StParamEdit(VQ7StructureDatabase* database) : fDatabase(database), fRecord(database->BeginEditParam()) {}
+  ~StParamEdit() { Flush(true); }
+  StParamEdit(const StParamEdit&) = delete;
+  StParamEdit& operator=(const StParamEdit&) = delete;
+  VQ7ParamRecord* Get() const { return fRecord; }
+  // Ends the edit, writing the record when asked; whether the write (if any) succeeded.
+  bool Flush(bool write) {
+    if (!fRecord) return true;
+    fRecord = nullptr;
+    return fDatabase->EndEditParam(write);
+  }
+
+ private:
+  VQ7StructureDatabase* fDatabase;
+  VQ7ParamRecord* fRecord;
 };
 
 // A name made safe as one file name: "/", "\", ":", "%" and control characters are

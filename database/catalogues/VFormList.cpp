@@ -295,4 +295,38 @@ bool VFormList::CombineWithAndDetach(VFormList& other) {
   return _EndEdition();
 }
 
+bool VFormList::_RepairNth(sLONG n, const std::function<void(uint8_t*)>& change) {
+  if (!_CanEdit() || n < 2 || n > Count()) return false;
+  change(_Record(n));
+  return _EndEdition();
+}
+
+bool VFormList::Repair_SetNthFormName(sLONG n, const VString& name) {
+  return _RepairNth(n, [&](uint8_t* r) { SetName(r, name); });
+}
+
+bool VFormList::Repair_SetNthFormResourceID(sLONG n, sLONG formID) {
+  return _RepairNth(n, [&](uint8_t* r) { SetLong(r, 32, formID); });
+}
+
+bool VFormList::Repair_SetNthFormMethodID(sLONG n, sLONG methodID) {
+  return _RepairNth(n, [&](uint8_t* r) { SetLong(r, 36, methodID); });
+}
+
+bool VFormList::Repair_DuplicatTFQ7WithNewID(sLONG& outNewID) {
+  outNewID = 0;
+  if (!_CanEdit() || !fContainer) return false;
+  sWORD err = 0;
+  const sLONG id = fContainer->UniqueID32(kType, &err);
+  if (err != 0 || id == 0) return false;
+  if (fContainer->AddResData(kType, id, fBytes.data(), VSize(fBytes.size())) != kRes_OK) return false;
+  fResID = outNewID = id;
+  return true;
+}
+
+VFormListIterator& VFormListIterator::operator++() {
+  fCurrent = fList ? fList->RetainNthFormInfo(++fPosition) : VRefPtr<VFormInfo>();
+  return *this;
+}
+
 }  // namespace q7

@@ -5,6 +5,7 @@
 // keeps here). Lookups scan the records; changes write the resource back.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,19 @@ class VFormInfo : public vkit::VRefCountedObject {
   rform fRecord;
   vkit::sLONG fOwner;
   vkit::sLONG fAccess;
+};
+
+// Walks a catalogue's forms in order.
+class VFormListIterator {
+ public:
+  explicit VFormListIterator(const VFormList* list) : fList(list) { ++*this; }
+  VFormInfo* Current() const { return fCurrent.Get(); }
+  VFormListIterator& operator++();
+
+ private:
+  const VFormList* fList;
+  vkit::sLONG fPosition = 0;
+  vkit::VRefPtr<VFormInfo> fCurrent;
 };
 
 class VFormList {
@@ -108,6 +122,14 @@ class VFormList {
   // Appends the other catalogue's forms and empties it (its resource is forgotten).
   bool CombineWithAndDetach(VFormList& other);
 
+  // Repairs of record n (2 to the count only).
+  bool Repair_SetNthFormName(vkit::sLONG n, const vkit::VString& name);
+  bool Repair_SetNthFormResourceID(vkit::sLONG n, vkit::sLONG formID);
+  bool Repair_SetNthFormMethodID(vkit::sLONG n, vkit::sLONG methodID);
+  // A copy of the catalogue under a free ID, which the list uses from then on (two tables
+  // that shared one catalogue); false when the copy cannot be stored.
+  bool Repair_DuplicatTFQ7WithNewID(vkit::sLONG& outNewID);
+
  private:
   VFormList(VQ7Database* database, CPseudoResContainer* container, VDBQ7TableProxy* table, vkit::sLONG resID,
             std::vector<uint8_t> bytes);
@@ -118,6 +140,7 @@ class VFormList {
   bool _CanEdit() const { return fResID != 0 && fDatabase; }
   bool _EndEdition();
   bool _ReplaceInfo(vkit::VRefPtr<VFormInfo>& info, vkit::sLONG pos);
+  bool _RepairNth(vkit::sLONG n, const std::function<void(uint8_t*)>& change);
 
   VQ7Database* fDatabase;
   CPseudoResContainer* fContainer;

@@ -246,6 +246,24 @@ TEST_F(Catalogues, FormCatalogueForms) {
   EXPECT_EQ(6, first->Count());
   EXPECT_EQ(0, second->Count());
   EXPECT_FALSE(second->Remove(10));  // detached: read-only
+
+  // Repairs touch records 2 to the count only; a duplicate gets its own resource.
+  EXPECT_FALSE(first->Repair_SetNthFormName(1, VString("No")));
+  EXPECT_FALSE(first->Repair_SetNthFormName(7, VString("No")));
+  ASSERT_TRUE(first->Repair_SetNthFormName(2, VString("Fixed")));
+  ASSERT_TRUE(first->Repair_SetNthFormResourceID(2, 40));
+  ASSERT_TRUE(first->Repair_SetNthFormMethodID(2, 41));
+  EXPECT_EQ(41, first->RetainFormInfo(VString("fixed"))->GetMethodID());
+  sLONG copyID = 0;
+  ASSERT_TRUE(first->Repair_DuplicatTFQ7WithNewID(copyID));
+  EXPECT_NE(7, copyID);
+  EXPECT_EQ(copyID, first->GetResID());
+  EXPECT_EQ(Get(kTFQ7, 7), Get(kTFQ7, copyID));
+  ASSERT_TRUE(first->SetFormName(40, VString("Only in the copy")));
+  EXPECT_NE(Get(kTFQ7, 7), Get(kTFQ7, copyID));
+  int walked = 0;
+  for (VFormListIterator it(first.get()); it.Current(); ++it) ++walked;
+  EXPECT_EQ(6, walked);
 }
 
 }  // namespace q7::test

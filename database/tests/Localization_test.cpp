@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/VQ7StructureDatabase.h"
 #include "database/VQ7XLIFFLocalizationManager.h"
 #include "database/resources/VResourceChain.h"
 #include "database/tests/ResourceTestSupport.h"
@@ -256,6 +257,37 @@ TEST_F(Localization, DatabaseLanguage) {
   StUserLanguages user("fr_FR", nullptr);
   EXPECT_FALSE(VQ7XLIFFLocalizationManager::DetectDatabaseLanguage(&odd, VQ7XLIFFLocalizationManager::kNoDialect, &d));
   EXPECT_EQ(DC_ENGLISH_US, d);
+}
+
+}  // namespace q7::test
+
+namespace q7::test {
+
+TEST_F(Localization, CommonFileOfDatabases) {
+  WriteXLIFF(fFolder / "App/fr.lproj/Commonfr.xlf", "fr", {{"Common_key", "commun"}}, {});
+  WriteXLIFF(fFolder / "App/en.lproj/Commonen-US.xlf", "en", {{"Common_key", "common"}}, {});
+  const VFilePath app(VString((fFolder / "App/").c_str()), FPS_POSIX);
+  const VFilePath resources(VString((fFolder / "Resources/").c_str()), FPS_POSIX);
+  VQ7StructureDatabase db(EDatabaseKind::Application, VString("app.Q7B"), nullptr, nullptr);
+  struct Case {
+    DialectCode fDialect;
+    const char* fUser;
+    const char* fExpected;
+  };
+  const Case cases[] = {
+      {kFrench, "en_US", "commun"},       // the dialect's own folder
+      {0x0411, "fr_FR", "commun"},        // none for it: the database folder's language
+      {0x0411, "ja_JP", "common"},        // nor for that: English, by its RFC code
+  };
+  for (const Case& c : cases) {
+    StUserLanguages user(c.fUser, nullptr);
+    VRefPtr<VQ7XLIFFLocalizationManager> m = AdoptRef(VQ7XLIFFLocalizationManager::Create(nullptr, c.fDialect, nullptr));
+    db._LoadCommonLocalizationFile(m.Get(), c.fDialect, app, resources);
+    VString text;
+    EXPECT_TRUE(m->LocalizeStringWithKey(VString("Common_key"), text)) << c.fUser;
+    EXPECT_EQ(c.fExpected, text.ToUTF8());
+  }
+  db._LoadCommonLocalizationFile(nullptr, kFrench, app, resources);  // no manager: nothing
 }
 
 }  // namespace q7::test

@@ -155,6 +155,71 @@ TEST_F(StructureDatabase, ComponentsNeedAKnownVersion) {
   }
 }
 
+TEST(StructureDatabaseServices, MailboxesPatchesFileSystemsAndParamScopes) {
+  VQ7StructureDatabase db(EDatabaseKind::Application, VString("app.Q7B"), nullptr, nullptr);
+  db.CreateSignalMail(VString("progress"));
+  db.CreateSignalMail(VString());
+  std::vector<std::string> received;
+  auto listen = [&](const char* box) {
+    db.GetSignalMail(VString(box))->Connect([&received, box](VQ7StructureDatabase*, VRefPtr<VValueBag> bag) {
+      VString value;
+      bag->GetString(VString("value"), value);
+      received.push_back(std::string(box) + ":" + value.ToUTF8());
+    });
+  };
+  listen("progress");
+  listen("");
+  EXPECT_EQ(nullptr, db.GetSignalMail(VString("none")));
+  VRefPtr<VValueBag> bag = AdoptRef(new VValueBag);
+  bag->SetString(VString("kind"), VString("progress"));
+  bag->SetString(VString("value"), VString("1"));
+  db.PostSignalMail(bag.Get());
+  VRefPtr<VValueBag> noKind = AdoptRef(new VValueBag);
+  noKind->SetString(VString("value"), VString("2"));
+  db.PostSignalMail(noKind.Get());  // the mailbox of the empty name
+  bag->SetString(VString("kind"), VString("nobody"));
+  db.PostSignalMail(bag.Get());  // dropped
+  EXPECT_EQ((std::vector<std::string>{"progress:1", ":2"}), received);
+
+  static int calls = 0;
+  VQ7StructureDatabase::ProjectMethodPatch patch = [](void*) { ++calls; };
+  db.RegisterProjectMethodPatch(VString("C_LOGIN"), patch);
+  ASSERT_EQ(patch, db.GetProjectMethodPatch(VString("C_LOGIN")));
+  EXPECT_EQ(nullptr, db.GetProjectMethodPatch(VString("c_login")));  // exact text
+  db.RegisterProjectMethodPatch(VString("C_LOGIN"), nullptr);
+  EXPECT_EQ(nullptr, db.GetProjectMethodPatch(VString("C_LOGIN")));
+
+  EXPECT_TRUE(db._Init_FileSystems(VFilePath(VString("/srv/app/Resources/"), FPS_POSIX),
+                                   VFilePath(VString("/srv/data/app.Q7D"), FPS_POSIX)));
+  EXPECT_EQ(VString("/srv/app/Resources/"), db.GetFileSystemRoot(VString("RESOURCES")).GetPosixPath());
+  EXPECT_EQ(VString("/srv/data/"), db.GetFileSystemRoot(VString("DATA")).GetPosixPath());
+  EXPECT_FALSE(db.GetFileSystemRoot(VString("OTHER")).IsValid());
+  EXPECT_EQ(0xFFFFFFFEu, db.GetDefaultDialectCode());
+  EXPECT_FALSE(db.SetLocalizationLanguage(0x040C));
+}
+
+TEST_F(StructureDatabase, ParamEditScopes) {
+  Put(VQ7ParamRecord::kType, 0, FixtureBytes("prq7_sound.bin"));
+  VQ7StructureDatabase db(EDatabaseKind::Application, VString("app.Q7B"), fContainer.get(), nullptr);
+  ASSERT_TRUE(db._Init_Param());
+  {
+    StParamEdit edit(&db);
+    ASSERT_TRUE(edit.Get());
+    StParamEdit refused(&db);  // one edit at a time: nothing to write at its end
+    EXPECT_FALSE(refused.Get());
+    edit.Get()->SetVersion(23);
+  }
+  EXPECT_EQ(23, VQ7ParamRecord(Get(VQ7ParamRecord::kType, 0)).GetVersion());
+  {
+    StParamEdit edit(&db);
+    edit.Get()->SetVersion(17);
+    EXPECT_TRUE(edit.Flush(false));
+  }
+  EXPECT_EQ(23, VQ7ParamRecord(Get(VQ7ParamRecord::kType, 0)).GetVersion());
+  EXPECT_EQ(23, db.GetParam().GetVersion());  // an edit not written leaves nothing in memory
+  EXPECT_FALSE(db.IsEditingParam());
+}
+
 TEST(StructureDatabaseNames, ExtensionsAndGeometryFiles) {
   const std::pair<const char*, const char*> names[] = {
       {"Shop.Q7B", "Shop"}, {"Shop.q7b", "Shop"}, {"Shop.Q7C", "Shop"}, {"Shop.txt", "Shop.txt"}, {"", ""}, {".Q7B", ".Q7B"}};

@@ -3,6 +3,7 @@
 // interpreter across the two in the order each kind looks.
 #include <gtest/gtest.h>
 
+#include "database/VMethodListIterator.h"
 #include "database/VQ7Database.h"
 #include "database/language/VQ7LanguageDatabase.h"
 #include "database/tests/DatabaseTestSupport.h"
@@ -137,6 +138,23 @@ TEST_F(LanguageDatabase, EachKindLooksInItsOwnOrder) {
   EXPECT_EQ(fComponent.Get(), fHost->GetComponent(VString("COMPONENT.Q7B")));
   EXPECT_EQ(fHost.Get(), fComponent->GetHostDatabase());
   EXPECT_TRUE(fHost->HasAtLeastOneExportedComponentMethod());
+}
+
+TEST_F(LanguageDatabase, IteratorsWalkWhatEachDatabaseSees) {
+  auto names = [](VMethodListIterator it) {
+    std::string out;
+    for (; it.Current(); ++it) {
+      VString name;
+      it.Current()->GetName(name);
+      out += name.ToUTF8() + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ("Main Twice Secret CallsPrivate ", names(VMethodListIterator(fHost.Get(), false)));
+  EXPECT_EQ("Main Twice Secret CallsPrivate Comp_hello UsesHost UsesSecret ",
+            names(VMethodListIterator(fHost.Get(), true)));
+  EXPECT_EQ("Comp_hello Private UsesHost UsesSecret Twice ", names(VMethodListIterator(fComponent.Get(), true)));
+  EXPECT_EQ("Comp_hello Private UsesHost UsesSecret ", names(VMethodListIterator(fComponent->GetProjectMethodList())));
 }
 
 TEST_F(LanguageDatabase, ARenameIsSeenByTheNextCall) {
