@@ -6,6 +6,7 @@
 #include "database/VQ7Database.h"
 #include "database/catalogues/CatalogueErrors.h"
 #include "database/catalogues/CatalogueRecords.h"
+#include "database/resources/CPseudoResDBQ7.h"
 #include "database/resources/ResourceByteSwap.h"
 #include "database/resources/ResourceResults.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -368,6 +369,24 @@ void VMethodList::ClearRESTForTable(sWORD table) {
   }
   _EndEdition(true);
   if (cleared) _Changed();
+}
+
+bool VMethodList::Repair_SetNthMethodID(sLONG n, sLONG id) {
+  if (!_BeginEdition() || n < 1 || n > Count()) return false;
+  SetLong(_Record(n), 32, id);
+  fIDIndex.clear();
+  const bool ok = _EndEdition(true);
+  _Changed();
+  return ok;
+}
+
+sWORD VMethodList::GetMethodSizeByIndex(sLONG n, sLONG& outSize) const {
+  outSize = 0;
+  if (n < 1 || n > Count() || !dynamic_cast<const CPseudoResDBQ7*>(fContainer)) return -1;
+  const sLONG size = fContainer->GetResSize(FourCC("CCQ7"), GetLong(_Record(n), 32));
+  if (size < 0) return kRes_NotFound;
+  outSize = size;
+  return 0;
 }
 
 }  // namespace q7

@@ -123,6 +123,12 @@ class VMethodList {
   void ClearRESTForTable(vkit::sWORD table);
   // Reads the resource again when its stamp in the container changed.
   void Reload();
+  // Points record n at another code resource (a repair), writing the catalogue.
+  bool Repair_SetNthMethodID(vkit::sLONG n, vkit::sLONG id);
+  // The size of the code resource of method n: 0, -1 when n is out of range or the
+  // catalogue's container is not a structure file's resource table, -5 when there is none.
+  vkit::sWORD GetMethodSizeByIndex(vkit::sLONG n, vkit::sLONG& outSize) const;
+  CPseudoResContainer* GetContainer() const { return fContainer; }
 
  private:
   VMethodList(VQ7Database* database, CPseudoResContainer* container, vkit::sLONG resID, std::vector<uint8_t> bytes,

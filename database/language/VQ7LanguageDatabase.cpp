@@ -1,6 +1,7 @@
 #include "database/language/VQ7LanguageDatabase.h"
 
 #include "app/processes/IQ7LanguageContext.h"
+#include "database/resources/ResourceResults.h"
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
@@ -33,6 +34,13 @@ VRefCountedObject* VQ7LanguageDatabase::RetainMethodCode(sLONG methodID, const V
   }
   *outTokens = tokens;
   return tokens;
+}
+
+sWORD VQ7LanguageDatabase::SaveTokens(sLONG methodID, const VQ7Tokens* tokens) {
+  if (!tokens) return kRes_Refused;
+  const sWORD err = tokens->WriteResource(this, methodID);
+  if (err == 0) MethodsChanged();
+  return err;
 }
 
 IQ7MethodInfo* VQ7LanguageDatabase::RetainRunnableMethodInfo(const VString& name) {

@@ -26,6 +26,10 @@ class VQ7LanguageDatabase : public IQ7Database, public ILanguageDatabase, public
   // --- VQ7Database
   IQ7Database* GetProcessDatabase() override { return this; }
 
+  // Stores a method's code: 0 or the container's result. A stored code changes what calls
+  // find (and makes compiled code out of date).
+  vkit::sWORD SaveTokens(vkit::sLONG methodID, const VQ7Tokens* tokens);
+
   // --- IQ7Database
   bool WithUnicodeLanguage() const override { return true; }
   bool IsHostDatabaseRemote() const override { return fHost ? fHost->IsRemote() : IsRemote(); }

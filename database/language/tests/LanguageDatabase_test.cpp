@@ -5,6 +5,7 @@
 
 #include "database/VMethodListIterator.h"
 #include "database/VQ7Database.h"
+#include "database/language/MethodRepairs.h"
 #include "database/language/VQ7LanguageDatabase.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "language/engine/catalogue/CoreRuntimeCommands.h"
@@ -155,6 +156,41 @@ TEST_F(LanguageDatabase, IteratorsWalkWhatEachDatabaseSees) {
             names(VMethodListIterator(fHost.Get(), true)));
   EXPECT_EQ("Comp_hello Private UsesHost UsesSecret Twice ", names(VMethodListIterator(fComponent.Get(), true)));
   EXPECT_EQ("Comp_hello Private UsesHost UsesSecret ", names(VMethodListIterator(fComponent->GetProjectMethodList())));
+}
+
+TEST_F(LanguageDatabase, SavedCodeRunsAtTheNextCall) {
+  EXPECT_EQ(0, Run("Main"));
+  EXPECT_EQ("10", Text("t"));
+  const uint64_t stamp = fHost->GetMethodsStamp();
+  ASSERT_EQ(0, fHost->SaveTokens(2, MakeMethod({"$0:=$1*3"}).Get()));
+  EXPECT_NE(stamp, fHost->GetMethodsStamp());
+  EXPECT_EQ(0, Run("Main"));
+  EXPECT_EQ("15", Text("t"));
+}
+
+TEST_F(LanguageDatabase, MethodRepairs) {
+  VMethodList& list = *fComponent->GetProjectMethodList();
+  sLONG size = -9;
+  EXPECT_EQ(0, list.GetMethodSizeByIndex(2, size));
+  EXPECT_GT(size, 0);
+  EXPECT_EQ(-1, list.GetMethodSizeByIndex(9, size));
+  EXPECT_FALSE(RepairEmptyMethod(list, 2));  // not empty: left alone
+  ASSERT_EQ(0, fComponentContainer->AddResData(kCodeResourceType, 2, "", 0));
+  EXPECT_TRUE(RepairEmptyMethod(list, 2));
+  sWORD error = 0;
+  VRefPtr<VQ7Tokens> repaired = AdoptRef(LoadTokens(fComponent.Get(), 2, &error));
+  ASSERT_TRUE(repaired);
+  EXPECT_EQ(1, repaired->GetCount());
+  fComponentContainer->RemoveResource(kCodeResourceType, 4);
+  EXPECT_FALSE(RepairEmptyMethod(list, 4));  // missing
+  sLONG newID = 0;
+  ASSERT_TRUE(RepairMethod(list, 4, &newID));
+  EXPECT_EQ(newID, list.GetMethodIDFromName(VString("UsesSecret")));
+  VRefPtr<VQ7Tokens> fresh = AdoptRef(LoadTokens(fComponent.Get(), newID, &error));
+  ASSERT_TRUE(fresh);
+  VString text;
+  fresh->GetText(nullptr, text);
+  EXPECT_NE(std::string::npos, text.ToUTF8().find("automatically repaired method"));
 }
 
 TEST_F(LanguageDatabase, ARenameIsSeenByTheNextCall) {
