@@ -194,6 +194,13 @@ VQ7StructureDatabase* VQ7StructureDatabase::GetComponent(const VString& name) co
   return nullptr;
 }
 
+VQ7Database* VQ7StructureDatabase::GetDatabaseFromID(const VString& id) {
+  if (id.IsEmpty()) return GetApplicationDatabase();
+  if (id.CompareToString(VString("/dialQ7"), false) == 0) return GetDialogsDatabase();
+  auto* application = dynamic_cast<VQ7StructureDatabase*>(GetApplicationDatabase());
+  return application ? application->GetComponent(id) : nullptr;
+}
+
 // ---- methods
 
 void VQ7StructureDatabase::SetProjectMethodList(std::unique_ptr<VMethodList> list) {

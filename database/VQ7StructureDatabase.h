@@ -92,6 +92,9 @@ class VQ7StructureDatabase : public VQ7Database {
   VQ7StructureDatabase* GetNthComponent(vkit::sLONG n) const;  // 1-based
   VQ7StructureDatabase* GetComponent(const vkit::VString& name) const;
   VQ7StructureDatabase* GetHost() const { return fHost; }
+  // The database an ID names: none, the running application database; "/dialQ7" (any
+  // case), the dialogs database; else the application database's component of that name.
+  static VQ7Database* GetDatabaseFromID(const vkit::VString& id);
 
   // --- methods
   VMethodList* GetProjectMethodList() const { return fMethods.get(); }

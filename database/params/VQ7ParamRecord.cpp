@@ -94,7 +94,7 @@ void VQ7ParamRecord::SetTableFormListID(sLONG table, uLONG id) {
 }
 
 bool VQ7ParamRecord::GrowToTables(sLONG n) {
-  if (fBytes.size() < kHeaderSize || n <= GetTableCount() || n > 32767) return false;
+  if (fBytes.size() < kHeaderSize || n < 1 || n <= GetTableCount() || n > 32767) return false;
   fBytes.resize(std::max(fBytes.size(), kHeaderSize + size_t(n) * kEntrySize), 0);
   const sWORD count = sWORD(n);
   memcpy(fBytes.data() + kTableCount, &count, 2);

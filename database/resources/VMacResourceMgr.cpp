@@ -80,6 +80,11 @@ sWORD VMacResourceMgr::OpenResFile(const std::string& path) {
     return -1;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return OpenResFile(bytes, path);
+}
+
+sWORD VMacResourceMgr::OpenResFile(const std::vector<uint8_t>& bytes, const std::string& name) {
+  std::lock_guard lock(fMutex);
   size_t slot = 0;
   while (slot < fFiles.size() && fFiles[slot]) ++slot;
   if (slot >= 0x7FFE) {
@@ -87,7 +92,7 @@ sWORD VMacResourceMgr::OpenResFile(const std::string& path) {
     return -1;
   }
   auto file = std::make_unique<File>();
-  file->fPath = path;
+  file->fPath = name;
   if (!ReadClassicFile(bytes, sWORD(slot + 1), file->fTypes, file->fResources)) {
     _Set(kResErr_MapDamaged);
     return -1;

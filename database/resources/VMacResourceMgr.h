@@ -42,6 +42,8 @@ class VMacResourceMgr {
   // Opens a file read-only and makes it current: its reference number, or -1 (ResError
   // says why: not found, or a map that does not fit the file).
   vkit::sWORD OpenResFile(const std::string& path);
+  // The same over bytes already read.
+  vkit::sWORD OpenResFile(const std::vector<uint8_t>& bytes, const std::string& name);
   void CloseResFile(vkit::sWORD ref);
   void UpdateResFile(vkit::sWORD ref);  // nothing to write: files are read-only
 

@@ -72,6 +72,11 @@ TEST_F(ParamRecord, FieldsAndEditsGiveTheScriptsBytes) {
   EXPECT_EQ(94u + 5 * 24, record.GetBytes().size());
   EXPECT_EQ(0, record.GetTriggerMethodID(5));
   EXPECT_FALSE(record.GrowToTables(4));
+  // A damaged count (negative) never makes the record grow to a size of nothing.
+  VQ7ParamRecord negative(FixtureBytes("prq7_sound.bin"));
+  negative.GetBytes()[3] = 0x98;
+  EXPECT_FALSE(negative.GrowToTables(negative.GetTableCount() + 1));
+  EXPECT_EQ(166u, negative.GetBytes().size());
 }
 
 TEST_F(ParamRecord, SoundnessNeedsTheGuardAndTheHeader) {

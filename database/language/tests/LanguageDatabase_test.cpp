@@ -139,6 +139,15 @@ TEST_F(LanguageDatabase, EachKindLooksInItsOwnOrder) {
   EXPECT_EQ(fComponent.Get(), fHost->GetComponent(VString("COMPONENT.Q7B")));
   EXPECT_EQ(fHost.Get(), fComponent->GetHostDatabase());
   EXPECT_TRUE(fHost->HasAtLeastOneExportedComponentMethod());
+
+  SetApplicationDatabase(fHost.Get());
+  EXPECT_EQ(fHost.Get(), VQ7StructureDatabase::GetDatabaseFromID(VString()));
+  EXPECT_EQ(fComponent.Get(), VQ7StructureDatabase::GetDatabaseFromID(VString("component.Q7B")));
+  EXPECT_EQ(nullptr, VQ7StructureDatabase::GetDatabaseFromID(VString("/DIALQ7")));  // none open
+  EXPECT_EQ(nullptr, VQ7StructureDatabase::GetDatabaseFromID(VString("other")));
+  fHost->VQ7StructureDatabase::RetainRunnableMethodInfo(VString("Twice"))->GetDecoratedName(decorated);
+  EXPECT_EQ(VString("Twice"), decorated);  // the running application's own methods go undecorated
+  SetApplicationDatabase(nullptr);
 }
 
 TEST_F(LanguageDatabase, IteratorsWalkWhatEachDatabaseSees) {
