@@ -7,6 +7,7 @@
 #include "database/catalogues/CatalogueRecords.h"
 #include "database/resources/ResourceByteSwap.h"
 #include "database/resources/ResourceResults.h"
+#include "database/security/VSecurityManager.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7 {
@@ -40,6 +41,12 @@ bool VFormInfo::IsSameForm(const VFormInfo* other) const {
   if (!other) return false;
   if (other == this) return true;
   return other->fList == fList && other->GetFormID() == GetFormID();
+}
+
+bool VFormInfo::IsAllowed(const VSecurityToken* token) const { return token ? token->IsInGroup(fAccess) : fAccess == 0; }
+
+bool VFormInfo::IsEditionAllowed(const VSecurityToken* token) const {
+  return token ? token->IsInGroup(fOwner) : fOwner == 0;
 }
 
 // ---- loading and conversion

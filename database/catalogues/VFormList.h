@@ -19,6 +19,7 @@ class CPseudoResContainer;
 class VDBQ7TableProxy;
 class VFormList;
 class VQ7Database;
+class VSecurityToken;
 
 // One record as stored (282 bytes, this machine's byte order).
 struct rform {
@@ -50,6 +51,10 @@ class VFormInfo : public vkit::VRefCountedObject {
   vkit::sWORD GetType() const { return fRecord.GetType(); }
   VQ7Database* GetDatabase() const;
   bool IsSameForm(const VFormInfo* other) const;
+  // Whether the token's user may use the form (its access group) or edit it (its owner
+  // group); without a token, only a form open to every user.
+  bool IsAllowed(const VSecurityToken* token) const;
+  bool IsEditionAllowed(const VSecurityToken* token) const;
 
  private:
   const VFormList* fList;

@@ -9,6 +9,8 @@
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/resources/ResourceByteSwap.h"
 #include "database/resources/ResourceResults.h"
+#include "database/resources/VResourceChain.h"
+#include "database/security/VSecurityManager.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7 {
@@ -72,6 +74,10 @@ sLONG VMethodInfo::GetIconID() const {
   return fRecord.IsInvisible() ? 618 : 602;
 }
 
+bool VMethodInfo::IsAllowed(const VSecurityToken* token) const {
+  return token ? token->IsInGroup(fAccess) : fAccess == 0;
+}
+
 // ---- loading and conversion
 
 VMethodList::VMethodList(VQ7Database* database, CPseudoResContainer* container, sLONG resID,
@@ -111,6 +117,13 @@ std::unique_ptr<VMethodList> VMethodList::LoadReadOnly(VQ7Database* database, st
   else if (!ConvertTabProcV6Resource(bytes, version)) return nullptr;
   if (!IsSoundCatalogue(bytes)) return nullptr;
   return std::unique_ptr<VMethodList>(new VMethodList(database, nullptr, 0, std::move(bytes), false));
+}
+
+std::unique_ptr<VMethodList> VMethodList::LoadDialQ7ProjectMethodList(VQ7Database* database,
+                                                                      const VResourceChain& chain, sWORD resID) {
+  MacResHandle resource = chain.GetResource(kType, resID);
+  if (!resource) return LoadReadOnly(database, {}, 15);
+  return LoadReadOnly(database, resource->fData, 15);
 }
 
 std::vector<uint8_t> VMethodList::CreateNewMethodListResource() {

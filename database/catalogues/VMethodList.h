@@ -18,6 +18,8 @@ namespace q7 {
 
 class CPseudoResContainer;
 class VMethodList;
+class VResourceChain;
+class VSecurityToken;
 class VQ7Database;
 
 // One record as stored (76 bytes, this machine's byte order).
@@ -66,6 +68,9 @@ class VMethodInfo : public IQ7MethodInfo {
   // Not trashed, and not invisible unless invisible methods are asked for too.
   bool IsVisible(bool includeInvisible) const;
   vkit::sLONG GetIconID() const;
+  // Whether the token's user may run it (belongs to its access group); without a token,
+  // only a method open to every user.
+  bool IsAllowed(const VSecurityToken* token) const;
 
  private:
   const VMethodList* fList;
@@ -85,6 +90,10 @@ class VMethodList {
   // A read-only catalogue over bytes already in memory (the dialogs database's), older
   // forms converted; null when they cannot be read.
   static std::unique_ptr<VMethodList> LoadReadOnly(VQ7Database* database, std::vector<uint8_t> bytes, uint8_t version);
+  // The dialogs database's catalogue, read through its legacy resource chain and converted
+  // from the older form: read-only; empty when the chain lacks it.
+  static std::unique_ptr<VMethodList> LoadDialQ7ProjectMethodList(VQ7Database* database, const VResourceChain& chain,
+                                                                  vkit::sWORD resID);
   // The bytes of a new catalogue: 84 bytes, marker set, no record.
   static std::vector<uint8_t> CreateNewMethodListResource();
   // Converts a catalogue of 44-byte records (no header) into the current form; false when

@@ -2,17 +2,23 @@
 // byte order and from older forms, lookups, and edits that must give the script's bytes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "database/VQ7Database.h"
 #include "database/catalogues/CatalogueErrors.h"
+#include "database/catalogues/CatalogueRecords.h"
 #include "database/catalogues/VFormList.h"
 #include "database/catalogues/VMethodList.h"
 #include "database/resources/ResourceByteSwap.h"
+#include "database/resources/VResourceChain.h"
+#include "database/security/VSecurityManager.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 
 namespace q7::test {
 
 using namespace vkit;
+using catalogue::SetLong;
 
 namespace {
 
@@ -264,6 +270,89 @@ TEST_F(Catalogues, FormCatalogueForms) {
   int walked = 0;
   for (VFormListIterator it(first.get()); it.Current(); ++it) ++walked;
   EXPECT_EQ(6, walked);
+}
+
+TEST_F(Catalogues, AccessGroupsDecideWhoRunsAndEdits) {
+  VRefPtr<VSecurityManager> security = AdoptRef(new VSecurityManager(fContainer.get()));
+  ASSERT_TRUE(security->BaseOpened());
+  const sLONG ann = security->CreateUser(0, VString("Ann"));
+  const sLONG bob = security->CreateUser(0, VString("Bob"));
+  const sLONG staff = security->CreateGroup(0, VString("Staff"));
+  ASSERT_EQ(15001, staff);
+  const std::vector<sLONG> members = {ann};
+  ASSERT_TRUE(security->SetGroupAttributes(staff, VString("Staff"), 0, &members));
+  VRefPtr<VSecurityToken> annToken = AdoptRef(new VSecurityToken(security.Get(), ann, VString()));
+  VRefPtr<VSecurityToken> bobToken = AdoptRef(new VSecurityToken(security.Get(), bob, VString()));
+
+  // Access number 1 is the group 15001.
+  procrec record;
+  record.SetName(VString("Guarded"));
+  SetLong(record.bytes, 40, 1);
+  VMethodInfo guarded(nullptr, record);
+  EXPECT_TRUE(guarded.IsAllowed(annToken.Get()));
+  EXPECT_FALSE(guarded.IsAllowed(bobToken.Get()));
+  EXPECT_FALSE(guarded.IsAllowed(nullptr));
+  VMethodInfo open(nullptr, procrec());
+  EXPECT_TRUE(open.IsAllowed(bobToken.Get()));
+  EXPECT_TRUE(open.IsAllowed(nullptr));
+
+  rform form;
+  SetLong(form.bytes, 52, 1);  // owner: Staff; access: everyone
+  VFormInfo info(nullptr, form);
+  EXPECT_TRUE(info.IsAllowed(bobToken.Get()));
+  EXPECT_FALSE(info.IsEditionAllowed(bobToken.Get()));
+  EXPECT_TRUE(info.IsEditionAllowed(annToken.Get()));
+}
+
+TEST_F(Catalogues, DialogsCatalogueComesThroughTheLegacyChain) {
+  // An older 'TPQ7' kept in a classic resource file of the chain.
+  std::vector<uint8_t> old = FixtureBytes("tpq7_v6.bin");
+  const std::string path = fFolder / "dialogs.rsrc";
+  {
+    // A classic file with one resource: header, data, map.
+    std::vector<uint8_t> file(256, 0);
+    auto be32 = [](std::vector<uint8_t>& b, uint32_t v) {
+      for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto be16 = [](std::vector<uint8_t>& b, uint16_t v) {
+      b.push_back(uint8_t(v >> 8));
+      b.push_back(uint8_t(v));
+    };
+    std::vector<uint8_t> data;
+    be32(data, uint32_t(old.size()));
+    data.insert(data.end(), old.begin(), old.end());
+    std::vector<uint8_t> map(24, 0);
+    be16(map, 28);  // type list
+    be16(map, 28 + 2 + 8 + 12);  // name list (empty)
+    be16(map, 0);                // one type
+    be32(map, FourCC("TPQ7"));
+    be16(map, 0);       // one resource
+    be16(map, 2 + 8);   // its reference list
+    be16(map, 0);       // ID 0
+    be16(map, 0xFFFF);  // no name
+    be32(map, 0);       // data at 0
+    be32(map, 0);
+    const uint32_t mapStart = 256 + uint32_t(data.size());
+    std::vector<uint8_t> header;
+    be32(header, 256);
+    be32(header, mapStart);
+    be32(header, uint32_t(data.size()));
+    be32(header, uint32_t(map.size()));
+    std::copy(header.begin(), header.end(), file.begin());
+    file.insert(file.end(), data.begin(), data.end());
+    file.insert(file.end(), map.begin(), map.end());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  }
+  VRefPtr<VResourceChain> chain = AdoptRef(new VResourceChain);
+  chain->AddRef(VMacResourceMgr::Get().OpenResFile(path), true);
+  auto list = VMethodList::LoadDialQ7ProjectMethodList(&fDatabase, *chain, 0);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(5, list->GetMethodIDFromName(VString("Old one")));
+  EXPECT_FALSE(list->IsEditable());
+  auto none = VMethodList::LoadDialQ7ProjectMethodList(&fDatabase, *chain, 3);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(0, none->Count());
 }
 
 }  // namespace q7::test
