@@ -88,6 +88,10 @@ class LanguageDatabase : public ::testing::Test {
     ASSERT_TRUE(fContext->CreateComponentsLanguageContexts());
   }
 
+  void TearDown() override {
+    if (fContext) fContext->ReleaseComponentContexts();  // the master context holds itself among them
+  }
+
   sWORD Run(const char* name) {
     champvar result[1];
     BuildEmptyCV(kCV_Undefined, 0, result[0]);
