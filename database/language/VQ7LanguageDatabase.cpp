@@ -7,6 +7,7 @@
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
 #include "language/engine/context/VDBLanguageRoot.h"
 #include "language/engine/errors/LanguageErrors.h"
+#include "language/values/calls/VLanguageParameterList.h"
 #include "language/values/cell/ValueCell.h"
 
 namespace q7 {
@@ -68,8 +69,16 @@ VDBLanguageContext* VQ7LanguageDatabase::CreateComponentContext(sLONG n, void* b
   return root ? root->CreateContext(baseContext, parent) : nullptr;
 }
 
-void VQ7LanguageDatabase::ExecuteDatabaseMethod(IQ7LanguageContext* context, sWORD method, IQ7ParameterList*) {
-  ExecuteDatabaseMethodWithLongs(context, method, {});
+void VQ7LanguageDatabase::ExecuteDatabaseMethod(IQ7LanguageContext* context, sWORD method,
+                                                IQ7ParameterList* parameters) {
+  auto* language = dynamic_cast<VDBLanguageContext*>(context);
+  const sLONG methodID = GetDatabaseMethodID(method);
+  if (!language || methodID == 0) return;
+  // Cell 0 of the list receives the result; its other cells are $1...
+  auto* list = dynamic_cast<VLanguageParameterList*>(parameters);
+  champvar* cells = list ? list->GetCells() : nullptr;
+  if (!cells) return ExecuteDatabaseMethodWithLongs(context, method, {});
+  language->Execute(nullptr, nullptr, 0, 0, list->GetCount() - 1, cells, methodID);
 }
 
 void VQ7LanguageDatabase::ExecuteDatabaseMethodWithLongs(IQ7LanguageContext* context, sWORD method,

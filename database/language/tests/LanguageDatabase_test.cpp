@@ -15,6 +15,7 @@
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/tests/InterpreterTestSupport.h"
 #include "language/engine/tests/TokenLines.h"
+#include "language/values/calls/VLanguageParameterList.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/text/VConverterData.h"
 
@@ -169,6 +170,27 @@ TEST_F(LanguageDatabase, IteratorsWalkWhatEachDatabaseSees) {
             names(VMethodListIterator(fHost.Get(), true)));
   EXPECT_EQ("Comp_hello Private UsesHost UsesSecret Twice ", names(VMethodListIterator(fComponent.Get(), true)));
   EXPECT_EQ("Comp_hello Private UsesHost UsesSecret ", names(VMethodListIterator(fComponent->GetProjectMethodList())));
+}
+
+TEST_F(LanguageDatabase, DatabaseMethodsRunWithTheirParameters) {
+  // Database method 3 is the code resource 5.
+  const std::vector<uint8_t> table = {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0};
+  ASSERT_EQ(0, fHostContainer->AddResData(FourCC("DBPR"), 0, table.data(), VSize(table.size())));
+  ASSERT_EQ(0, fHost->SaveTokens(5, MakeMethod({"db:=$1+$2"}).Get()));
+  ASSERT_TRUE(fHost->_Init_DatabaseMethods());
+  EXPECT_TRUE(fHost->IsDatabaseMethodDefined(3));
+  EXPECT_FALSE(fHost->IsDatabaseMethodDefined(2));
+  fHost->ExecuteDatabaseMethodWithLongs(fContext.Get(), 3, {4, 5});
+  EXPECT_EQ("9", Text("db"));
+  VLanguageParameterList list(3, kCV_Undefined);
+  BuildEmptyCV(kCV_Long, 0, *list.GetCell(1));
+  list.GetCell(1)->SetLong(20);
+  BuildEmptyCV(kCV_Long, 0, *list.GetCell(2));
+  list.GetCell(2)->SetLong(22);
+  fHost->ExecuteDatabaseMethod(fContext.Get(), 3, &list);
+  EXPECT_EQ("42", Text("db"));
+  fHost->ExecuteDatabaseMethodWithLongs(fContext.Get(), 2, {1, 1});  // not defined: nothing runs
+  EXPECT_EQ("42", Text("db"));
 }
 
 TEST_F(LanguageDatabase, SavedCodeRunsAtTheNextCall) {
