@@ -4,5 +4,7 @@
 int main(int argc, char** argv) {
   q7::VQ7Application application;
   application.SetCommandLine(argc, argv);
+  // The toolbox's initialisation option of the program.
+  if (!application.Init(700)) return 1;
   return application.Run();
 }

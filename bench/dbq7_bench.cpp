@@ -11,22 +11,16 @@
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
+#include "SqlitePeer.h"
 
 using namespace vkit;
+using namespace bench;
 
 namespace {
 
 // DBQ7_BENCH_RECORDS shrinks the data for a quick look.
 const sLONG kRecords = getenv("DBQ7_BENCH_RECORDS") ? atoi(getenv("DBQ7_BENCH_RECORDS")) : 1000000;
 const sLONG kLoaded = kRecords / 10;
-
-std::string TempDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/dbq7bench-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  return dir;
-}
 
 DBQ7StructureDef Definition() {
   DBQ7StructureDef def;
@@ -43,12 +37,6 @@ DBQ7StructureDef Definition() {
   def.fTables.push_back(t);
   return def;
 }
-
-// The values of record i.
-sLONG A(sLONG i) { return sLONG((sLONG8(i) * 7919) % 100000); }
-sLONG B(sLONG i) { return i % 1000; }
-double C(sLONG i) { return double((sLONG8(i) * 31) % 977) / 7.0; }
-const char* kNames[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
 
 struct OurBase {
   VRefPtr<CDBQ7Manager> fManager = AdoptRef(CDBQ7Manager::RetainManager());
@@ -89,35 +77,6 @@ struct OurBase {
   }
 };
 
-// The same layout made with the raw API.
-sqlite3* OpenPeer(const std::string& path, bool create) {
-  if (create) std::filesystem::remove(path);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; PRAGMA cache_spill=0", nullptr, nullptr, nullptr);
-  if (create)
-    sqlite3_exec(db, "CREATE TABLE T1(ID INTEGER PRIMARY KEY, F1 INTEGER, F2 INTEGER, F3 REAL, F4 TEXT);"
-                     "CREATE INDEX X1 ON T1(F1)", nullptr, nullptr, nullptr);
-  return db;
-}
-
-void PeerInsert(sqlite3* db, sLONG n) {
-  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  sqlite3_stmt* s;
-  sqlite3_prepare_v2(db, "INSERT INTO T1(ID,F1,F2,F3,F4) VALUES(?,?,?,?,?)", -1, &s, nullptr);
-  for (sLONG i = 0; i < n; ++i) {
-    sqlite3_bind_int64(s, 1, i);
-    sqlite3_bind_int(s, 2, A(i));
-    sqlite3_bind_int(s, 3, B(i));
-    sqlite3_bind_double(s, 4, C(i));
-    sqlite3_bind_text(s, 5, kNames[i % 5], -1, SQLITE_STATIC);
-    sqlite3_step(s);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-}
-
 // The shared million-record base for the reading benchmarks, and a raw connection to it.
 OurBase& Shared() {
   static OurBase* base = [] {
@@ -129,7 +88,7 @@ OurBase& Shared() {
 }
 
 sqlite3* SharedPeer() {
-  static sqlite3* db = OpenPeer(Shared().fData, false);
+  static sqlite3* db = OpenPeer(Shared().fData, false, true);
   return db;
 }
 
@@ -160,7 +119,7 @@ void BM_Insert1M_ours(benchmark::State& state) {
 void BM_Insert1M_peer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = OpenPeer(TempDir() + "/peer_insert.db", true);
+    sqlite3* db = OpenPeer(TempDir() + "/peer_insert.db", true, true);
     state.ResumeTiming();
     PeerInsert(db, kRecords);
     state.PauseTiming();

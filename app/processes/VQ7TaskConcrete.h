@@ -38,6 +38,13 @@ class VQ7TaskConcrete : public VQ7Task {
   bool IsDrawingRecords() const { return fDrawingRecords.load(std::memory_order_relaxed); }
   void SetDrawingRecords(bool drawing) { fDrawingRecords.store(drawing, std::memory_order_relaxed); }
 
+  // The process's own connection time-out in minutes (-1: the database's setting) and its
+  // choice of case-sensitive SQL comparisons (-1: none made).
+  vkit::sLONG GetConnectionTimeOut() const { return fConnectionTimeOut.load(std::memory_order_relaxed); }
+  void SetConnectionTimeOut(vkit::sLONG minutes) { fConnectionTimeOut.store(minutes, std::memory_order_relaxed); }
+  vkit::sLONG GetSQLCaseSensitive() const { return fSQLCaseSensitive.load(std::memory_order_relaxed); }
+  void SetSQLCaseSensitive(bool on) { fSQLCaseSensitive.store(on ? 1 : 0, std::memory_order_relaxed); }
+
   bool GetMessageOff() const { return fMessageOff; }
   void SetMessageOff(bool off) { fMessageOff = off; }
 
@@ -52,6 +59,8 @@ class VQ7TaskConcrete : public VQ7Task {
   vkit::VRefPtr<vkit::IRefCountable> fBaseContext;  // guarded by fLock
   vkit::VRefPtr<IQ7RequestChannel> fServerConnection;
   bool fMessageOff = false;
+  std::atomic<vkit::sLONG> fConnectionTimeOut{-1};
+  std::atomic<vkit::sLONG> fSQLCaseSensitive{-1};
   std::atomic<bool> fDrawingRecords{false};
   std::atomic<vkit::sLONG8> fFiberCPUTime{0};
   std::atomic<bool> fHasThreadClock{false};

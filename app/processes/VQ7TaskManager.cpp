@@ -1,5 +1,7 @@
 #include "app/processes/VQ7TaskManager.h"
 
+#include <algorithm>
+
 #include "app/processes/IQ7DatabaseApplication.h"
 #include "app/processes/Q7LaunchProcesses.h"
 #include "app/processes/Q7SchedulerGlobals.h"
@@ -68,7 +70,10 @@ VRefPtr<VQ7TaskConcrete> VQ7TaskManager::CreateTask(VQ7Task::Body body, size_t s
                                      _TaskQ7Proc(t);
                                      return 0;
                                    },
-                                   stackSize + stackSize / 2 + 131072));
+                                   // At least the task manager's default, which the language
+                                   // raises to hold its deepest nesting of calls.
+                                   std::max(stackSize + stackSize / 2 + 131072,
+                                            VTaskMgr::Get()->GetDefaultStackSize())));
     task->SetKind(kQ7TaskKindTag, number);
     process = AdoptRef(new VQ7TaskConcrete(number, task.Get(), std::move(body), type, token, options, parameter, worker));
     fTable[size_t(number)] = process;

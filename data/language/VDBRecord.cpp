@@ -33,17 +33,6 @@ uint8_t NullCellKind(const VDBQ7TableProxy* table, sWORD field, sWORD* outLength
 
 }  // namespace
 
-// --- the table context's null record ----------------------------------------------------
-
-VDBTableContext::~VDBTableContext() {
-  if (fNullRecord) fNullRecord->Release();
-}
-
-VDBRecord* VDBTableContext::GetDefaultNullRecord() {
-  if (!fNullRecord) fNullRecord = new VDBRecord_null(this);
-  return fNullRecord;
-}
-
 // --- shared -----------------------------------------------------------------------------
 
 bool VDBRecord::IsValidField(sWORD field) const {
@@ -74,7 +63,10 @@ sLONG VDBRecord::SetFieldString(sWORD field, const VString& text) {
 
 VDBRecord_dbq7::VDBRecord_dbq7(VDBTableContext* context, CDBQ7Record* record)
     : VDBRecord(context), fRecord(record), fIsOrWasNew(record && record->IsNew()) {
-  if (fRecord) fRecord->Retain();
+  if (fRecord) {
+    fRecord->Retain();
+    fModifiedInCycle.assign(size_t(fRecord->CountFields()) + 1, false);  // sized once
+  }
 }
 
 VDBRecord_dbq7::~VDBRecord_dbq7() {
@@ -84,6 +76,15 @@ VDBRecord_dbq7::~VDBRecord_dbq7() {
 VDBRecord* VDBRecord_dbq7::Clone() const {
   VRefPtr<CDBQ7Record> copy = AdoptRef(fRecord ? fRecord->Clone() : nullptr);
   return copy ? new VDBRecord_dbq7(GetTableContext(), copy.Get()) : nullptr;
+}
+
+void VDBRecord_dbq7::_SetModifiedInCycle(sWORD field, bool modified) {
+  if (field < 0) return;
+  if (size_t(field) >= fModifiedInCycle.size()) {
+    if (!modified) return;
+    fModifiedInCycle.resize(size_t(field) + 1);
+  }
+  fModifiedInCycle[size_t(field)] = modified;
 }
 
 sLONG VDBRecord_dbq7::GetRecordNumber() const { return fRecord ? sLONG(fRecord->GetID()) : -1; }
@@ -97,8 +98,7 @@ void VDBRecord_dbq7::SetFieldModified(sWORD field) {
 bool VDBRecord_dbq7::IsAnyFieldModified() const { return fRecord && fRecord->IsModified(); }
 
 void VDBRecord_dbq7::SetFieldModifiedInCycle(sWORD field, bool modified) {
-  if (modified) fModifiedInCycle.insert(field);
-  else fModifiedInCycle.erase(field);
+  _SetModifiedInCycle(field, modified);
 }
 
 bool VDBRecord_dbq7::IsNewRecord() const { return fRecord && fRecord->IsNew(); }
@@ -108,13 +108,14 @@ uLONG VDBRecord_dbq7::GetFieldModificationStamp(sWORD field) const {
 }
 
 void VDBRecord_dbq7::TouchField(sWORD field) {
-  if (!fRecord || !IsValidField(field)) return;
-  StErrorContextInstaller quiet(false, true);
+  // A read-only record refuses (the engine would raise an error); a valid field of a
+  // writable one cannot, so it is touched without a quiet error scope (every write comes here).
+  if (!fRecord || fRecord->IsReadOnly() || !IsValidField(field)) return;
   fRecord->Touch(field);
 }
 
 void VDBRecord_dbq7::_Written(sWORD field) {
-  fModifiedInCycle.insert(field);
+  _SetModifiedInCycle(field, true);
   TouchField(field);
 }
 
@@ -348,7 +349,7 @@ void VDBRecord_dbq7::NullifyAllFields() {
   if (!fRecord) return;
   StErrorContextInstaller quiet(false, true);
   for (sLONG f = 1; f <= fRecord->CountFields(); ++f)
-    if (IsValidField(sWORD(f)) && fRecord->SetNull(f) == VE_OK) fModifiedInCycle.insert(sWORD(f));
+    if (IsValidField(sWORD(f)) && fRecord->SetNull(f) == VE_OK) _SetModifiedInCycle(sWORD(f), true);
 }
 
 bool VDBRecord_dbq7::IsValueMissingForMandatoryField(sWORD field) const {

@@ -5,7 +5,7 @@
 // Field operations return the codes below and never push an error.
 #pragma once
 
-#include <set>
+#include <vector>
 
 #include "data/language/VDBTableContext.h"
 #include "language/values/cell/ChampVar.h"
@@ -87,7 +87,9 @@ class VDBRecord_dbq7 : public VDBRecord {
   bool IsFieldModified(sWORD field) const override;
   void SetFieldModified(sWORD field) override;
   bool IsAnyFieldModified() const override;
-  bool IsFieldModifiedInCycle(sWORD field) const override { return fModifiedInCycle.count(field) != 0; }
+  bool IsFieldModifiedInCycle(sWORD field) const override {
+    return field >= 0 && size_t(field) < fModifiedInCycle.size() && fModifiedInCycle[size_t(field)];
+  }
   void SetFieldModifiedInCycle(sWORD field, bool modified) override;
   void ClearAllFieldsModifiedInCycle() override { fModifiedInCycle.clear(); }
   bool IsNewRecord() const override;
@@ -123,7 +125,9 @@ class VDBRecord_dbq7 : public VDBRecord {
 
   vkit::CDBQ7Record* fRecord;
   bool fIsOrWasNew;
-  std::set<sWORD> fModifiedInCycle;
+  // By field number: written in this cycle (a flag per field: records are written often).
+  std::vector<bool> fModifiedInCycle;
+  void _SetModifiedInCycle(sWORD field, bool modified);
 };
 
 class VDBRecord_null : public VDBRecord {

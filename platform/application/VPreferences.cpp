@@ -1,12 +1,8 @@
 #include "platform/application/VPreferences.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "platform/application/VFilePreferencesDelegate.h"
 #include "platform/application/VProcess.h"
+#include "platform/application/VSystemFolders.h"
 
 namespace vkit {
 
@@ -33,22 +29,9 @@ VPreferences* VPreferences::Create(const VFile* file, const VFile* defaultFile) 
 }
 
 VFolder* VPreferences::RetainUserPreferencesFolder(bool create) {
-  VString base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') {
-    base = VString(xdg);
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-      struct passwd* pw = ::getpwuid(::getuid());
-      home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/') return nullptr;
-    base = VString(home) + VString("/.config");
-  }
-  if (base.GetUniChar(base.GetLength()) != '/') base += UniChar('/');
-  base += VString("Q7/");
-  auto* folder = new VFolder(base, FPS_POSIX);
+  VString base = VSystemFolders::GetSystemFolderPath(kSystemFolderUserPreferences);
+  if (base.IsEmpty()) return nullptr;
+  auto* folder = new VFolder(base + VString("Q7/"), FPS_POSIX);
   if (create && !folder->Exists()) folder->CreateRecursive();
   return folder;
 }

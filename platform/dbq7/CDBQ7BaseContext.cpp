@@ -182,4 +182,8 @@ bool CDBQ7BaseContext::IsRelationAutomatic(const CDBQ7Relation& relation, bool m
   }
 }
 
+void CDBQ7BaseContext::SyncThingsToForget() {
+  if (fConnection && fConnection->Get()) sqlite3_db_release_memory(fConnection->Get());
+}
+
 }  // namespace vkit

@@ -52,6 +52,10 @@ class CDBQ7BaseContext : public VRefCountedObject {
   // context's setting, else the relation's own.
   bool IsRelationAutomatic(const CDBQ7Relation& relation, bool manyToOne) const;
 
+  // Frees what the context's connection keeps in memory that can be read again (pages of
+  // its cache); called some time after the program let records go.
+  void SyncThingsToForget();
+
   // --- engine side
   // The connection to use now (opened on first use); null with the error thrown.
   DBQ7Connection* _GetConnection();

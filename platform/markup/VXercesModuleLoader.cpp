@@ -62,7 +62,7 @@ const VXercesModule* Open(const std::string& path, std::string& outError) {
   auto entry = reinterpret_cast<VXercesModuleEntry>(dlsym(lib, kXercesModuleEntry));
   const VXercesModule* module = entry ? entry() : nullptr;
   if (!module || module->fVersion != kXercesModuleVersion || !module->fInitialize || !module->fTerminate ||
-      !module->fParse) {
+      !module->fParse || !module->fDom) {
     // A module of another build: left loaded (closing a library is never quite safe) but unused.
     outError += path + ": not a module of this version";
     return nullptr;

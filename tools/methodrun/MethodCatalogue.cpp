@@ -3,6 +3,7 @@
 #include "commands/CommandsLibrary.h"
 #include "language/engine/catalogue/CoreRuntimeCommands.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
+#include "xml/XMLLibrary.h"
 
 namespace q7::methodrun {
 
@@ -10,6 +11,7 @@ bool LoadCatalogue(const std::string& resourcesFolder) {
   // The handlers are those the command libraries register by name, bound by the program's
   // declarations; the runner binds none of its own, so that methods run the product's commands.
   RegisterCommandsLibrary();
+  RegisterXMLLibrary();
   return VLegacyLanguage::Get()->Init(vkit::VString(resourcesFolder.c_str()), {}, true, &DeclareBuiltInCommands);
 }
 

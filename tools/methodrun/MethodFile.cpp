@@ -6,7 +6,35 @@
 #include <fstream>
 #include <iterator>
 
+#include "language/code/tokens/VQ7Tokens.h"
+
 namespace q7::methodrun {
+
+bool CheckMethodLines(const vkit::VString& text, std::string& outError) {
+  // Lines end as text files end them: "\r\n", "\n" or "\r"; a final break opens no line.
+  const std::u16string_view units = text.View();
+  size_t lines = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= units.size(); ++i) {
+    const bool end = i == units.size();
+    if (!end && units[i] != u'\n' && units[i] != u'\r') continue;
+    if (end && start == units.size()) break;
+    ++lines;
+    if (i - start > kMaxMethodLineLength) {
+      outError = "line " + std::to_string(lines) + ": too long (" + std::to_string(i - start) +
+                 " characters, a line of code holds at most " + std::to_string(kMaxMethodLineLength) + ")";
+      return false;
+    }
+    if (!end && units[i] == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (lines > size_t(VQ7Tokens::kMaxLines)) {
+    outError = "too many lines (" + std::to_string(lines) + ", a method holds at most " +
+               std::to_string(VQ7Tokens::kMaxLines) + ")";
+    return false;
+  }
+  return true;
+}
 
 bool ReadMethodFile(const std::string& path, MethodFile& out, std::string& outError) {
   namespace fs = std::filesystem;
@@ -50,6 +78,10 @@ bool ReadMethodFile(const std::string& path, MethodFile& out, std::string& outEr
   out.fText.FromUTF8(bytes, &valid);
   if (!valid) {
     outError = path + ": not valid UTF-8";
+    return false;
+  }
+  if (!CheckMethodLines(out.fText, outError)) {
+    outError = path + ": " + outError;
     return false;
   }
   const std::string stem = fs::path(path).stem().string();

@@ -8,6 +8,7 @@
 #include "language/code/parser/CParser.h"
 #include "language/code/parser/MethodText.h"
 #include "language/code/tokens/ICodeSymbols.h"
+#include "language/code/tokens/TokenFormula.h"
 #include "language/code/tokens/TokenKinds.h"
 #include "language/code/tokens/VQ7TokenIterator.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
@@ -60,6 +61,21 @@ bool HasUnreadableToken(FormulaHandle line) {
   return false;
 }
 
+// A line whose tokens filled its formula: the parser kept the rest as unread text.
+bool FilledItsFormula(FormulaHandle line) {
+  constexpr int kLargestToken = 2 + 2 + 256 + 2;
+  return GetFormulaLength(line) >= kMaxTokenAreaLength - 2 * kLargestToken;
+}
+
+// A line as messages quote it: long lines are cut, so that a message stays one line.
+std::string Quoted(const vkit::VString& line) {
+  constexpr vkit::VIndex kShown = 60;
+  if (line.GetLength() <= kShown) return " \"" + line.ToUTF8() + "\"";
+  const bool splitsPair = line[kShown - 1] >= 0xD800 && line[kShown - 1] < 0xDC00;
+  return " \"" + line.GetSubString(1, splitsPair ? kShown - 1 : kShown).ToUTF8() + "...\" (" +
+         std::to_string(line.GetLength()) + " characters)";
+}
+
 }  // namespace
 
 vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std::set<std::string>& methodNames,
@@ -77,9 +93,11 @@ vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std:
   std::vector<vkit::VString> lines;
   source.GetSubStrings(u'\r', lines, true, false);
   for (sLONG n = 1; n <= code->GetCount(); ++n) {
-    if (HasUnreadableToken(code->GetLine(n))) {
-      outError = "line " + std::to_string(n) + ": cannot read";
-      if (size_t(n) <= lines.size()) outError += " \"" + lines[size_t(n) - 1].ToUTF8() + "\"";
+    FormulaHandle line = code->GetLine(n);
+    if (HasUnreadableToken(line)) {
+      outError = "line " + std::to_string(n) +
+                 (FilledItsFormula(line) ? ": too long to read as one line of code" : ": cannot read");
+      if (size_t(n) <= lines.size()) outError += Quoted(lines[size_t(n) - 1]);
       return {};
     }
   }
@@ -91,7 +109,7 @@ vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std:
     vkit::VString message;
     bool flag = false;
     if (parser.CheckLineError(&message, -1, &flag, false) && !message.IsEmpty()) {
-      outError = "line " + std::to_string(i + 1) + ": " + message.ToUTF8() + " \"" + lines[i].ToUTF8() + "\"";
+      outError = "line " + std::to_string(i + 1) + ": " + message.ToUTF8() + Quoted(lines[i]);
       return {};
     }
   }

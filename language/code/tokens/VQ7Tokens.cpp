@@ -17,7 +17,7 @@ constexpr int kSlotSize = sizeof(FormulaHandle);
 constexpr int kGrowSlots = 100;
 constexpr size_t kBlockHeaderSize = 10;
 constexpr int kLineRecordExtra = 18;  // L counts the header and the end token with the tokens
-constexpr int kMaxPackedLines = 32767;
+constexpr int kMaxPackedLines = VQ7Tokens::kMaxLines;
 // A record length is a signed 16-bit word.
 constexpr int kMaxPackedTokenLength = 32767 - kLineRecordExtra;
 

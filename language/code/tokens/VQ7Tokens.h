@@ -29,6 +29,9 @@ constexpr sWORD kPackedVersionMacRoman = 12;
 
 class VQ7Tokens : public vkit::VRefCountedObject {
  public:
+  // The most lines code can have and still be stored (its packed form counts them in 16 bits).
+  static constexpr sLONG kMaxLines = 32767;
+
   // New empty code (one free slot, version 13); null when memory is short.
   static VQ7Tokens* Create();
   // Code read from a packed block; null with *outError 0 for a block of no lines, -1 for

@@ -39,6 +39,7 @@ class VQ7Tokens;
 struct VQ7MethodRun;
 struct VMethodCallSite;
 class ILanguageDatabase;
+class IStatementTrace;
 
 // Language error numbers of this layer.
 constexpr sWORD kErrQ7_Aborted = -1000;
@@ -99,6 +100,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   void GetOnErrorCallback(vkit::VString& out) const { out = GetOutermostOwner()->fErrorMethod; }
   void SetExecutingOnErrorCallback(bool executing) { GetOwnerOrSelf()->fErrorMethodDepth += executing ? 1 : -1; }
   bool IsExecutingOnErrorCallback() const { return GetOwnerOrSelf()->fErrorMethodDepth > 0; }
+  // What sees every statement the process's methods run, before it runs (null: nothing):
+  // where tracing and the debugger hook in. Runs that start after it is set see it.
+  void SetStatementTrace(IStatementTrace* trace) { GetOutermostOwner()->fStatementTrace = trace; }
+  IStatementTrace* GetStatementTrace() const { return GetOutermostOwner()->fStatementTrace; }
   // Runs the error method for the code (the database's, or the installed handler).
   void RunErrorMethod(sWORD code);
   // Runs the installed error method (a project method, by name) without parameters, its
@@ -352,6 +357,7 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // Errors and abort.
   vkit::VString fErrorMethod;
   bool fErrorMethodInstalled = false;
+  IStatementTrace* fStatementTrace = nullptr;
   vkit::VRefPtr<vkit::VErrorContext> fCopiedErrors;
   sWORD fError = 0;
   sLONG fErrorMethodDepth = 0;

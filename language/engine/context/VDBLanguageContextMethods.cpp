@@ -142,7 +142,7 @@ sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tabl
 
 sWORD VDBLanguageContext::RunMethodCode(VQ7MethodRun& run) {
   // Deep recursion stops before the thread's stack does.
-  if (!StackGuard::HasRoom()) return kErrQ7_StackFull;
+  if (!StackGuard::CanCall(GetCallDepth())) return kErrQ7_StackFull;
   run.fFrameID = PushCallFrame();
   sWORD r = GetMethodInterpreter()->ExecuteMethod(run);
   PopCallFrame();

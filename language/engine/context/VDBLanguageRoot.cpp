@@ -6,6 +6,8 @@
 #include "app/processes/VQ7SemaphoreList.h"
 #include "language/engine/context/ILanguageDatabase.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/interpreter/StackGuard.h"
+#include "platform/bedrock/tasks/VTaskMgr.h"
 
 namespace q7 {
 
@@ -28,6 +30,9 @@ VDBLanguageRoot::VDBLanguageRoot(IQ7Database* database, VDBLanguageRoot* parent,
       fInterprocess(vkit::AdoptRef(new VQ7Variables(unicode))),
       fAssertEnabled(parent ? parent->IsAssertEnabled() : true) {
   if (!fCollator) fCollator = vkit::AdoptRef(vkit::VCollator::Create(""));
+  // Processes get stacks that hold the deepest nesting of method calls.
+  vkit::VTaskMgr* tasks = vkit::VTaskMgr::Get();
+  if (tasks->GetDefaultStackSize() < StackGuard::kStackForCalls) tasks->SetDefaultStackSize(StackGuard::kStackForCalls);
 }
 
 VDBLanguageRoot::~VDBLanguageRoot() = default;

@@ -51,11 +51,11 @@ sWORD IInterpreterServices::CallProjectMethod(VDBLanguageContext* context, const
   return ExecuteProjectMethod(context, code.Get(), count, params);
 }
 
-sWORD calculLink::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params) {
+sWORD VLineRunner::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params) {
   VDBLanguageContext* const context = loop.fContext;
   cctLink::Setup& setup = *loop.fSetup;
   // Deep recursion stops before the thread's stack does.
-  if (!StackGuard::HasRoomAbove(setup.fStackFloor)) return context->ExamineCallError(kErrQ7_StackFull);
+  if (!StackGuard::CanCallAbove(setup.fStackFloor, context->GetCallDepth())) return context->ExamineCallError(kErrQ7_StackFull);
   context->PushCallFrame();
   calcblock frame(context, count, params);
   calcblock* const caller = context->SwapCalcBlock(&frame);

@@ -9,21 +9,11 @@
 namespace q7 {
 
 [[gnu::always_inline]] inline void FreeCell(champvar& cv) {
-  constexpr uint32_t kOwnsNothing = (1u << kCV_Real) | (1u << kCV_Date) | (1u << kCV_Undefined) |
-                                    (1u << kCV_Boolean) | (1u << kCV_Short) | (1u << kCV_Long) |
-                                    (1u << kCV_Time) | (1u << kCV_Long8);
-  if (cv.fKind < 32 && ((kOwnsNothing >> cv.fKind) & 1u) != 0) {
+  if (InKinds(cv.fKind, kOwnsNothingKinds)) {
     cv.fKind = kCV_Undefined;
     return;
   }
   effcv(cv);
-}
-
-// Whether the cell's whole value is in its first 16 bytes and it owns nothing.
-inline bool IsPlainKind(uint8_t k) {
-  constexpr uint32_t kPlain = (1u << kCV_Real) | (1u << kCV_Date) | (1u << kCV_Undefined) | (1u << kCV_Boolean) |
-                              (1u << kCV_Long) | (1u << kCV_Time) | (1u << kCV_Long8);
-  return k < 32 && ((kPlain >> k) & 1u) != 0;
 }
 
 // The bytes of a cell after a number's 8-byte payload (10 to 15) copied from another cell.

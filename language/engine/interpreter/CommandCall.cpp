@@ -74,8 +74,6 @@ bool OperatorMatches(uint8_t type, uint8_t code) {
   return type >= kFirstOperator && type < kLastOperator && code == kCodes[type - kFirstOperator];
 }
 
-bool IsNumberKind(uint8_t kind) { return kind == kCV_Real || kind == kCV_Long || kind == kCV_Long8; }
-
 void ToReal(champvar& v) {
   Real r;
   switch (v.GetKind()) {

@@ -12,6 +12,7 @@
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/FastNumbers.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/RecordStores.h"
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/operators/OperatorParts.h"
 #include "language/values/cell/ValueCell.h"
@@ -23,12 +24,6 @@ namespace q7 {
 namespace {
 
 constexpr sLONG kMaxArguments = 8;  // as the compiler allows
-
-// IsArrayKind, inline for the operands.
-inline bool _IsArray(uint8_t k) {
-  return (k >= kCV_Array2D && k <= kCV_ArrayBoolean) || k == kCV_ArrayLong8 || k == kCV_ArrayBlob ||
-         k == kCV_ArrayTime || k == kCV_ArrayUnicode || k == kCV_ArrayObject || k == kCV_ArrayPointer;
-}
 
 // NumberOperation on an accumulator cell: its kind, mark (cleared) and payload's first 8 bytes
 // written on success, nothing on failure.
@@ -65,7 +60,9 @@ inline void _CurrentElement(const champvar& array, champvar& out) {
 
 }  // namespace
 
-sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
+VLineRunner::VLineRunner(cctLink* loop, const VFastLine& line) : calculLink(loop, line) {}
+
+sWORD VLineRunner::ExecuteFast(VFastLine& line, champvar* result) {
   if (_Failed() || !fFormula) {
     if (result) result->fKind = kCV_Undefined;
     return GetError();
@@ -85,12 +82,12 @@ sWORD calculLink::ExecuteFast(VFastLine& line, champvar* result) {
   return GetError();
 }
 
-[[gnu::always_inline]] inline AttributedValue* calculLink::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
+[[gnu::always_inline]] inline AttributedValue* VLineRunner::_FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape,
                                          AttributedValue*& record) {
   return FastRecord(*fLoop, scope, name, shape, record);
 }
 
-const champvar* calculLink::_StoredOperand(VFastLine& line, VFastOperand& o) {
+const champvar* VLineRunner::_StoredOperand(VFastLine& line, VFastOperand& o) {
   if (o.fKind == VFastOperand::kVariable) {
     AttributedValue* r = _FastRecord(o.fScope, line.Name(o.fName), o.fShape, o.fRecord);
     return r ? &r->fValue : nullptr;
@@ -98,19 +95,19 @@ const champvar* calculLink::_StoredOperand(VFastLine& line, VFastOperand& o) {
   return o.fParam <= fFrame->fParamCount && fFrame->fParams ? &fFrame->fParams[o.fParam] : nullptr;
 }
 
-[[gnu::always_inline]] inline bool calculLink::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
+[[gnu::always_inline]] inline bool VLineRunner::_FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell) {
   return SimpleNumber(LoopOperands{*fLoop, *fFrame}, *fFrame, fEnv->fEpsilon, line, e, acc, firstCell);
 }
 
-bool calculLink::_FastAssignParameter(VFastLine& line) {
+bool VLineRunner::_FastAssignParameter(VFastLine& line) {
   return AssignSimpleParameter(LoopOperands{*fLoop, *fFrame}, *fFrame, fEnv->fEpsilon, line);
 }
 
-[[gnu::always_inline]] inline bool calculLink::_FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result) {
+[[gnu::always_inline]] inline bool VLineRunner::_FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result) {
   return SimpleValue(LoopOperands{*fLoop, *fFrame}, *fFrame, fEnv->fEpsilon, line, e, result);
 }
 
-bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
+bool VLineRunner::_FastExpression(VFastLine& line, sLONG expr, champvar& result) {
   const VFastExpr& e = line.fExprs[size_t(expr)];
   if (e.fSimple && _FastSimpleValue(line, e, result)) return true;
   result.fKind = kCV_Undefined;
@@ -118,7 +115,7 @@ bool calculLink::_FastExpression(VFastLine& line, sLONG expr, champvar& result) 
   return _FastExpressionFrom(line, e, line.fOperands.data() + e.fFirst, result);
 }
 
-bool calculLink::_FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastOperand* o, champvar& result) {
+bool VLineRunner::_FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastOperand* o, champvar& result) {
   VFastOperand* const end = line.fOperands.data() + e.fFirst + e.fCount;
   for (; o != end; ++o) {
     // The common case here: a number read in place and combined with a number. Anything
@@ -198,7 +195,7 @@ bool calculLink::_FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastO
 }
 
 // Inline in its two callers: the numeric statements' whole work is here.
-[[gnu::always_inline]] inline bool calculLink::_FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound) {
+[[gnu::always_inline]] inline bool VLineRunner::_FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound) {
   // _FastExpression's steps for numbers only: reading constants, variables and parameters
   // changes nothing and the operations on numbers raise no error, so giving up anywhere
   // leaves nothing to undo. A group is opened with a new value so far (the outer one
@@ -299,7 +296,7 @@ bool calculLink::_FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastO
   return acc.fKind != kCV_Undefined;
 }
 
-bool calculLink::FastNumericCondition(VFastLine& line, bool& out) {
+bool VLineRunner::FastNumericCondition(VFastLine& line, bool& out) {
   if (!line.fNumeric || _Failed()) return false;
   VFastNumber n;
   const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
@@ -311,7 +308,7 @@ bool calculLink::FastNumericCondition(VFastLine& line, bool& out) {
   return true;
 }
 
-bool calculLink::_FastAssignNumber(VFastLine& line) {
+bool VLineRunner::_FastAssignNumber(VFastLine& line) {
   VFastNumber n;
   bool bound;
   if (!_FastNumbers(line, n, bound)) return false;
@@ -325,13 +322,10 @@ bool calculLink::_FastAssignNumber(VFastLine& line) {
     // record holds as long as their binding does.
     if (rec && table == line.fBoundTable) line.fBoundTarget = rec;
   }
-  if (!rec || rec->fValue.GetKind() != k) return false;
-  std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
-  ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-  return true;
+  return StoreInPlace(rec, k, &n.fBits);
 }
 
-bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
+bool VLineRunner::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result) {
   champvar operand;
   // The operand's value: a stored one read in place (never changed), or a cell of ours.
   const champvar* value = &operand;
@@ -351,7 +345,7 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
       if (!stored) {
         operand.fKind = kCV_Undefined;
         operand.fFlag = 0;
-      } else if (_IsArray(stored->GetKind())) {
+      } else if (IsArrayKind(stored->GetKind())) {
         _CurrentElement(*stored, operand);
       } else if (!o.fNegate) {
         value = stored;  // negation would change the value: only then a copy
@@ -382,7 +376,7 @@ bool calculLink::_FastOperand(VFastLine& line, VFastOperand& o, champvar& result
   return _FastCombine(result, value, value == &operand ? &operand : nullptr, o.fOp, o.fNegate);
 }
 
-bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate) {
+bool VLineRunner::_FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate) {
   if (result.fKind == kCV_Undefined && op == kOpTimes && !negate) {
     // The first operand: handed over, or copied from its storage.
     if (owned) {
@@ -412,9 +406,9 @@ bool calculLink::_FastCombine(champvar& result, const champvar* value, champvar*
   return !_Failed();
 }
 
-void calculLink::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) { _Call(*fLoop, this, line, o, result); }
+void VLineRunner::_FastCall(VFastLine& line, VFastOperand& o, champvar& result) { _Call(*fLoop, this, line, o, result); }
 
-void calculLink::_Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOperand& o, champvar& result) {
+void VLineRunner::_Call(cctLink& loop, VLineRunner* self, VFastLine& line, VFastOperand& o, champvar& result) {
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
   const sWORD* const error = loop.fErrorCell;
@@ -464,7 +458,7 @@ void calculLink::_Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOp
   if (err != 0) RaiseError(loop.fContext, loop.Services(), err);
 }
 
-bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
+bool VLineRunner::_FastAppend(VFastLine& line, AttributedValue* rec) {
   // t:=t+u with t and u texts: u appended to t's own buffer, which grows by doubling,
   // instead of a new text of both. The same value, stamp and new tag as the walker's.
   const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
@@ -500,11 +494,11 @@ bool calculLink::_FastAppend(VFastLine& line, AttributedValue* rec) {
   rec->fValue.Set(t.fMaxLength, int(offsetof(S, fMaxLength)));
   std::atomic_signal_fence(std::memory_order_seq_cst);
   rec->fValue.Set(t.fTag, int(offsetof(S, fTag)));
-  ++rec->fStamp;
+  StampChange(*rec);
   return true;
 }
 
-bool calculLink::_FastAppendInPlace(VFastLine& line) {
+bool VLineRunner::_FastAppendInPlace(VFastLine& line) {
   // _FastStatement's first step for an append line (which has no index).
   if (!fEnv->fUnicode) return false;
   VQ7Variables* table = fLoop->StoreTable(line.fScope);
@@ -513,11 +507,11 @@ bool calculLink::_FastAppendInPlace(VFastLine& line) {
   return target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target);
 }
 
-void calculLink::_FastStoreParameter(sLONG n, champvar& v) {
+void VLineRunner::_FastStoreParameter(sLONG n, champvar& v) {
   if (!StoreParameterInPlace(*fFrame, n, v)) _StoreParameter(n, v, -1);
 }
 
-void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
+void VLineRunner::RunParameterLine(cctLink& loop, VFastLine& line) {
   if (!line.fCallsOfNumbers) {
     loop.FastLink(line).ExecuteParameterStatement(line);
     return;
@@ -552,7 +546,7 @@ void calculLink::RunParameterLine(cctLink& loop, VFastLine& line) {
   FinishParameterLine(loop, line, o, none ? nullptr : &head, acc, called, result, previous);
 }
 
-void calculLink::FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,
+void VLineRunner::FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,
                                      const VFastNumber& acc, bool called, champvar& result,
                                      FormulaHandle previous) {
   // The value so far as the general way leaves it: none before the first operand.
@@ -565,7 +559,7 @@ void calculLink::FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperan
     value.fKind = kCV_Undefined;
   }
   value.fFlag = 0;
-  calculLink& link = loop.FastLink(line);
+  VLineRunner& link = loop.FastLink(line);
   const VFastExpr& e = line.fExprs[size_t(line.fRoot)];
   if (o == line.fOperands.data() + e.fFirst + e.fCount) {
     link._StoreParameter(line.fParam, value, -1);  // the store in place was refused
@@ -586,7 +580,7 @@ void calculLink::FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperan
   loop.fFrame->fCurrentFormula = previous;
 }
 
-void calculLink::ExecuteParameterStatement(VFastLine& line) {
+void VLineRunner::ExecuteParameterStatement(VFastLine& line) {
   // _FastStatement for this form: no index, no append, no numbers in registers.
   Retarget(line);
   const FormulaHandle previous = fFrame->fCurrentFormula;
@@ -600,7 +594,7 @@ void calculLink::ExecuteParameterStatement(VFastLine& line) {
   fFrame->fCurrentFormula = previous;
 }
 
-void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
+void VLineRunner::_FastStatement(VFastLine& line, bool appendTried) {
   sLONG index = -1;
   if (line.fIndex >= 0) {
     champvar v;
@@ -648,11 +642,7 @@ void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
         target = rec;
         targetFound = true;
       }
-      if (rec && rec->fValue.GetKind() == k) {
-        std::memcpy(rec->fValue.fPayload, &n.fBits, 8);
-        ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-        return;
-      }
+      if (StoreInPlace(rec, k, &n.fBits)) return;
     }
     v.fKind = k;
     v.fFlag = 0;
@@ -669,17 +659,13 @@ void calculLink::_FastStatement(VFastLine& line, bool appendTried) {
   if (index == -1) {
     // A scalar overwriting a value of its own kind: in place, as the walker's store does.
     const uint8_t k = v.GetKind();
-    if (k == kCV_Real || k == kCV_Long || k == kCV_Boolean || k == kCV_Time || k == kCV_Date) {
+    if (InKinds(k, kStoredInPlaceKinds)) {
       AttributedValue* rec = target;
       if (!targetFound) {
         VQ7Variables* table = fLoop->StoreTable(line.fScope);
         rec = table ? _StoreRecord(table, fContext, name, line) : nullptr;
       }
-      if (rec && rec->fValue.GetKind() == k) {
-        std::memcpy(rec->fValue.fPayload, v.fPayload, 8);
-        ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-        return;
-      }
+      if (StoreInPlace(rec, k, v.fPayload)) return;
     }
   }
   Target t;

@@ -1,7 +1,7 @@
 // Numbers of compiled lines held in registers (VFastNumber): the operations on them as
 // the operators compute them, and the simple expressions (VFastExpr::fSimple) read
-// straight from their operands. Shared by the compiled lines and the statement loop's
-// lean form, which runs the simplest lines without a link.
+// straight from their operands. Shared by the compiled lines, the statement loop (which
+// runs the simple steps without a link) and the compact loop.
 #pragma once
 
 #include <cmath>
@@ -10,18 +10,10 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/operators/NumberCore.h"
 #include "language/values/variables/VQ7Variables.h"
 
 namespace q7 {
-
-inline sLONG WrapLong(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
-
-// An integer, a real or a 64-bit integer: a compare for a real (the commonest), else one
-// bit test; inline even in the largest loops.
-[[gnu::always_inline]] inline bool IsNumberKind(uint8_t k) {
-  constexpr uint32_t kNumbers = (1u << kCV_Long) | (1u << kCV_Long8);
-  return k == kCV_Real || (k < 32 && ((kNumbers >> k) & 1u) != 0);
-}
 
 template <class Cell>
 inline VFastNumber LoadNumber(const Cell& c) {
@@ -31,33 +23,20 @@ inline VFastNumber LoadNumber(const Cell& c) {
   return n;
 }
 
-// A comparison of two integers of one size; false for another operator.
+// The comparisons of the number core (NumberCore.h) into the accumulator; false for
+// another operator.
 template <class T>
 [[gnu::always_inline]] inline bool CompareWhole(VFastNumber& acc, T l, T r, uint8_t op) {
-  switch (op) {
-    case kOpLess: acc.SetBool(l < r); return true;
-    case kOpGreater: acc.SetBool(l > r); return true;
-    case kOpEqual: acc.SetBool(l == r); return true;
-    case kOpNotEqual: acc.SetBool(l != r); return true;
-    case kOpLessEqual: acc.SetBool(l <= r); return true;
-    case kOpGreaterEqual: acc.SetBool(l >= r); return true;
-    default: return false;
-  }
+  bool b;
+  if (!CompareExact(l, r, op, b)) return false;
+  acc.SetBool(b);
+  return true;
 }
-
-// l op r for two reals, op a comparison: within the context's epsilon. False for another
-// operator.
 [[gnu::always_inline]] inline bool CompareReals(VFastNumber& acc, Real l, Real r, uint8_t op, Real eps) {
-  const Real d = l - r;
-  switch (op) {
-    case kOpLess: acc.SetBool((r - l) > eps); return true;
-    case kOpGreater: acc.SetBool(d > eps); return true;
-    case kOpEqual: acc.SetBool(std::fabs(d) <= eps); return true;
-    case kOpNotEqual: acc.SetBool(std::fabs(d) > eps); return true;
-    case kOpLessEqual: acc.SetBool(std::fabs(d) <= eps || (r - l) > eps); return true;
-    case kOpGreaterEqual: acc.SetBool(std::fabs(d) <= eps || d > eps); return true;
-    default: return false;
-  }
+  bool b;
+  if (!CompareReals(l, r, op, eps, b)) return false;
+  acc.SetBool(b);
+  return true;
 }
 
 // left op right for two numbers (integers or reals) as do_oper computes them; false for
@@ -78,15 +57,14 @@ template <class T>
   if (acc.fKind == kCV_Long && right.fKind == kCV_Long) {
     const sLONG l = acc.GetLong();
     sLONG r = right.GetLong();
-    if (negate) r = WrapLong(-int64_t(r));
+    if (negate) r = WrapNegate(r);
     switch (op) {
       case kOpPlus: acc.SetLong(WrapLong(int64_t(l) + r)); return true;
       case kOpMinus: acc.SetLong(WrapLong(int64_t(l) - r)); return true;
       case kOpTimes: acc.SetLong(WrapLong(int64_t(l) * r)); return true;
       case kOpDivide: acc.SetReal(Real(l) / Real(r)); return true;
-      // The smallest integer divided by -1 wraps to itself; its remainder is 0.
-      case kOpIntDivide: acc.SetLong(r == 0 ? 0 : (r == -1 ? WrapLong(-int64_t(l)) : l / r)); return true;
-      case kOpModulo: acc.SetLong((r == 0 || r == -1) ? 0 : l % r); return true;
+      case kOpIntDivide: acc.SetLong(IntDivide(l, r)); return true;
+      case kOpModulo: acc.SetLong(IntModulo(l, r)); return true;
       default: return CompareWhole(acc, l, r, op);
     }
   }
@@ -99,7 +77,7 @@ template <class T>
       case kOpPlus: acc.SetLong8(sLONG8(uint64_t(l) + uint64_t(r))); return true;
       case kOpMinus: acc.SetLong8(sLONG8(uint64_t(l) - uint64_t(r))); return true;
       case kOpTimes: acc.SetLong8(sLONG8(uint64_t(l) * uint64_t(r))); return true;
-      case kOpModulo: acc.SetLong8((r == 0 || r == -1) ? 0 : l % r); return true;
+      case kOpModulo: acc.SetLong8(IntModulo(l, r)); return true;
       default: return CompareWhole(acc, l, r, op);
     }
   }
@@ -256,9 +234,7 @@ template <class Operands>
 template <class Cell>
 [[gnu::always_inline]] inline bool StoreParameterInPlace(calcblock& frame, sLONG n, const Cell& v) {
   if (n > frame.fParamCount || !frame.fParams) return false;
-  constexpr uint32_t kPlain = (1u << kCV_Real) | (1u << kCV_Date) | (1u << kCV_Boolean) | (1u << kCV_Long) |
-                              (1u << kCV_Time) | (1u << kCV_Long8);
-  if (v.fKind >= 32 || ((kPlain >> v.fKind) & 1u) == 0) return false;
+  if (!InKinds(v.fKind, kPlainKinds & ~KindBit(kCV_Undefined))) return false;
   champvar& cell = frame.fParams[n];
   if (cell.fFlag != 0 && cell.fKind != v.fKind) return false;
   const uint8_t flag = cell.fFlag;
@@ -276,8 +252,7 @@ template <class Operands>
 [[gnu::always_inline]] inline bool StoreNumberInParameter(const Operands& read, calcblock& frame, sLONG n,
                                                           const void* tail, const VFastNumber& acc) {
   if (!read.HasParameter(n)) return false;
-  constexpr uint32_t kPlain = (1u << kCV_Real) | (1u << kCV_Boolean) | (1u << kCV_Long) | (1u << kCV_Long8);
-  if (acc.fKind >= 32 || ((kPlain >> acc.fKind) & 1u) == 0) return false;
+  if (!InKinds(acc.fKind, kNumberKinds | KindBit(kCV_Boolean))) return false;
   champvar& cell = frame.fParams[n];
   if (cell.fFlag != 0 && cell.fKind != acc.fKind) return false;
   FreeCell(cell);

@@ -16,6 +16,8 @@
 namespace q7 {
 
 class VDBLanguageContext;
+class IStatementTrace;
+class VQ7Tokens;
 struct VMethodCallSite;
 struct runtimeq7Link;
 
@@ -28,6 +30,21 @@ struct VTaskCheck {
   const std::atomic<sLONG>* fRequests = nullptr;    // the process's request word, if any
   uint32_t* fStatements = nullptr;                  // the services' count, if counted
   uint32_t fClockMask = 0;                          // the clock period less one (a power of two)
+  // Set by the statement loop, not the services: the statement trace of the run's context.
+  // With one, every statement takes the slow way (fCallEveryStatement is set) and
+  // fServicesEveryStatement keeps what the services said.
+  IStatementTrace* fTrace = nullptr;
+  bool fServicesEveryStatement = true;
+};
+
+// Sees every statement a statement loop runs, before it runs: every line that does
+// something (a condition, a statement, a loop's line), in every method, whichever form
+// runs it. Lines that do nothing (comments, empty lines, End if, End case, an Else or a
+// branch reached after its block ran) are passed over.
+class IStatementTrace {
+ public:
+  virtual ~IStatementTrace() = default;
+  virtual void Statement(VDBLanguageContext* context, const VQ7Tokens* code, sLONG line) = 0;
 };
 
 class IInterpreterServices {

@@ -1,6 +1,7 @@
 // The interpreter of token code: the call frame of one run (calcblock), the statement
-// loop over a method's lines (cctLink, cct_interpreted) and the expression link that
-// walks one line strictly left to right (calculLink).
+// loop over a method's step program (cctLink, cct_interpreted), the token walker that
+// reads one line strictly left to right (calculLink) and the runner of compiled lines
+// built on it (VLineRunner).
 #pragma once
 
 #include <memory>
@@ -52,64 +53,29 @@ struct calcblock {
 // counts; later ones are its consequences): the one way the interpreter raises errors.
 void RaiseError(VDBLanguageContext* context, IInterpreterServices* services, sWORD number);
 
+// The reference semantics: while set, the runs that start take every line through the token
+// walker (the statement loop's steps are then all the walker's: no compiled line, no
+// compact form, no direct call). Comparisons of the two ways set it; a program never needs it.
+void SetWalkerOnly(bool walkerOnly);
+bool IsWalkerOnly();
+
 // Runs a method's code in a new frame of locals with the parameter cells (cell 0 the
 // result): what the language context does for a project method. 0 or the error.
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params);
 
-// Evaluates one formula in a frame, as an expression (result given) or a statement.
+// The token walker, the reference semantics: evaluates one formula in a frame, as an
+// expression (result given) or a statement, reading its tokens strictly left to right.
 class calculLink {
  public:
   // decode: keep the line's reading table for the walker (not wanted for a compiled line).
   calculLink(cctLink* loop, FormulaHandle formula, bool decode = true);
   calculLink(calcblock* frame, FormulaHandle formula);
-  // For a compiled line of the loop's method (ExecuteFast).
-  calculLink(cctLink* loop, const VFastLine& line);
   ~calculLink();
   calculLink(const calculLink&) = delete;
   calculLink& operator=(const calculLink&) = delete;
 
   // With a result cell: the formula's value into it; without: runs it as a statement.
   sWORD Execute(champvar* result);
-  // The same through the line's compiled form (see VFastLine).
-  sWORD ExecuteFast(VFastLine& line, champvar* result);
-  // Retarget and ExecuteFast of a statement, for a loop that has checked what it checks
-  // first: no error pending, a compiled form the link runs (see cctLink::Fast).
-  void ExecuteFastStatement(VFastLine& line) {
-    // The line's whole work when it stores a number in place: nothing there reads the
-    // link's formula or the frame's current one.
-    if (line.fNumericAssign && _FastAssignNumber(line)) return;
-    // The same for a simple value stored in a parameter, and for a text appended in place
-    // (an append line has no calls).
-    if (line.fSimpleParameter && _FastAssignParameter(line)) return;
-    if (line.fAppend && _FastAppendInPlace(line)) return;
-    Retarget(line);
-    const FormulaHandle previous = fFrame->fCurrentFormula;
-    fFrame->fCurrentFormula = fFormula;
-    _FastStatement(line, line.fAppend);
-    fFrame->fCurrentFormula = previous;
-  }
-  // The same for a line storing into a parameter a value that is not of numbers only (a
-  // value with calls): the value, then the store.
-  void ExecuteParameterStatement(VFastLine& line);
-  // The same for a line of `loop`, its value of numbers and calls (VFastLine::
-  // fCallsOfNumbers) taken in registers without the loop's link.
-  static void RunParameterLine(cctLink& loop, VFastLine& line);
-  // The rest of such a line's work the general way, from operand o on (the end of the
-  // operands: the store, which the store in place refused), with the value so far: acc
-  // with head, whose bytes after the payload its cell keeps (null: no operand taken yet),
-  // and when
-  // `called`, o's result (owned, o not made again). Ends the line: the frame's current
-  // formula becomes `previous` again.
-  static void FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,
-                                  const VFastNumber& acc, bool called, champvar& result, FormulaHandle previous);
-  // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
-  // with nothing changed, when it takes ExecuteFast (other kinds, an error pending).
-  bool FastNumericCondition(VFastLine& line, bool& out);
-  // A link made for compiled lines runs the next one (it keeps no state between lines).
-  void Retarget(const VFastLine& line) {
-    fFormula = line.fFormula;
-    fLength = line.fLength;
-  }
 
   VDBLanguageContext* GetContext() const { return fContext; }
   // The header of a For line: assigns the start value to the loop variable and gives its
@@ -120,7 +86,10 @@ class calculLink {
   void SetPlanLine(sLONG line) { fPlanLine = line; }
   sWORD GetError() const { return _ContextError(); }
 
- private:
+ protected:
+  // The base of a runner of compiled lines (VLineRunner).
+  calculLink(cctLink* loop, const VFastLine& line);
+
   // One walk's state.
   struct Walk {
     bool fStatement = false;
@@ -223,52 +192,6 @@ class calculLink {
   bool _ParseParameter(sWORD command, champoper_runtime* token);
   void _ArgumentKindsError(const ArgumentWalk& walk);
 
-  // Compiled lines (FastLine.cpp).
-  // appendTried: _FastAppendInPlace has already been tried (and declined).
-  void _FastStatement(VFastLine& line, bool appendTried = false);
-  // An append line's text appended to its target in place; false, with nothing changed,
-  // when the line takes _FastStatement.
-  bool _FastAppendInPlace(VFastLine& line);
-  // false when an error is raised (the value so far kept, as the walker keeps it)
-  bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
-  // The same from operand o of expression e on, result the value so far.
-  bool _FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastOperand* o, champvar& result);
-  // The expression of a numeric line in registers: false, with nothing changed but the
-  // operands' cached records, as soon as an operand or operator needs more (the caller
-  // then runs _FastExpression, which reads the same operands again).
-  // bound: the operands' kept records were taken without a look (see VFastLine).
-  bool _FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound);
-  // A numeric line stored in place (a number or boolean over a value of its kind); false,
-  // with nothing changed, when it takes _FastStatement.
-  bool _FastAssignNumber(VFastLine& line);
-  bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
-  // The cell a variable or parameter operand is read from (null when there is none).
-  const champvar* _StoredOperand(VFastLine& line, VFastOperand& o);
-  // A simple expression (VFastExpr::fSimple) in registers, its first operand's cell kept;
-  // false, with nothing changed but the operands' cached records, when it takes the
-  // general way.
-  bool _FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell);
-  // The same into a cell, as the general way leaves it.
-  bool _FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result);
-  // A simple value stored in place in a parameter cell that takes its kind; false, with
-  // nothing changed, when the line takes _FastStatement.
-  bool _FastAssignParameter(VFastLine& line);
-  void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
-  // The same for a line of `loop`: self is the loop's link when the caller has it (made
-  // only when an argument takes the general way).
-  static void _Call(cctLink& loop, calculLink* self, VFastLine& line, VFastOperand& o, champvar& result);
-  // The method a ready call site keeps, run in a new frame of the loop's context (its
-  // fDirectCalls): what the services' call comes to, without its detours.
-  static sWORD _DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params);
-  // result := result op value, as the walker combines them; owned: value is ours (freed).
-  bool _FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate);
-  bool _FastAppend(VFastLine& line, AttributedValue* target);
-  // A compiled line's value stored into parameter n (v taken).
-  void _FastStoreParameter(sLONG n, champvar& v);
-  // The record of a variable as an expression reads it, through the cached one while its
-  // table keeps its shape.
-  AttributedValue* _FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape, AttributedValue*& record);
-
   // Assignment targets.
   struct Target {
     Target() { fName[0] = 0; }
@@ -328,6 +251,104 @@ class calculLink {
   MemberPath* fPath = nullptr;
 };
 
+// The runner of compiled lines (VFastLine) of a statement loop's method: the walker's
+// semantics without the token reading. Made once per loop (cctLink::FastLink) and
+// retargeted to each line it runs; the walker (its base) does the stores, the errors and
+// whatever a compiled line leaves to the general way.
+class VLineRunner final : public calculLink {
+ public:
+  VLineRunner(cctLink* loop, const VFastLine& line);
+
+  // Through the line's compiled form, as Execute: with a result cell, the value into it;
+  // without, the line as a statement.
+  sWORD ExecuteFast(VFastLine& line, champvar* result);
+  // Retarget and ExecuteFast of a statement, for a loop that has checked what it checks
+  // first: no error pending, a compiled form the link runs (see cctLink::Fast).
+  void ExecuteFastStatement(VFastLine& line) {
+    // The line's whole work when it stores a number in place: nothing there reads the
+    // link's formula or the frame's current one.
+    if (line.fNumericAssign && _FastAssignNumber(line)) return;
+    // The same for a simple value stored in a parameter, and for a text appended in place
+    // (an append line has no calls).
+    if (line.fSimpleParameter && _FastAssignParameter(line)) return;
+    if (line.fAppend && _FastAppendInPlace(line)) return;
+    Retarget(line);
+    const FormulaHandle previous = fFrame->fCurrentFormula;
+    fFrame->fCurrentFormula = fFormula;
+    _FastStatement(line, line.fAppend);
+    fFrame->fCurrentFormula = previous;
+  }
+  // The same for a line storing into a parameter a value that is not of numbers only (a
+  // value with calls): the value, then the store.
+  void ExecuteParameterStatement(VFastLine& line);
+  // The same for a line of `loop`, its value of numbers and calls (VFastLine::
+  // fCallsOfNumbers) taken in registers without the loop's link.
+  static void RunParameterLine(cctLink& loop, VFastLine& line);
+  // The rest of such a line's work the general way, from operand o on (the end of the
+  // operands: the store, which the store in place refused), with the value so far: acc
+  // with head, whose bytes after the payload its cell keeps (null: no operand taken yet),
+  // and when
+  // `called`, o's result (owned, o not made again). Ends the line: the frame's current
+  // formula becomes `previous` again.
+  static void FinishParameterLine(cctLink& loop, VFastLine& line, VFastOperand* o, const VFastConstant* head,
+                                  const VFastNumber& acc, bool called, champvar& result, FormulaHandle previous);
+  // A compiled condition of numbers only, evaluated in registers: its truth in `out`; false,
+  // with nothing changed, when it takes ExecuteFast (other kinds, an error pending).
+  bool FastNumericCondition(VFastLine& line, bool& out);
+  // A link made for compiled lines runs the next one (it keeps no state between lines).
+  void Retarget(const VFastLine& line) {
+    fFormula = line.fFormula;
+    fLength = line.fLength;
+  }
+
+ private:
+  // appendTried: _FastAppendInPlace has already been tried (and declined).
+  void _FastStatement(VFastLine& line, bool appendTried = false);
+  // An append line's text appended to its target in place; false, with nothing changed,
+  // when the line takes _FastStatement.
+  bool _FastAppendInPlace(VFastLine& line);
+  // false when an error is raised (the value so far kept, as the walker keeps it)
+  bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);
+  // The same from operand o of expression e on, result the value so far.
+  bool _FastExpressionFrom(VFastLine& line, const VFastExpr& e, VFastOperand* o, champvar& result);
+  // The expression of a numeric line in registers: false, with nothing changed but the
+  // operands' cached records, as soon as an operand or operator needs more (the caller
+  // then runs _FastExpression, which reads the same operands again).
+  // bound: the operands' kept records were taken without a look (see VFastLine).
+  bool _FastNumbers(VFastLine& line, VFastNumber& acc, bool& bound);
+  // A numeric line stored in place (a number or boolean over a value of its kind); false,
+  // with nothing changed, when it takes _FastStatement.
+  bool _FastAssignNumber(VFastLine& line);
+  bool _FastOperand(VFastLine& line, VFastOperand& o, champvar& result);
+  // The cell a variable or parameter operand is read from (null when there is none).
+  const champvar* _StoredOperand(VFastLine& line, VFastOperand& o);
+  // A simple expression (VFastExpr::fSimple) in registers, its first operand's cell kept;
+  // false, with nothing changed but the operands' cached records, when it takes the
+  // general way.
+  bool _FastSimple(VFastLine& line, const VFastExpr& e, VFastNumber& acc, const void*& firstCell);
+  // The same into a cell, as the general way leaves it.
+  bool _FastSimpleValue(VFastLine& line, const VFastExpr& e, champvar& result);
+  // A simple value stored in place in a parameter cell that takes its kind; false, with
+  // nothing changed, when the line takes _FastStatement.
+  bool _FastAssignParameter(VFastLine& line);
+  void _FastCall(VFastLine& line, VFastOperand& o, champvar& result);
+  // The same for a line of `loop`: self is the loop's link when the caller has it (made
+  // only when an argument takes the general way).
+  static void _Call(cctLink& loop, VLineRunner* self, VFastLine& line, VFastOperand& o, champvar& result);
+  // The method a ready call site keeps, run in a new frame of the loop's context (its
+  // fDirectCalls): what the services' call comes to, without its detours.
+  static sWORD _DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG count, champvar* params);
+  // result := result op value, as the walker combines them; owned: value is ours (freed).
+  bool _FastCombine(champvar& result, const champvar* value, champvar* owned, uint8_t op, bool negate);
+  bool _FastAppend(VFastLine& line, AttributedValue* target);
+  // A compiled line's value stored into parameter n (v taken).
+  void _FastStoreParameter(sLONG n, champvar& v);
+  // The record of a variable as an expression reads it, through the cached one while its
+  // table keeps its shape.
+  AttributedValue* _FastRecord(uint8_t scope, const uint8_t* name, uint64_t& shape, AttributedValue*& record);
+
+};
+
 // Runs the method: 0, -1000 aborted, 2001 edit requested, or the error that ended it.
 sWORD cct_interpreted(cctLink& link);
 // Runs a method in `frame` (of outer's context) from a loop of the same context, as
@@ -358,6 +379,8 @@ struct cctLink {
   // runs for the same process): made by the outermost loop, shared by the loops it calls,
   // which end before it.
   struct Setup {
+    // Declared, so that the optional below may make one before the class is complete.
+    Setup() noexcept {}
     VOperatorEnvironment fEnv;
     IInterpreterServices* fServices = nullptr;
     // How the task check between statements is done for this run's process (described on
@@ -368,6 +391,8 @@ struct cctLink {
     // Project methods whose call site keeps them are run straight from compiled lines: the
     // program's own services and interpreter serve this run's (interpreted) context.
     bool fDirectCalls = false;
+    // Every line through the walker (IsWalkerOnly when the run started).
+    bool fWalkerOnly = false;
     // The task's stack floor once known (StackGuard::Floor): a call whose frame lies above
     // it has room.
     uintptr_t fStackFloor = 0;
@@ -380,14 +405,8 @@ struct cctLink {
   const VOperatorEnvironment& Env() const { return fSetup->fEnv; }
   IInterpreterServices* Services() const { return fSetup->fServices; }
   const VTaskCheck& TaskCheck() const {
-    Setup& setup = *fSetup;
-    if (!setup.fTaskCheckKnown) {
-      setup.fTaskCheck = setup.fServices->DescribeTaskCheck(fContext);
-      const VTaskCheck& c = setup.fTaskCheck;
-      setup.fTaskChecks = c.fCallEveryStatement || c.fRequests || c.fStatements;
-      setup.fTaskCheckKnown = true;
-    }
-    return setup.fTaskCheck;
+    if (!fSetup->fTaskCheckKnown) _DescribeTaskCheck();
+    return fSetup->fTaskCheck;
   }
 
   // The record of a variable named in the code (the name's address in a line is the key):
@@ -406,11 +425,12 @@ struct cctLink {
   // The compiled form of line n to run, or null for the walker (a line with text literals
   // outside Unicode mode keeps it).
   VFastLine* Fast(sLONG line, bool statement) {
+    if (fSetup->fWalkerOnly) return nullptr;
     VFastLine* fast = fPlan->Fast(line, fFormula, statement);
     return fast && fast->fUsesText && !Env().fUnicode ? nullptr : fast;
   }
-  // The link that runs this run's compiled lines, made once.
-  calculLink& FastLink(const VFastLine& line) {
+  // The runner of this run's compiled lines, made once.
+  VLineRunner& FastLink(const VFastLine& line) {
     if (fFastLink) fFastLink->Retarget(line);
     else fFastLink.emplace(this, line);
     return *fFastLink;
@@ -418,13 +438,15 @@ struct cctLink {
 
  private:
   VQ7Variables* _ResolveTables(uint8_t scope, bool read);
+  // The task check as the services describe it, with the context's statement trace.
+  void _DescribeTaskCheck() const;
   // The outermost loop's own set-up (fSetup points to it).
   std::optional<Setup> fOwnSetup;
   // Read only once their bit in fResolved is set.
   VQ7Variables* fReadTables[3];
   VQ7Variables* fStoreTables[3];
   uint8_t fResolved = 0;  // bit n: the tables of scope n are found
-  std::optional<calculLink> fFastLink;
+  std::optional<VLineRunner> fFastLink;
 
   // A slot is read only once its bit in fSlotsUsed is set (a run starts with none: no
   // stores for the slots of calls that read no variable).

@@ -19,7 +19,7 @@ const vkit::VString& _LengthName() {
   return s;
 }
 
-bool _IsNumberKind(uint8_t k) { return k == kCV_Real || k == kCV_Short || k == kCV_Long || k == kCV_Long8; }
+bool _IsNumberKind(uint8_t k) { return InKinds(k, kNumberKinds | KindBit(kCV_Short)); }
 
 }  // namespace
 

@@ -10,14 +10,6 @@ namespace q7 {
 
 namespace {
 
-// Room kept free: one more walk or method call must never reach the end (frames are
-// larger under the address sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kReserve = 512 * 1024;
-#else
-constexpr size_t kReserve = 128 * 1024;
-#endif
-
 // The measured span of the task measured last on this thread (see HasRoom).
 thread_local const vkit::VTask* tTask = nullptr;
 thread_local vkit::sLONG tTaskID = 0;

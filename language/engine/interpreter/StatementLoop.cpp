@@ -1,5 +1,9 @@
-// The statement loop: one line at a time, control lines carried out here with the
-// partner lines taken from the method's plan, every other line run as a statement.
+// The statement loop: a method's step program (VMethodPlan::Steps) one step at a time,
+// control steps carried out here with the partner lines taken from the method's plan,
+// statements by the form their step names. A For whose body is made of compiled statements
+// runs its passes in _RunSimpleFor; a small method of numbers called from a compiled line
+// runs in the compact loop (TinyMethod.h), which hands back here where it needs more.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +15,7 @@
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/engine/context/IMethodInterpreter.h"
 #include "language/engine/interpreter/VMethodPlan.h"
+#include "language/engine/operators/NumberCore.h"
 #include "language/engine/context/VDBLanguageContext_interpreted.h"
 #include "language/engine/interpreter/VContextInterpreterServices.h"
 #include "language/engine/interpreter/VInterpretedMethodRunner.h"
@@ -29,6 +34,7 @@ struct BodyLine {
   FormulaHandle fFormula = nullptr;
   VFastLine* fFast = nullptr;
   bool fStale = false;  // its block may have changed: looked at again when reached
+  bool fNothing = false;  // a line that does nothing, passed over
 };
 
 // An open While, Repeat or For.
@@ -66,7 +72,7 @@ struct ControlEntry {
 // v > end + 0.000001 (v < end - 0.000001 going down), i.e. beyond the floor (ceiling) of
 // that bound. Unset when the bound is no finite number of integer range.
 void _SetWholeLimit(ControlEntry& e) {
-  const Real bound = e.fStep < 0 ? std::ceil(e.fEnd - 0.000001) : std::floor(e.fEnd + 0.000001);
+  const Real bound = e.fStep < 0 ? std::ceil(e.fEnd - kForEndTolerance) : std::floor(e.fEnd + kForEndTolerance);
   if (!(bound > -4.0e18 && bound < 4.0e18)) return;
   e.fLimit = sLONG8(bound);
   e.fLongStep = Num2Longint(&e.fStep);
@@ -81,7 +87,7 @@ bool _Condition(cctLink& link) {
   cell.fKind = kCV_Undefined;
   if (VFastLine* fast = link.Fast(link.fFormulaLine, false)) {
     bool truth;
-    calculLink& fastLink = link.FastLink(*fast);
+    VLineRunner& fastLink = link.FastLink(*fast);
     if (fastLink.FastNumericCondition(*fast, truth)) return truth;
     fastLink.ExecuteFast(*fast, &cell);
   } else {
@@ -108,15 +114,48 @@ bool _NumberAsReal(const champvar& v, Real* out) {
   }
 }
 
-void _StopTestSlow(cctLink& link) { StopTestSlow(link.fContext, *link.fFrame); }
-
-inline bool _CheckTask(cctLink& link, const VTaskCheck& check) {
-  return CheckTask(link.Services(), link.fContext, check);
+// What the loops do before and after each statement (LoopChecks.h), for the link's line.
+// checks: the task check is to be made (the run has one, and it is not done yet).
+[[gnu::always_inline]] inline bool _Before(cctLink& link, const VTaskCheck& check, bool checks, sLONG line) {
+  return BeforeStatement(link.Services(), link.fContext, check, checks, *link.fFrame, link.fCode, line);
+}
+[[gnu::always_inline]] inline void _StopTest(cctLink& link) {
+  AfterStatement(link.fContext, link.fAbortingCell, *link.fFrame);
 }
 
-// After every statement: two loads when there is nothing to stop for.
-inline void _StopTest(cctLink& link) {
-  if (__builtin_expect(*link.fAbortingCell || link.fFrame->fStop, 0)) _StopTestSlow(link);
+// A statement step, no error pending, by the form its kind names (VStep), then the stop
+// test: how the statement loop runs a statement.
+[[gnu::always_inline]] inline void _RunStatement(cctLink& link, uint8_t kind, VFastLine* fast, FormulaHandle formula,
+                                                 sLONG line) {
+  switch (kind) {
+    case VStep::kStatement:
+    case VStep::kSimpleParameter:
+      link.FastLink(*fast).ExecuteFastStatement(*fast);
+      break;
+    case VStep::kParameter:
+      VLineRunner::RunParameterLine(link, *fast);
+      break;
+    default: {
+      link.fFormula = formula;
+      link.fFormulaLine = line;
+      calculLink expr(&link, formula);
+      expr.SetPlanLine(line);
+      expr.Execute(nullptr);
+      break;
+    }
+  }
+  _StopTest(link);
+}
+
+// Lines that do nothing, passed over without the statement's checks: comments, empty
+// lines, End if, End case, an Else or a branch reached after its block ran.
+inline bool _DoesNothing(uint8_t kind) {
+  switch (kind) {
+    case plusrien: case comment: case finsi: case endcase: case sinon: case deuxpoint:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // For: the loop variable and its bounds from the line; the entry is pushed by the caller.
@@ -143,7 +182,7 @@ bool _ForContinues(cctLink& link, ControlEntry& e) {
     // A real counter (number constants are reals): the general step below, in short.
     const Real next = v->GetReal() + e.fStep;
     v->SetReal(next);
-    return e.fStep < 0 ? !(e.fEnd - 0.000001 > next) : !(next > e.fEnd + 0.000001);
+    return !ForCounterPastEnd(next, e.fEnd, e.fStep);
   }
   if (e.fStarted && e.fWholeLimit && v && v->GetKind() == kCV_Long) {
     // An integer counter: stepped and tested in integers. The test uses the sum before
@@ -192,7 +231,7 @@ bool _ForContinues(cctLink& link, ControlEntry& e) {
     }
   }
   // A loop variable of no number kind ends the loop rather than running forever.
-  const bool ends = !known || (e.fStep < 0 ? (e.fEnd - 0.000001 > value) : (value > e.fEnd + 0.000001));
+  const bool ends = !known || ForCounterPastEnd(value, e.fEnd, e.fStep);
   return !ends;
 }
 
@@ -206,7 +245,7 @@ inline bool _StepRealCounter(cctLink& link, const ControlEntry& e, bool* runs) {
   if (v.fKind != kCV_Real) return false;
   const Real next = v.GetReal() + e.fStep;
   v.SetReal(next);
-  *runs = e.fStep < 0 ? !(e.fEnd - 0.000001 > next) : !(next > e.fEnd + 0.000001);
+  *runs = !ForCounterPastEnd(next, e.fEnd, e.fStep);
   return true;
 }
 
@@ -224,13 +263,16 @@ bool _IsControl(uint8_t kind) {
 // in _RunSimpleFor without the statement loop's dispatch.
 bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   VMethodPlan& plan = *link.fPlan;
+  const FormulaHandle current = link.fFormula;
   bool any = false;
   for (sLONG l = first; l < last; ++l) {
     const uint8_t kind = plan.GetKind(l);
     if (kind == plusrien || kind == comment) continue;
     if (_IsControl(kind)) return false;
-    VFastLine* fast = plan.Fast(l, link.fCode->GetLine(l), true);
-    if (!fast || (fast->fUsesText && !link.Env().fUnicode)) return false;
+    link.fFormula = link.fCode->GetLine(l);  // what Fast compiles
+    const bool compiled = link.Fast(l, true) != nullptr;
+    link.fFormula = current;
+    if (!compiled) return false;
     any = true;
   }
   return any;
@@ -251,12 +293,14 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   VQ7Tokens* const code = link.fCode;
   const sWORD* const error = link.fErrorCell;
   const bool* const aborting = link.fAbortingCell;
+  VDBLanguageContext* const context = link.fContext;
+  IInterpreterServices* const services = link.Services();
   const VTaskCheck check = link.TaskCheck();
   // Nothing to read or count (no process): the check does nothing.
   const bool checks = link.fSetup->fTaskChecks;
   std::vector<BodyLine>& body = e.fBody;
   body.clear();
-  calculLink* fastLink = nullptr;
+  VLineRunner* fastLink = nullptr;
   // A line's block changes only while other code runs: a call of the body, or whatever
   // the task check lets run. Without calls, the lines are looked at again only after the
   // check has called out (those found changed are then looked up when reached, as the
@@ -267,7 +311,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
     b.fLine = l;
     b.fFormula = code->GetLine(l);
     const uint8_t kind = plan.GetKind(l);
-    if (kind != plusrien && kind != comment) {
+    b.fNothing = _DoesNothing(kind);
+    if (!b.fNothing) {
       link.fFormula = b.fFormula;
       b.fFast = link.Fast(l, true);
       if (!b.fFast) {
@@ -296,8 +341,8 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   for (;;) {
     for (BodyLine& b : body) {
       const sLONG l = b.fLine;
-      if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
-      frame->fStop = 0;
+      if (!b.fNothing && __builtin_expect(BeforeStatement(services, context, check, checks, *frame, code, l), 0))
+        calledOut();
       if (*error != 0) {  // left by the task check: reported at this line
         leave(l, code->GetLine(l));
         link.fLine = l;
@@ -330,15 +375,14 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
       }
       if (!fast) continue;  // a comment
       fastLink->ExecuteFastStatement(*fast);
-      if (__builtin_expect(*aborting || frame->fStop, 0)) _StopTestSlow(link);
+      AfterStatement(context, aborting, *frame);
       if (*error != 0) {
         leave(l, code->GetLine(l));
         link.fLine = l + 1;
         return l;
       }
     }
-    if (checks && __builtin_expect(_CheckTask(link, check), 0)) calledOut();
-    frame->fStop = 0;
+    if (__builtin_expect(BeforeStatement(services, context, check, checks, *frame, code, endLine), 0)) calledOut();
     if (*error != 0) {
       leave(endLine, code->GetLine(endLine));
       link.fLine = endLine;
@@ -370,90 +414,6 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   _StopTest(link);
 }
 
-// The statement loop for a method of the plan's lean form (VMethodPlan::Lean): the general
-// loop's steps for the lines that do something, the others passed over. With no loop
-// open, nothing is held between lines, so the general loop can take over at any line: it
-// does when the code was edited since the steps were made. True when the method ended;
-// false when the general loop goes on at link.fLine, whose task check is done. checked:
-// the task check of the first line is done.
-[[gnu::always_inline]] inline bool _RunLean(cctLink& link, const VLeanStep* steps, sLONG line, uint32_t edits,
-                                            const VTaskCheck& check, bool checked) {
-  calcblock* const frame = link.fFrame;
-  const VQ7Tokens* const code = link.fCode;
-  const sWORD* const error = link.fErrorCell;
-  // Nothing to read or count (no process): the check does nothing.
-  const bool checks = link.fSetup->fTaskChecks;
-  while (line > 0) {
-    const VLeanStep& s = steps[line - 1];
-    if (checks && !checked) _CheckTask(link, check);
-    checked = false;
-    frame->fStop = 0;
-    if (__builtin_expect(code->GetEdits() != edits, 0)) {
-      link.fLine = line;
-      return false;
-    }
-    VFastLine* const fast = s.fFast;
-    sLONG next = s.fNext;
-    if (__builtin_expect(*error == 0, 1)) {
-      // A simple step reads numbers and stores one: it runs no other code and raises no
-      // error, so there is nothing to test after it.
-      bool truth;
-      switch (s.fKind) {
-        case VLeanStep::kIfSimple:
-          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast, truth)) break;
-          line = truth ? next : s.fJump;
-          continue;
-        case VLeanStep::kSimpleParameter:
-          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, link.Env().fEpsilon, *fast)) break;
-          line = next;
-          continue;
-        default:
-          break;
-      }
-      link.fLine = line;
-      switch (s.fKind) {
-        case VLeanStep::kIf:
-        case VLeanStep::kIfSimple:
-          // _Condition tries the numbers-only form first.
-          link.fFormula = s.fFormula;
-          link.fFormulaLine = line;
-          truth = _Condition(link);
-          _StopTest(link);
-          if (!truth) next = s.fJump;
-          break;
-        case VLeanStep::kStatement:
-        case VLeanStep::kSimpleParameter:
-          link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
-          _StopTest(link);
-          break;
-        case VLeanStep::kParameter:
-          calculLink::RunParameterLine(link, *fast);  // the same
-          _StopTest(link);
-          break;
-        default: {
-          link.fFormula = s.fFormula;
-          link.fFormulaLine = line;
-          calculLink expr(&link, s.fFormula);
-          expr.SetPlanLine(line);
-          expr.Execute(nullptr);
-          _StopTest(link);
-          break;
-        }
-      }
-    } else {
-      link.fLine = line;
-    }
-    if (const sWORD err = *error) {
-      link.fLine = next;
-      _AfterLineError(link, err, line);
-      if (*error != 0) return true;
-    }
-    line = next;
-  }
-  link.fLine = 0;
-  return true;
-}
-
 }  // namespace
 
 cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
@@ -464,10 +424,11 @@ cctLink::cctLink(calcblock* frame, VQ7Tokens* code, const calcblock* caller)
   if (outer) {
     fSetup = outer->fSetup;
   } else {
-    Setup& setup = fOwnSetup.emplace();
+    Setup& setup = fOwnSetup.emplace(Setup{});
     setup.fEnv = MakeOperatorEnvironment(fContext);
     setup.fServices = GetInterpreterServices();
-    setup.fDirectCalls = setup.fServices == VContextInterpreterServices::Get() &&
+    setup.fWalkerOnly = IsWalkerOnly();
+    setup.fDirectCalls = !setup.fWalkerOnly && setup.fServices == VContextInterpreterServices::Get() &&
                          GetMethodInterpreter() == VInterpretedMethodRunner::Get() &&
                          fContext->GetContext_interpreted() == fContext;
     if (setup.fDirectCalls) {
@@ -490,6 +451,19 @@ cctLink::~cctLink() {
   if (fFrame->fLoop == this) fFrame->fLoop = nullptr;
 }
 
+void cctLink::_DescribeTaskCheck() const {
+  Setup& setup = *fSetup;
+  VTaskCheck c = setup.fServices->DescribeTaskCheck(fContext);
+  if (IStatementTrace* trace = fContext->GetStatementTrace()) {
+    c.fTrace = trace;
+    c.fServicesEveryStatement = c.fCallEveryStatement;
+    c.fCallEveryStatement = true;
+  }
+  setup.fTaskCheck = c;
+  setup.fTaskChecks = c.fCallEveryStatement || c.fRequests || c.fStatements;
+  setup.fTaskCheckKnown = true;
+}
+
 VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
   VDBLanguageContext* holder = fContext->GetVariableContextOf(scope, nullptr, 0);
   VQ7Variables* readTable = holder ? holder->GetVariables(scope, 0) : nullptr;
@@ -504,77 +478,95 @@ VQ7Variables* cctLink::_ResolveTables(uint8_t scope, bool read) {
 
 namespace {
 
-// The general statement loop from link.fLine; checked: the task check of that line is done.
-[[gnu::noinline]] sWORD _RunGeneral(cctLink& link, const VTaskCheck check, bool checked) {
-  VDBLanguageContext* ctx = link.fContext;
+// The statement loop: the method's step program (VMethodPlan::Steps) from `line` on, every
+// step with the same start and end (LoopChecks.h) and an error it leaves reported at its
+// line (_AfterLineError). The simple steps (a condition or a parameter store of a simple
+// expression) run no other code and raise no error: nothing is tested after them. Once the
+// code is edited, its program is made again and the run goes on at the same line.
+// checked: the task check of `line` is done. 0 or the error that ended the run.
+[[gnu::noinline]] sWORD _RunSteps(cctLink& link, sLONG line, bool checked) {
   VMethodPlan& plan = *link.fPlan;
+  calcblock* const frame = link.fFrame;
+  const VQ7Tokens* const code = link.fCode;
+  const sWORD* const error = link.fErrorCell;
+  const VTaskCheck& check = link.TaskCheck();
+  // Nothing to read or count (no process): the check does nothing.
+  const bool checks = link.fSetup->fTaskChecks;
+  const bool unicode = link.Env().fUnicode;
+  const bool walkerOnly = link.fSetup->fWalkerOnly;
+  const Real eps = link.Env().fEpsilon;
   const sLONG count = plan.GetCount();
+  sLONG first;
+  uint32_t edits;
+  const VStep* steps = plan.Steps(unicode, walkerOnly, first, edits);
+  // The open While, Repeat and For loops.
   std::vector<ControlEntry> stack;
   size_t depth = 0;
-  calcblock* const frame = link.fFrame;
-  VQ7Tokens* const code = link.fCode;
-  do {
-    if (!checked) _CheckTask(link, check);
+  auto push = [&](sLONG returnLine) -> ControlEntry& {
+    if (stack.size() <= depth) stack.resize(depth + 1);
+    ControlEntry& e = stack[depth++];
+    e.fReturnLine = returnLine;
+    return e;
+  };
+  while (line >= 1 && line <= count) {
+    // Only other code edits the method (and makes its program again): a call, a command,
+    // what the task check runs. Looked at before a step is read.
+    if (__builtin_expect(code->GetEdits() != edits, 0)) steps = plan.Steps(unicode, walkerOnly, first, edits);
+    const VStep* s = &steps[line - 1];
+    if (s->fKind == VStep::kNothing) {
+      line = s->fNext;
+      continue;
+    }
+    if (__builtin_expect(_Before(link, check, checks && !checked, line), 0) && code->GetEdits() != edits) {
+      steps = plan.Steps(unicode, walkerOnly, first, edits);
+      s = &steps[line - 1];
+    }
     checked = false;
-    frame->fStop = 0;
-    const sLONG line = link.fLine;
+    // The step as it is now: the code it runs may edit the method, whose program is then
+    // made again (by a run of the method it calls, say).
+    const VStep step = *s;
+    sLONG next = step.fNext;
     sLONG errorLine = line;  // the line an error is reported at
-    link.fFormula = code->GetLine(line);
-    link.fFormulaLine = line;
-    if (_Error(link) == 0) {
-      switch (plan.GetKind(line)) {
-        case plusrien: case finsi: case endcase: case comment:
-          ++link.fLine;
+    if (__builtin_expect(*error == 0, 1)) {
+      bool truth;
+      switch (step.fKind) {
+        case VStep::kIfSimple:
+          if (!SimpleCondition(LoopOperands{link, *frame}, *frame, eps, *step.fFast, truth)) break;
+          line = truth ? next : step.fJump;
+          continue;
+        case VStep::kSimpleParameter:
+          if (!AssignSimpleParameter(LoopOperands{link, *frame}, *frame, eps, *step.fFast)) break;
+          line = next;
+          continue;
+        default:
           break;
-        case tantque:
-          if (_Condition(link)) {
-            if (stack.size() <= depth) stack.resize(depth + 1);
-            stack[depth++].fReturnLine = line;
-            ++link.fLine;
-          } else {
-            link.fLine = plan.AfterEndWhile(line);
-          }
+      }
+      link.fLine = line;
+      link.fFormula = step.fFormula;
+      link.fFormulaLine = line;
+      switch (step.fKind) {
+        case VStep::kIf:
+        case VStep::kIfSimple:
+          truth = _Condition(link);  // the numbers-only form first
+          _StopTest(link);
+          if (!truth) next = step.fJump;
+          break;
+        case VStep::kWhile:
+          if (_Condition(link)) push(line);
+          else next = step.fJump;
           _StopTest(link);
           break;
-        case fintant:
-          if (depth == 0) { link.fLine = 0; break; }
-          link.fLine = stack[--depth].fReturnLine;
+        case VStep::kEndWhile:
+          next = depth == 0 ? 0 : stack[--depth].fReturnLine;  // the While again
           break;
-        case si: {
-          const bool c = _Condition(link);
-          _StopTest(link);
-          link.fLine = c ? line + 1 : plan.AfterIfFalse(line);
+        case VStep::kRepeat:
+          push(line);
           break;
-        }
-        case sinon:
-          link.fLine = plan.AfterElse(line);
-          break;
-        case caseof: {
-          const std::vector<sLONG>& stops = plan.CaseStops(line);
-          link.fLine = 0;
-          for (sLONG s : stops) {
-            if (s == 0) break;
-            const uint8_t k = plan.GetKind(s);
-            if (k != deuxpoint) { link.fLine = s + 1; break; }  // Else or End case
-            link.fFormula = link.fCode->GetLine(s);
-            link.fFormulaLine = s;
-            const bool c = _Condition(link);
-            _StopTest(link);
-            if (_Error(link) != 0) { link.fLine = s; break; }
-            if (c) { link.fLine = s + 1; break; }
+        case VStep::kUntil: {
+          if (depth == 0) {
+            next = 0;
+            break;
           }
-          break;
-        }
-        case deuxpoint:
-          link.fLine = plan.AfterBranch(line);
-          break;
-        case repeter:
-          if (stack.size() <= depth) stack.resize(depth + 1);
-          stack[depth++].fReturnLine = line;
-          ++link.fLine;
-          break;
-        case jusqua: {
-          if (depth == 0) { link.fLine = 0; break; }
           champvar cell;
           cell.fKind = kCV_Undefined;
           if (VFastLine* fast = link.Fast(line, false)) {
@@ -586,122 +578,130 @@ namespace {
           const bool done = cell.GetKind() != kCV_Boolean || cell.GetBool();
           FreeCell(cell);
           _StopTest(link);
-          if (done) { --depth; ++link.fLine; }
-          else link.fLine = stack[depth - 1].fReturnLine + 1;
+          if (done) --depth;
+          else next = plan.NextStep(stack[depth - 1].fReturnLine + 1);  // the Repeat's body
           break;
         }
-        case pour: {
-          if (stack.size() <= depth) stack.resize(depth + 1);
-          ControlEntry& e = stack[depth++];
+        case VStep::kFor: {
+          ControlEntry& e = push(0);
           e.Reset();
           e.fReturnLine = line + 1;
           calculLink expr(&link, link.fFormula);
           _StartFor(link, e, expr);
-          if (_Error(link) != 0) break;
-          const sLONG end = plan.EndForOf(line);
-          if (end == 0) {
-            RaiseError(ctx, link.Services(), 322);
-            link.fLine = 0;
-          } else {
-            link.fLine = end;
+          if (*error != 0) {
+            // The loop does not run: after the error method, the method goes on after
+            // its End for (running the header again would fail again, for ever).
+            --depth;
+            next = step.fJump == 0 ? 0 : plan.NextStep(step.fJump + 1);
+            break;
           }
+          next = step.fJump;  // the End for, which tests the counter first
+          if (next == 0) RaiseError(link.fContext, link.Services(), 322);
           break;
         }
-        case finpour: {
-          if (depth == 0) { link.fLine = 0; break; }
+        case VStep::kEndFor: {
+          if (depth == 0) {
+            next = 0;
+            break;
+          }
           ControlEntry& e = stack[depth - 1];
           if (!_ForContinues(link, e)) {
             --depth;
-            link.fLine = line + 1;
             break;
           }
           if (e.fSimpleBody < 0) e.fSimpleBody = _IsSimpleBody(link, e.fReturnLine, line) ? 1 : 0;
           if (e.fSimpleBody == 0) {
-            link.fLine = e.fReturnLine;
+            next = steps[e.fReturnLine - 2].fNext;  // the For's body (no code ran since the step was read)
             break;
           }
           if (const sLONG failed = _RunSimpleFor(link, e, line, depth)) errorLine = failed;
+          next = link.fLine;
           break;
         }
-        default: {
-          if (VFastLine* fast = link.Fast(line, true)) {
-            link.FastLink(*fast).ExecuteFastStatement(*fast);  // no error pending here
-          } else {
-            calculLink expr(&link, link.fFormula);
-            expr.SetPlanLine(line);
-            expr.Execute(nullptr);
+        case VStep::kCaseOf: {
+          next = 0;
+          for (sLONG stop : plan.CaseStops(line)) {
+            if (stop == 0) break;
+            if (plan.GetKind(stop) != deuxpoint) {  // Else or End case
+              next = stop + 1;
+              break;
+            }
+            link.fFormula = code->GetLine(stop);
+            link.fFormulaLine = stop;
+            const bool c = _Condition(link);
+            _StopTest(link);
+            if (*error != 0) {
+              next = stop;
+              break;
+            }
+            if (c) {
+              next = stop + 1;
+              break;
+            }
           }
-          _StopTest(link);
-          ++link.fLine;
           break;
         }
+        default:
+          _RunStatement(link, step.fKind, step.fFast, step.fFormula, line);
+          break;
       }
+    } else {
+      next = line;  // an error left by the task check: reported at the line, which then runs
     }
-    if (const sWORD err = _Error(link)) _AfterLineError(link, err, errorLine);
-  } while (link.fLine >= 1 && link.fLine <= count && _Error(link) == 0);
-  return _Error(link);
+    if (const sWORD err = *error) {
+      link.fLine = next;
+      _AfterLineError(link, err, errorLine);
+      if (*error != 0) return *error;
+    }
+    line = next;
+  }
+  link.fLine = 0;
+  return *error;
 }
-
-}  // namespace
-
-namespace {
 
 // errorCleared: no error is pending (else the run clears it first).
 [[gnu::always_inline]] inline sWORD _Run(cctLink& link, bool errorCleared) {
   if (!errorCleared) link.fContext->SetError(0);
-  VMethodPlan& plan = *link.fPlan;
-  // The general loop holds its own copy; the lean form reads it where the set-up keeps it.
-  const VTaskCheck& check = link.TaskCheck();
-  link.fLine = 1;
-  sLONG first;
-  uint32_t edits;
-  if (const VLeanStep* steps = plan.Lean(link.Env().fUnicode, first, edits)) {
-    if (_RunLean(link, steps, first, edits, check, false)) return _Error(link);
-    return _RunGeneral(link, check, true);  // from the line the lean form handed over at
-  }
-  if (plan.GetCount() < 1) return _Error(link);
-  return _RunGeneral(link, check, false);
+  return _RunSteps(link, 1, false);
 }
 
 }  // namespace
 
 sWORD cct_interpreted(cctLink& link) { return _Run(link, false); }
 
+namespace {
+std::atomic<bool> gWalkerOnly{false};
+}  // namespace
+
+void SetWalkerOnly(bool walkerOnly) { gWalkerOnly.store(walkerOnly, std::memory_order_relaxed); }
+bool IsWalkerOnly() { return gWalkerOnly.load(std::memory_order_relaxed); }
+
 sWORD RunCalledMethod(calcblock* frame, VQ7Tokens* code, const cctLink& outer) {
-  // A small method of numbers runs in the compact loop (TinyMethod.h): the lean form's
-  // steps in the lean form's order, handed back here (ContinueMethod) where it needs more.
+  // A small method of numbers runs in the compact loop (TinyMethod.h): the same steps in
+  // the same order, handed back here (ContinueMethod) where it needs more.
   sLONG first;
   uint32_t edits;
   sLONG params;
-  const VLeanStep* steps = VMethodPlan::Get(code)->Tiny(outer.Env().fUnicode, first, edits, params);
+  const VStep* steps = VMethodPlan::Get(code)->Tiny(outer.Env().fUnicode, first, edits, params);
   if (steps && params <= frame->fParamCount && frame->fParams)
     return RunTinyMethod(*frame, code, steps, first, edits, outer);
   cctLink loop(frame, code, outer);
   return _Run(loop, true);
 }
 
-sWORD ContinueMethod(cctLink& link, sLONG line, uint32_t edits, bool checked) {
-  if (line <= 0) return _Error(link);
-  const VTaskCheck& check = link.TaskCheck();
-  sLONG first;
-  uint32_t now;
-  const VLeanStep* steps = link.fPlan->Lean(link.Env().fUnicode, first, now);
-  if (steps && now == edits) {
-    if (_RunLean(link, steps, line, edits, check, checked)) return _Error(link);
-    return _RunGeneral(link, check, true);
-  }
-  link.fLine = line;
-  return _RunGeneral(link, check, checked);
+sWORD ContinueMethod(cctLink& link, sLONG line, bool checked) {
+  if (line <= 0) return *link.fErrorCell;
+  return _RunSteps(link, line, checked);
 }
 
-sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next, uint32_t edits) {
+sWORD ContinueAfterStatement(cctLink& link, sLONG line, sLONG next) {
   _StopTest(link);
   if (const sWORD err = _Error(link)) {
     link.fLine = next;
     _AfterLineError(link, err, line);
     if (_Error(link) != 0) return _Error(link);
   }
-  return ContinueMethod(link, next, edits, false);
+  return ContinueMethod(link, next, false);
 }
 
 sWORD ExecuteProjectMethod(VDBLanguageContext* context, VQ7Tokens* code, sLONG paramCount, champvar* params) {

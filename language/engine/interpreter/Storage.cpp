@@ -5,6 +5,7 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/interpreter/CellFree.h"
 #include "language/engine/interpreter/Interpreter.h"
+#include "language/engine/interpreter/RecordStores.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/arrays/TextChars.h"
 #include "language/values/cell/ValueCell.h"
@@ -498,13 +499,13 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
       FreeCell(element);
       FreeCell(v);
     }
-    ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+    StampChange(*rec);
     return;
   }
   if (c != -1) {
     if (rec) {
       if (SetCVIndexedChar(rec->fValue, c, v, fEnv->fUnicode) == -2) _Syntax(8);
-      else ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+      else StampChange(*rec);
     }
     FreeCell(v);
     return;
@@ -538,17 +539,13 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
     }
     if (set) {
       c0.SetCurrent(current);
-      ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+      StampChange(*rec);
     }
     FreeCell(v);
     return;
   }
   // Same scalar kind: the value is overwritten in place.
-  if (vk == ck && (vk == kCV_Real || vk == kCV_Long || vk == kCV_Boolean || vk == kCV_Time || vk == kCV_Date)) {
-    std::memcpy(c0.fPayload, v.fPayload, 8);
-    ++rec->fStamp;  // what a replacement without a value does: the change is stamped
-    return;
-  }
+  if (InKinds(vk, kStoredInPlaceKinds) && StoreInPlace(rec, vk, v.fPayload)) return;
   if (!(rec->fAttributes & kAttrFrozen) && !(ck == kCV_Text && IsAlphaKind(vk))) {
     champvar old;
     copy2cv(c0, old);
@@ -564,7 +561,7 @@ void calculLink::_StoreVariable(const Target& t, champvar& v, sLONG c) {
   if (_AdjustType(v, dest)) {
     // dest holds c0's storage with the new contents; store it back as the record.
     copy2cv(dest, c0);
-    ++rec->fStamp;  // what a replacement without a value does: the change is stamped
+    StampChange(*rec);
   }
 }
 

@@ -1,7 +1,7 @@
 // The compact loop of small methods of numbers (see TinyMethod.h). Each step does what the
-// statement loop's lean form does for it, in the same order: the task check, the stop
-// request cleared, the edit count and a pending error looked at, then the step. A line
-// with calls runs as calculLink::RunParameterLine runs it, each call as calculLink::
+// statement loop does for it, in the same order: the statement's start (LoopChecks.h), the
+// edit count and a pending error looked at, then the step. A line
+// with calls runs as VLineRunner::RunParameterLine runs it, each call as VLineRunner::
 // _DirectCall makes it (the frame pushed, made current, popped, pending errors thrown).
 #include "language/engine/interpreter/TinyMethod.h"
 
@@ -53,17 +53,16 @@ bool _IsFrameExpr(const VFastLine& line, const VFastExpr& e, sLONG& params) {
 }
 
 // The statement loop takes over at `line`, whose task check is done.
-[[gnu::noinline, gnu::cold]] sWORD _HandOver(const TinyRun& run, calcblock& frame, VQ7Tokens* code, sLONG line,
-                                             uint32_t edits) {
+[[gnu::noinline, gnu::cold]] sWORD _HandOver(const TinyRun& run, calcblock& frame, VQ7Tokens* code, sLONG line) {
   cctLink link(&frame, code, *run.fOuter);
-  return ContinueMethod(link, line, edits, true);
+  return ContinueMethod(link, line, true);
 }
 
 // The same once the statement at `line` has ended.
 [[gnu::noinline, gnu::cold]] sWORD _HandOverAfter(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
-                                                  sLONG line, sLONG next, uint32_t edits) {
+                                                  sLONG line, sLONG next) {
   cctLink link(&frame, code, *run.fOuter);
-  return ContinueAfterStatement(link, line, next, edits);
+  return ContinueAfterStatement(link, line, next);
 }
 
 // A plan kept while its method runs (VRefPtr's work, kept inline on the call path).
@@ -76,7 +75,7 @@ struct PlanHold {
 };
 
 // Where a line of calls stands when the general way must finish it (see
-// calculLink::FinishParameterLine).
+// VLineRunner::FinishParameterLine).
 struct LineState {
   VFastOperand* fOperand;
   const VFastConstant* fHead;
@@ -86,19 +85,19 @@ struct LineState {
 };
 
 [[gnu::noinline, gnu::cold]] sWORD _HandOverInLine(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
-                                                   sLONG line, sLONG next, uint32_t edits, VFastLine& fast,
+                                                   sLONG line, sLONG next, VFastLine& fast,
                                                    const LineState& state) {
   cctLink link(&frame, code, *run.fOuter);
   champvar result;
   result.fKind = kCV_Undefined;
   result.fFlag = 0;
   if (state.fCalled) TakeCallResult(*state.fCalled, result);
-  calculLink::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
+  VLineRunner::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
                                   result, state.fPrevious);
-  return ContinueAfterStatement(link, line, next, edits);
+  return ContinueAfterStatement(link, line, next);
 }
 
-sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
+sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG line,
                uint32_t edits);
 
 // A called method's steps from `line` while they are simple ones (a condition, a simple
@@ -108,14 +107,14 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
 // needs one (a call, a check that calls out, a step that takes the general way), or 0 at
 // the method's end.
 [[gnu::always_inline]] inline sLONG _RunSimpleSteps(const TinyRun& run, sLONG n, champvar* cells,
-                                                    const VLeanStep* steps, sLONG line) {
+                                                    const VStep* steps, sLONG line) {
   calcblock frame(run.fContext, n, cells);
   const FrameOperands read{frame};
   while (line > 0) {
-    const VLeanStep& s = steps[line - 1];
-    if (s.fKind == VLeanStep::kParameter || (run.fChecks && TaskCheckCallsOut(*run.fCheck))) return line;
+    const VStep& s = steps[line - 1];
+    if (s.fKind == VStep::kParameter || (run.fChecks && TaskCheckCallsOut(*run.fCheck))) return line;
     sLONG next;
-    if (s.fKind == VLeanStep::kIfSimple) {
+    if (s.fKind == VStep::kIfSimple) {
       bool truth;
       if (!SimpleCondition(read, frame, run.fEps, *s.fFast, truth)) return line;
       next = truth ? s.fNext : s.fJump;
@@ -124,7 +123,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
       next = s.fNext;
     }
     // The step's check counts it (nothing else ran since it was looked at).
-    if (run.fChecks && run.fCheck->fStatements) ++*run.fCheck->fStatements;
+    if (run.fChecks) CountStatement(*run.fCheck);
     line = next;
   }
   return 0;
@@ -161,7 +160,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   const sLONG n = o.fArgCount;
   if (!callee.fSteps || callee.fParams > n) return false;  // a parameter not passed: the general way's error
   VMethodPlan* const plan = callee.fPlan;
-  const VLeanStep* const steps = callee.fSteps;
+  const VStep* const steps = callee.fSteps;
   sLONG first = callee.fFirst;
   const uint32_t edits = callee.fEdits;
   if (n > 0) {
@@ -176,7 +175,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   cells[0].fFlag = 0;
   VDBLanguageContext* const context = run.fContext;
   sWORD r;
-  if (!StackGuard::HasRoomAbove(setup.fStackFloor)) {
+  if (!StackGuard::CanCallAbove(setup.fStackFloor, context->GetCallDepth())) {
     r = context->ExamineCallError(kErrQ7_StackFull);
   } else if (!context->HasPendingErrors() && (first = _RunSimpleSteps(run, n, cells, steps, first)) == 0) {
     // Ended by simple steps (errors pending before would have been thrown at its end); its
@@ -200,7 +199,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   return true;
 }
 
-sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG line,
+sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG line,
                uint32_t edits) {
   const sWORD* const error = run.fError;
   const FrameOperands read{frame};
@@ -210,22 +209,22 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
   // and the methods called. They are looked at after those.
   bool ranOthers = false;
   while (line > 0) {
-    const VLeanStep& s = steps[line - 1];
-    if (run.fChecks && CheckTask(run.fSetup->fServices, run.fContext, *run.fCheck)) ranOthers = true;
-    frame.fStop = 0;
+    const VStep& s = steps[line - 1];
+    if (BeforeStatement(run.fSetup->fServices, run.fContext, *run.fCheck, run.fChecks, frame, code, line))
+      ranOthers = true;
     if (__builtin_expect(ranOthers, 0)) {
-      if (code->GetEdits() != edits || *error != 0) return _HandOver(run, frame, code, line, edits);
+      if (code->GetEdits() != edits || *error != 0) return _HandOver(run, frame, code, line);
       ranOthers = false;
     }
     VFastLine& fast = *s.fFast;
-    if (s.fKind == VLeanStep::kIfSimple) {
+    if (s.fKind == VStep::kIfSimple) {
       bool truth;
-      if (!SimpleCondition(read, frame, run.fEps, fast, truth)) return _HandOver(run, frame, code, line, edits);
+      if (!SimpleCondition(read, frame, run.fEps, fast, truth)) return _HandOver(run, frame, code, line);
       line = truth ? s.fNext : s.fJump;
       continue;
     }
-    if (s.fKind == VLeanStep::kSimpleParameter) {
-      if (!AssignSimpleParameter(read, frame, run.fEps, fast)) return _HandOver(run, frame, code, line, edits);
+    if (s.fKind == VStep::kSimpleParameter) {
+      if (!AssignSimpleParameter(read, frame, run.fEps, fast)) return _HandOver(run, frame, code, line);
       line = s.fNext;
       continue;
     }
@@ -241,16 +240,15 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
     if (__builtin_expect(stop == CallsStop::kError, 0)) {
       FreeCell(cells[0]);
       frame.fCurrentFormula = previous;
-      return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+      return _HandOverAfter(run, frame, code, line, s.fNext);
     }
     if (__builtin_expect(stop != CallsStop::kEnd || !StoreNumberInParameter(read, frame, fast.fParam, &head, acc), 0)) {
       const bool none = o == fast.fOperands.data() + fast.fExprs[size_t(fast.fRoot)].fFirst;
       const LineState state{o, none ? nullptr : &head, acc, called ? &cells[0] : nullptr, previous};
-      return _HandOverInLine(run, frame, code, line, s.fNext, edits, fast, state);
+      return _HandOverInLine(run, frame, code, line, s.fNext, fast, state);
     }
     frame.fCurrentFormula = previous;
-    if (__builtin_expect(*run.fAborting || frame.fStop, 0))
-      return _HandOverAfter(run, frame, code, line, s.fNext, edits);
+    if (StopRequested(run.fAborting, frame)) return _HandOverAfter(run, frame, code, line, s.fNext);
     ranOthers = true;
     line = s.fNext;
   }
@@ -259,16 +257,16 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VLea
 
 }  // namespace
 
-bool IsTinyStep(const VLeanStep& step, sLONG& params) {
+bool IsTinyStep(const VStep& step, sLONG& params) {
   const VFastLine* line = step.fFast;
   if (!line) return false;
   const VFastExpr& root = line->fExprs[size_t(line->fRoot)];
-  if (step.fKind != VLeanStep::kIfSimple) params = std::max(params, line->fParam);  // the target
+  if (step.fKind != VStep::kIfSimple) params = std::max(params, line->fParam);  // the target
   switch (step.fKind) {
-    case VLeanStep::kIfSimple:
-    case VLeanStep::kSimpleParameter:
+    case VStep::kIfSimple:
+    case VStep::kSimpleParameter:
       return _IsFrameExpr(*line, root, params);
-    case VLeanStep::kParameter:
+    case VStep::kParameter:
       if (!line->fCallsOfNumbers) return false;
       for (sLONG i = root.fFirst; i < root.fFirst + root.fCount; ++i) {
         const VFastOperand& o = line->fOperands[size_t(i)];
@@ -290,7 +288,7 @@ bool IsTinyStep(const VLeanStep& step, sLONG& params) {
   }
 }
 
-sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VLeanStep* steps, sLONG first, uint32_t edits,
+sWORD RunTinyMethod(calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG first, uint32_t edits,
                     const cctLink& outer) {
   const VTaskCheck& check = outer.TaskCheck();
   const TinyRun run{&outer,

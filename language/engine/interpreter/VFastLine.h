@@ -21,7 +21,7 @@ namespace q7 {
 struct AttributedValue;
 class VMethodPlan;
 class VQ7Variables;
-struct VLeanStep;
+struct VStep;
 
 // A scalar constant's whole value: a cell's kind, mark and first 14 payload bytes (the
 // 16 bytes of a plain value), so that an operand stays within a cache line.
@@ -112,7 +112,7 @@ struct VFastExpr {
 struct VTinyCallee {
   const VQ7Tokens* fCode = nullptr;
   VMethodPlan* fPlan = nullptr;
-  const VLeanStep* fSteps = nullptr;
+  const VStep* fSteps = nullptr;
   uint64_t fGeneration = 0;  // 0: nothing kept
   sLONG fFirst = 0;
   sLONG fParams = 0;

@@ -112,15 +112,18 @@ const std::vector<sLONG>& VMethodPlan::CaseStops(sLONG line) {
   return stops;
 }
 
-sLONG VMethodPlan::_LeanLine(sLONG line) {
+sLONG VMethodPlan::NextStep(sLONG line) {
   const sLONG n = GetCount();
   while (line >= 1 && line <= n) {
     switch (GetKind(line)) {
-      case plusrien: case comment: case finsi:
+      case plusrien: case comment: case finsi: case endcase:
         ++line;
         break;
       case sinon:
         line = AfterElse(line);  // further down, or 0
+        break;
+      case deuxpoint:
+        line = AfterBranch(line);  // the same
         break;
       default:
         return line;
@@ -129,61 +132,64 @@ sLONG VMethodPlan::_LeanLine(sLONG line) {
   return 0;
 }
 
-void VMethodPlan::_MakeLean(bool unicode) {
+void VMethodPlan::_MakeSteps(bool unicode, bool walkerOnly) {
   ++tGeneration;  // the steps kept by callers go
-  fLeanUnicode = unicode;
-  fLeanEdits = fCode->GetEdits();
-  fLeanState = 0;
-  fLeanTiny = false;
-  fLeanFirst = 0;
-  fLean.clear();
+  fProgramMade = true;
+  fProgramUnicode = unicode;
+  fProgramWalker = walkerOnly;
+  fProgramEdits = fCode->GetEdits();
   const sLONG n = GetCount();
-  std::vector<VLeanStep> steps(static_cast<size_t>(n));
+  std::vector<VStep> steps(static_cast<size_t>(n));
   for (sLONG l = 1; l <= n; ++l) {
-    const uint8_t kind = GetKind(l);
-    switch (kind) {
-      case plusrien: case comment: case finsi: case sinon:
-        continue;
-      case tantque: case fintant: case repeter: case jusqua: case pour: case finpour:
-      case caseof: case deuxpoint: case endcase:
-        return;
-      default:
-        break;
-    }
-    VLeanStep& s = steps[size_t(l - 1)];
+    VStep& s = steps[size_t(l - 1)];
     s.fFormula = fCode->GetLine(l);
-    s.fNext = _LeanLine(l + 1);
-    if (kind == si) {
-      s.fKind = VLeanStep::kIf;
-      const sLONG ifFalse = AfterIfFalse(l);
-      s.fJump = ifFalse == 0 ? 0 : _LeanLine(ifFalse);
-      VFastLine* fast = Fast(l, s.fFormula, false);
-      if (fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple) {
-        s.fKind = VLeanStep::kIfSimple;
-        s.fFast = fast;
+    s.fNext = NextStep(l + 1);
+    // A line's compiled form, as a condition or a statement, when it serves the run.
+    auto compiled = [&](bool statement) -> VFastLine* {
+      VFastLine* fast = walkerOnly ? nullptr : Fast(l, s.fFormula, statement);
+      return fast && fast->fUsesText && !unicode ? nullptr : fast;
+    };
+    auto after = [&](sLONG line) { return line == 0 ? 0 : NextStep(line); };
+    switch (GetKind(l)) {
+      case plusrien: case comment: case finsi: case endcase: case sinon: case deuxpoint:
+        s.fKind = VStep::kNothing;
+        s.fNext = NextStep(l);
+        break;
+      case si: {
+        VFastLine* fast = compiled(false);
+        s.fKind = VStep::ConditionKind(fast);
+        if (s.fKind == VStep::kIfSimple) s.fFast = fast;
+        s.fJump = after(AfterIfFalse(l));
+        break;
       }
-      continue;
-    }
-    VFastLine* fast = Fast(l, s.fFormula, true);
-    if (fast && !(fast->fUsesText && !unicode)) {
-      s.fKind = fast->fSimpleParameter ? VLeanStep::kSimpleParameter
-                : fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric ? VLeanStep::kParameter
-                                                                                : VLeanStep::kStatement;
-      s.fFast = fast;
-    } else {
-      s.fKind = VLeanStep::kWalk;
+      case tantque:
+        s.fKind = VStep::kWhile;
+        s.fJump = after(AfterEndWhile(l));
+        break;
+      case fintant: s.fKind = VStep::kEndWhile; break;
+      case repeter: s.fKind = VStep::kRepeat; break;
+      case jusqua: s.fKind = VStep::kUntil; break;
+      case pour:
+        s.fKind = VStep::kFor;
+        s.fJump = EndForOf(l);
+        break;
+      case finpour: s.fKind = VStep::kEndFor; break;
+      case caseof: s.fKind = VStep::kCaseOf; break;
+      default: {
+        VFastLine* fast = compiled(true);
+        s.fKind = VStep::StatementKind(fast);
+        s.fFast = fast;
+        break;
+      }
     }
   }
-  fLeanTiny = true;
-  fLeanTinyParams = 0;
-  for (sLONG l = 1; l <= n && fLeanTiny; ++l) {
-    const uint8_t kind = GetKind(l);
-    if (kind != plusrien && kind != comment && kind != finsi && kind != sinon)
-      fLeanTiny = IsTinyStep(steps[size_t(l - 1)], fLeanTinyParams);
+  fTiny = n > 0;
+  fTinyParams = 0;
+  for (const VStep& s : steps) {
+    if (s.fKind != VStep::kNothing && !(fTiny = IsTinyStep(s, fTinyParams))) break;
   }
-  fLean = std::move(steps);
-  fLeanFirst = _LeanLine(1);
-  fLeanState = 1;
+  fProgram = std::move(steps);
+  fProgramFirst = NextStep(1);
 }
 
 void VMethodPlan::_Delete() {

@@ -39,11 +39,12 @@ struct VAssignTarget {
   const uint8_t* fTokenName = nullptr;    // the name in the line's block
 };
 
-// A line of a method the statement loop runs in its lean form (VMethodPlan::Lean): one
-// that does something (a condition or a statement). The lines that do nothing (comments,
-// empty lines, End if, an Else reached after its true branch) are passed over by the
-// lines that lead to them.
-struct VLeanStep {
+// A step of a method's program (VMethodPlan::Steps), one per line: what the line does and
+// the form that runs it, chosen once when the program is made (StatementKind and
+// ConditionKind). fNext is the line run after it: the lines that do nothing (comments,
+// empty lines, End if, End case, an Else or a branch reached after its block ran) are
+// passed over by the steps that lead to them, and their own step (kNothing) leads on.
+struct VStep {
   enum Kind : uint8_t {
     kIf,                // an If: on at fNext, or at fJump when its condition is false
     kIfSimple,          // the same with a condition of one simple expression (VFastExpr::fSimple)
@@ -51,7 +52,26 @@ struct VLeanStep {
     kSimpleParameter,   // a compiled statement storing a simple expression in a parameter
     kParameter,         // a compiled statement storing another value (one with calls) in a parameter
     kWalk,              // a statement the walker runs
+    kNothing,           // a line that does nothing: on at fNext
+    kWhile,             // a While: into its body at fNext, or at fJump when its condition is false
+    kEndWhile,          // back to its While
+    kRepeat,            // a Repeat: into its body at fNext
+    kUntil,             // an Until: back to its Repeat's body, or on at fNext
+    kFor,               // a For: its header read, on at its End for (fJump, 0 when none)
+    kEndFor,            // an End for: the next pass (its For's body), or on at fNext
+    kCaseOf,            // a Case of: its branches' conditions, then the branch taken
   };
+  // The kind of a statement (not a condition) whose compiled form for the run is `fast`
+  // (null: the walker's).
+  static Kind StatementKind(const VFastLine* fast) {
+    if (!fast) return kWalk;
+    if (fast->fSimpleParameter) return kSimpleParameter;
+    return fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric ? kParameter : kStatement;
+  }
+  // The kind of an If whose condition's compiled form is `fast` (null: none).
+  static Kind ConditionKind(const VFastLine* fast) {
+    return fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple ? kIfSimple : kIf;
+  }
   uint8_t fKind = kWalk;
   sLONG fNext = 0;                   // the line run next (0: the method ends)
   sLONG fJump = 0;
@@ -104,24 +124,30 @@ class VMethodPlan {
     return f.fState == 1 ? &f : nullptr;
   }
 
-  // The steps of a method with no loop and no Case of (only statements, comments and If,
-  // Else, End if), indexed by line, made on first use for the run's text mode; null for
-  // any other method. first: the first line to run (0: none). Steps hold while the code's
-  // edit count is `edits`.
-  const VLeanStep* Lean(bool unicode, sLONG& first, uint32_t& edits) {
-    if (fLeanState < 0 || fLeanUnicode != unicode || fLeanEdits != fCode->GetEdits()) _MakeLean(unicode);
-    first = fLeanFirst;
-    edits = fLeanEdits;
-    return fLeanState == 1 ? fLean.data() : nullptr;
+  // The method's step program, indexed by line, made on first use for the run's text mode
+  // (walkerOnly: every line the walker's, the reference semantics) and made again once the
+  // code is edited; null for a method of no line. first: the first line to run (0: none).
+  // Steps hold while the code's edit count is `edits`.
+  const VStep* Steps(bool unicode, bool walkerOnly, sLONG& first, uint32_t& edits) {
+    if (!fProgramMade || fProgramUnicode != unicode || fProgramWalker != walkerOnly ||
+        fProgramEdits != fCode->GetEdits())
+      _MakeSteps(unicode, walkerOnly);
+    first = fProgramFirst;
+    edits = fProgramEdits;
+    return fProgram.empty() ? nullptr : fProgram.data();
   }
+
+  // The first line from `line` on that does something, an Else or a branch reached after
+  // its block followed to the end of its If or Case of (0: none): the step after a line.
+  sLONG NextStep(sLONG line);
 
   // The same steps when every one is tiny (IsTinyStep): the method then runs from them
   // without a statement loop of its own (RunTinyMethod); null otherwise.
   // params: the highest parameter they name (0: none but $0).
-  const VLeanStep* Tiny(bool unicode, sLONG& first, uint32_t& edits, sLONG& params) {
-    const VLeanStep* steps = Lean(unicode, first, edits);
-    params = fLeanTinyParams;
-    return fLeanTiny ? steps : nullptr;
+  const VStep* Tiny(bool unicode, sLONG& first, uint32_t& edits, sLONG& params) {
+    const VStep* steps = Steps(unicode, false, first, edits);
+    params = fTinyParams;
+    return fTiny ? steps : nullptr;
   }
 
   // The plan of a code object (this thread's cache, which keeps a reference: the caller
@@ -134,7 +160,7 @@ class VMethodPlan {
     return _Find(code);
   }
 
-  // A number that changes whenever a plan of this thread is deleted or makes its lean steps
+  // A number that changes whenever a plan of this thread is deleted or makes its steps
   // again: what a caller keeps of a plan (its address, its steps) holds while it is the same.
   static uint64_t Generation() { return tGeneration; }
 
@@ -146,15 +172,15 @@ class VMethodPlan {
 
  private:
   sLONG _Scan(sLONG line, int mode);
-  void _MakeLean(bool unicode);
+  // The one compile function: every line's step, its kind chosen by what the line is and
+  // its compiled form.
+  void _MakeSteps(bool unicode, bool walkerOnly);
   [[gnu::noinline]] void _Delete();
   static VMethodPlan* _Find(VQ7Tokens* code);
   // The last plan Get gave on this thread: the cache's reference keeps it (a clear of the
   // cache replaces it at once).
   static inline thread_local VMethodPlan* tLast = nullptr;
   static inline thread_local uint64_t tGeneration = 1;
-  // The first line from `line` on that does something, Else lines followed to their end.
-  sLONG _LeanLine(sLONG line);
   sLONG& _Memo(std::vector<sLONG>& memo, sLONG line) { return memo[size_t(line - 1)]; }
 
   int fRefs = 0;
@@ -166,13 +192,14 @@ class VMethodPlan {
   std::vector<VAssignTarget> fTargets;
   std::vector<VDecodedLine> fDecoded;  // sized once: tables keep their addresses
   std::vector<VFastLine> fFast;        // sized once: compiled lines keep their addresses
-  int8_t fLeanState = -1;              // -1 not made yet, 0 not lean, 1 fLean
-  bool fLeanUnicode = false;
-  bool fLeanTiny = false;
-  sLONG fLeanTinyParams = 0;
-  sLONG fLeanFirst = 0;
-  uint32_t fLeanEdits = 0;
-  std::vector<VLeanStep> fLean;
+  bool fProgramMade = false;
+  bool fProgramUnicode = false;
+  bool fProgramWalker = false;
+  bool fTiny = false;
+  sLONG fTinyParams = 0;
+  sLONG fProgramFirst = 0;
+  uint32_t fProgramEdits = 0;
+  std::vector<VStep> fProgram;
 };
 
 }  // namespace q7

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/operators/NumberCore.h"
 #include "language/engine/operators/OperatorParts.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/dates/Datum.h"
@@ -15,54 +16,10 @@ namespace q7 {
 
 namespace {
 
-// Kinds whose whole value lies in the first 16 bytes of a cell.
-inline bool _IsScalar(uint8_t k) {
-  switch (k) {
-    case kCV_Real: case kCV_Date: case kCV_Boolean: case kCV_Long: case kCV_Time: case kCV_Long8: case kCV_Undefined:
-      return true;
-    default: return false;
-  }
-}
-
 sLONG _ToLong(Real r) { return Num2Longint(&r); }
 
-// 32-bit arithmetic that wraps instead of trapping.
-inline sLONG _Wrap(int64_t v) { return sLONG(uint32_t(uint64_t(v))); }
-
-bool _RealCompare(Real l, Real r, uint8_t op, Real eps, bool* out) {
-  const Real d = l - r;
-  switch (op) {
-    case kOpLess: *out = (r - l) > eps; return true;
-    case kOpGreater: *out = d > eps; return true;
-    case kOpEqual: *out = std::fabs(d) <= eps; return true;
-    case kOpNotEqual: *out = std::fabs(d) > eps; return true;
-    case kOpLessEqual: *out = std::fabs(d) <= eps || (r - l) > eps; return true;
-    case kOpGreaterEqual: *out = std::fabs(d) <= eps || d > eps; return true;
-    default: return false;
-  }
-}
-
-template <class T>
-bool _ExactCompare(T l, T r, uint8_t op, bool* out) {
-  switch (op) {
-    case kOpLess: *out = l < r; return true;
-    case kOpGreater: *out = l > r; return true;
-    case kOpEqual: *out = l == r; return true;
-    case kOpNotEqual: *out = l != r; return true;
-    case kOpLessEqual: *out = l <= r; return true;
-    case kOpGreaterEqual: *out = l >= r; return true;
-    default: return false;
-  }
-}
-
-// Remainder of reals: both converted to 32-bit integers, 0 for a zero divisor.
-Real _RealModulo(Real l, Real r) {
-  const sLONG d = _ToLong(r);
-  if (d == 0) return 0;
-  const sLONG n = _ToLong(l);
-  if (d == -1) return 0;
-  return Real(n % d);
-}
+// Remainder of reals: both converted to 32-bit integers.
+Real _RealModulo(Real l, Real r) { return Real(IntModulo(_ToLong(l), _ToLong(r))); }
 
 sWORD _Reals(Real l, Real r, uint8_t op, champvar& res, Real eps) {
   bool b;
@@ -75,7 +32,7 @@ sWORD _Reals(Real l, Real r, uint8_t op, champvar& res, Real eps) {
     case kOpIntDivide: SetRealCV(res, std::floor(l / r)); return 0;
     case kOpModulo: SetRealCV(res, _RealModulo(l, r)); return 0;
     default:
-      if (_RealCompare(l, r, op, eps, &b)) {
+      if (CompareReals(l, r, op, eps, b)) {
         SetBooleanCV(res, b);
         return 0;
       }
@@ -86,17 +43,16 @@ sWORD _Reals(Real l, Real r, uint8_t op, champvar& res, Real eps) {
 sWORD _Longs(sLONG l, sLONG r, uint8_t op, champvar& res) {
   bool b;
   switch (op) {
-    case kOpPlus: SetLongCV(res, _Wrap(int64_t(l) + r)); return 0;
-    case kOpMinus: SetLongCV(res, _Wrap(int64_t(l) - r)); return 0;
-    case kOpTimes: SetLongCV(res, _Wrap(int64_t(l) * r)); return 0;
+    case kOpPlus: SetLongCV(res, WrapLong(int64_t(l) + r)); return 0;
+    case kOpMinus: SetLongCV(res, WrapLong(int64_t(l) - r)); return 0;
+    case kOpTimes: SetLongCV(res, WrapLong(int64_t(l) * r)); return 0;
     case kOpDivide: SetRealCV(res, Real(l) / Real(r)); return 0;
     case kOpPower: SetRealCV(res, std::pow(Real(l), Real(r))); return 0;
     case kOpAnd: SetLongCV(res, l & r); return 0;
     case kOpOr: SetLongCV(res, l | r); return 0;
     case kOpBitOr: SetLongCV(res, l ^ r); return 0;
-    // The smallest integer divided by -1 wraps to itself; its remainder is 0.
-    case kOpIntDivide: SetLongCV(res, r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return 0;
-    case kOpModulo: SetLongCV(res, (r == 0 || r == -1) ? 0 : l % r); return 0;
+    case kOpIntDivide: SetLongCV(res, IntDivide(l, r)); return 0;
+    case kOpModulo: SetLongCV(res, IntModulo(l, r)); return 0;
     case kOpShiftRight: SetLongCV(res, r > 31 ? 0 : sLONG(uint32_t(l) >> (uint32_t(r) & 31))); return 0;
     case kOpShiftLeft: SetLongCV(res, r > 31 ? 0 : sLONG(uint32_t(l) << (uint32_t(r) & 31))); return 0;
     case kOpBitSet: {
@@ -115,7 +71,7 @@ sWORD _Longs(sLONG l, sLONG r, uint8_t op, champvar& res) {
       return 0;
     }
     default:
-      if (_ExactCompare(l, r, op, &b)) {
+      if (CompareExact(l, r, op, b)) {
         SetBooleanCV(res, b);
         return 0;
       }
@@ -130,17 +86,16 @@ sWORD _Long8s(sLONG8 l, sLONG8 r, uint8_t op, champvar& res) {
     res.fFlag = 0;
     res.SetLong8(v);
   };
-  auto wrap = [](uint64_t v) { return sLONG8(v); };
   switch (op) {
-    case kOpPlus: set8(wrap(uint64_t(l) + uint64_t(r))); return 0;
-    case kOpMinus: set8(wrap(uint64_t(l) - uint64_t(r))); return 0;
-    case kOpTimes: set8(wrap(uint64_t(l) * uint64_t(r))); return 0;
+    case kOpPlus: set8(WrapLong8(uint64_t(l) + uint64_t(r))); return 0;
+    case kOpMinus: set8(WrapLong8(uint64_t(l) - uint64_t(r))); return 0;
+    case kOpTimes: set8(WrapLong8(uint64_t(l) * uint64_t(r))); return 0;
     case kOpDivide: SetRealCV(res, Real(l) / Real(r)); return 0;
     case kOpPower: SetRealCV(res, std::pow(Real(l), Real(r))); return 0;
-    case kOpIntDivide: set8(r == 0 ? 0 : (r == -1 ? wrap(0 - uint64_t(l)) : l / r)); return 0;
-    case kOpModulo: set8((r == 0 || r == -1) ? 0 : l % r); return 0;
+    case kOpIntDivide: set8(IntDivide(l, r)); return 0;
+    case kOpModulo: set8(IntModulo(l, r)); return 0;
     default:
-      if (_ExactCompare(l, r, op, &b)) {
+      if (CompareExact(l, r, op, b)) {
         SetBooleanCV(res, b);
         return 0;
       }
@@ -156,15 +111,15 @@ sWORD _Times(sLONG l, sLONG r, uint8_t op, champvar& res) {
     res.SetLong(v);
   };
   switch (op) {
-    case kOpPlus: setTime(_Wrap(int64_t(l) + r)); return 0;
-    case kOpMinus: setTime(_Wrap(int64_t(l) - r)); return 0;
+    case kOpPlus: setTime(WrapLong(int64_t(l) + r)); return 0;
+    case kOpMinus: setTime(WrapLong(int64_t(l) - r)); return 0;
     case kOpDivide: SetRealCV(res, Real(l) / Real(r)); return 0;
-    case kOpTimes: SetRealCV(res, Real(_Wrap(int64_t(l) * r))); return 0;
+    case kOpTimes: SetRealCV(res, Real(WrapLong(int64_t(l) * r))); return 0;
     case kOpPower: SetRealCV(res, std::pow(Real(l), Real(r))); return 0;
-    case kOpIntDivide: setTime(r == 0 ? 0 : (r == -1 ? _Wrap(-int64_t(l)) : l / r)); return 0;
-    case kOpModulo: setTime((r == 0 || r == -1) ? 0 : l % r); return 0;
+    case kOpIntDivide: setTime(IntDivide(l, r)); return 0;
+    case kOpModulo: setTime(IntModulo(l, r)); return 0;
     default:
-      if (_ExactCompare(l, r, op, &b)) {
+      if (CompareExact(l, r, op, b)) {
         SetBooleanCV(res, b);
         return 0;
       }
@@ -386,7 +341,7 @@ sWORD do_oper(champvar* left, champvar* right, uint8_t op, champvar* result, boo
   if (negate) {
     switch (right->GetKind()) {
       case kCV_Long8: right->SetLong8(sLONG8(0 - uint64_t(right->GetLong8()))); break;
-      case kCV_Long: right->SetLong(_Wrap(-int64_t(right->GetLong()))); break;
+      case kCV_Long: right->SetLong(WrapLong(-int64_t(right->GetLong()))); break;
       case kCV_Real: right->SetReal(-right->GetReal()); break;
       default: break;
     }
@@ -403,7 +358,7 @@ sWORD do_oper(champvar* left, champvar* right, uint8_t op, champvar* result, boo
   champvar l, r;
   std::memcpy(&l, left, 16);
   std::memcpy(&r, right, 16);
-  if (!_IsScalar(left->GetKind()) || !_IsScalar(right->GetKind())) {
+  if (!IsPlainKind(left->GetKind()) || !IsPlainKind(right->GetKind())) {
     std::memcpy(&l, left, sizeof l);
     std::memcpy(&r, right, sizeof r);
   }

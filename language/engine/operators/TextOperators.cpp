@@ -57,6 +57,8 @@ sWORD _UnicodeTexts(const champvar& l, const champvar& r, uint8_t op, champvar& 
     UnitsView a, b;
     _Units(l, a);
     _Units(r, b);
+    // A joined text too long to keep is refused before anything is copied.
+    if (size_t(a.fLength) + size_t(b.fLength) > vkit::VInlineString::kMaxLength) return kOperMemoryFull;
     vkit::VInlineString s;
     s.Init();
     std::u16string joined;
@@ -207,6 +209,11 @@ void do_oper_mulunicode(champvar* result, sLONG count, const uint16_t* chars, si
     constexpr size_t kMax = 2147483647;
     size_t n = size_t(count);
     if (n > kMax / length) n = kMax / length;
+    // A result too long to keep is refused before anything is allocated.
+    if (n * length > vkit::VInlineString::kMaxLength) {
+      result->fKind = kCV_Undefined;
+      return;
+    }
     std::u16string out;
     try {
       out.reserve(n * length);

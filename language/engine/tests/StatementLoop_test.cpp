@@ -118,9 +118,21 @@ TEST_F(StatementLoop, AbortEndsTheMethodAtTheEndOfTheStatement) {
   SetInterpreterServices(&fServices);
 }
 
-// Methods without loops run in a lean form that passes over the lines doing nothing: the
-// lines an error is reported at, and where the method goes on after the error method,
-// must be those of the general loop.
+// A For whose header fails does not run: without an error method the method ends there;
+// with one, it goes on after the End for once (not at the header again, for ever).
+TEST_F(StatementLoop, AForWhoseHeaderFailsDoesNotRun) {
+  const std::vector<std::string> lines = {"n:=0", "For($i;1;#5)", "n:=n+1", "End_for", "after:=1"};
+  EXPECT_EQ(Run(lines), 99);
+  EXPECT_EQ(ProcessText("after"), "<undefined>");
+  fServices.fErrorMethod = true;
+  EXPECT_EQ(Run(lines), 0);
+  EXPECT_EQ(fServices.fErrorMethodCalls, (std::vector<std::pair<sWORD, sLONG>>{{99, 2}}));
+  EXPECT_EQ(ProcessText("n"), "0");
+  EXPECT_EQ(ProcessText("after"), "1");
+}
+
+// The steps pass over the lines doing nothing: the lines an error is reported at, and where
+// the method goes on after the error method, must still be the lines themselves.
 TEST_F(StatementLoop, LinesAfterCommentsAndElseReportTheirOwnNumbers) {
   fServices.fErrorMethod = true;
   EXPECT_EQ(Run({"e:=1", "// note", "", "If(1<2)", "// inside", "#5", "Else", "e:=3", "End_if", "e:=e+1"}), 0);

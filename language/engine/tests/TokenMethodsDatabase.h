@@ -40,6 +40,12 @@ class TokenMethodsDatabase : public IQ7Database, public ILanguageDatabase {
   }
   // A method's code, to edit in place.
   VQ7Tokens* Code(const std::string& name) { return fCode.at(fIDs.at(name)).Get(); }
+  // The name the code was last added under ("" when another code has it now).
+  std::string NameOf(const VQ7Tokens* code) const {
+    for (const auto& [name, id] : fIDs)
+      if (fCode.at(id).Get() == code) return name;
+    return "";
+  }
   // 0 makes every call look its method up again.
   void SetStampKept(bool kept) { fStampKept = kept; }
   // The current user may not run the method (a change of rights: the stamp changes).

@@ -221,10 +221,6 @@ bool IsNumericalKind(uint8_t k) {
 }
 bool IsRealKind(uint8_t k) { return k == kCV_Real || k == kCV_Real35; }
 bool IsAlphaKind(uint8_t k) { return k == kCV_String || k == kCV_Text || k == kCV_StrFix || k == kCV_Unicode; }
-bool IsArrayKind(uint8_t k) {
-  return (k >= kCV_Array2D && k <= kCV_ArrayBoolean) || k == kCV_ArrayLong8 || k == kCV_ArrayBlob ||
-         k == kCV_ArrayTime || k == kCV_ArrayUnicode || k == kCV_ArrayObject || k == kCV_ArrayPointer;
-}
 
 void BuildEmptyCV(uint8_t kind, sWORD length, champvar& cv) {
   cv.fKind = kind;

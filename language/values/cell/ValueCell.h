@@ -5,6 +5,7 @@
 #pragma once
 
 #include "language/values/cell/ChampVar.h"
+#include "language/values/cell/ValueKinds.h"
 
 namespace q7 {
 
@@ -17,7 +18,6 @@ bool SameCVKind(const champvar& a, const champvar& b);
 bool IsNumericalKind(uint8_t kind);
 bool IsRealKind(uint8_t kind);
 bool IsAlphaKind(uint8_t kind);
-bool IsArrayKind(uint8_t kind);
 
 // Makes the cell an empty value of the kind; its previous contents are not freed.
 void BuildEmptyCV(uint8_t kind, sWORD length, champvar& cv);

@@ -250,7 +250,7 @@ S Reader::Array(champvar& cv, uint8_t kind) {
     fixedLength = sWORD(s - 1);
     if (S st = Check(sLONG8(n + 1) * stride); st != S::kOK) return st;
   } else if (kind == kCV_ArrayBoolean) {
-    if (S st = Check(sLONG8(n + 8) / 8); st != S::kOK) return st;
+    if (S st = Check((sLONG8(n) + 8) / 8); st != S::kOK) return st;
   } else if (S st = Check(sLONG8(n + 1) * MinElementBytes(kind)); st != S::kOK) {
     return st;
   }

@@ -12,7 +12,8 @@ namespace {
 // Groups nest pages; deeper nesting than this is damaged data.
 constexpr int kMaxGroupDepth = 32;
 
-sLONG Even(sLONG n) { return (n + 1) & ~1; }
+// Lengths read from the data reach the 32-bit maximum: rounded up in 64 bits.
+sLONG8 Even(sLONG n) { return (sLONG8(n) + 1) & ~sLONG8(1); }
 
 // A Pascal string padded to even at pos: the offset after it, -1 past the end.
 sLONG SkipPString(StSwapCursor& c, sLONG pos) {

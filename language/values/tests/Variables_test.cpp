@@ -46,6 +46,21 @@ TEST_F(Variables, OtherSpellingsAreFoundThroughTheCollatorWithoutBeingIndexed) {
   EXPECT_TRUE(fTable->GetValue(*fCollator, Name("Count")));
 }
 
+TEST_F(Variables, NamesStayInCollatorOrderAsTheyAreAddedAndRemoved) {
+  champvar v = Long(1);
+  for (const char* n : {"delta", "Bravo", "alpha", "charlie", "tmp_b", "Echo", "tmp_a"})
+    ASSERT_EQ(fTable->SetValue(*fCollator, Name(n), &v, 0), 0);
+  // Another spelling of a name is the same variable, not a new one.
+  ASSERT_EQ(fTable->SetValue(*fCollator, Name("ALPHA"), &v, 0), 0);
+  fTable->RemoveVariablesWithPrefix(*fCollator, "tmp_");
+  std::vector<vkit::VString> names;
+  fTable->GetVariableNames(names);
+  std::vector<std::string> got;
+  for (const auto& n : names) got.push_back(n.ToUTF8());
+  EXPECT_EQ(got, (std::vector<std::string>{"alpha", "Bravo", "charlie", "delta", "Echo"}));
+  EXPECT_EQ(fTable->GetCount(), 5u);
+}
+
 TEST_F(Variables, ShapeChangesWithAddedRemovedOrMovedVariables) {
   champvar v = Long(5);
   ASSERT_EQ(fTable->SetValue(*fCollator, Name("keep"), &v, 0), 0);

@@ -92,19 +92,30 @@ bool VQ7Variables::IsDifferentCV(const champvar& current, const champvar& value)
   }
 }
 
-VQ7Variable* VQ7Variables::_Find(const vkit::VCollator& collator, const uint8_t* name, size_t* outPosition) {
+bool VQ7Variables::CollatorLess::operator()(const VQ7Variable* a, const VQ7Variable* b) const {
+  return fOwner->fCollator->CompareString(a->GetName(), b->GetName(), false) < 0;
+}
+bool VQ7Variables::CollatorLess::operator()(const VQ7Variable* a, const vkit::VString& b) const {
+  return fOwner->fCollator->CompareString(a->GetName(), b, false) < 0;
+}
+bool VQ7Variables::CollatorLess::operator()(const vkit::VString& a, const VQ7Variable* b) const {
+  return fOwner->fCollator->CompareString(a, b->GetName(), false) < 0;
+}
+
+VQ7Variable* VQ7Variables::_Find(const vkit::VCollator& collator, const uint8_t* name, Sorted::iterator* outPlace) {
+  if (outPlace) *outPlace = fSorted.end();
   if (auto it = fIndex.find(Key{nullptr, name}); it != fIndex.end()) return it->second;
+  if (!fCollator) fCollator = &collator;
+  if (fSorted.empty()) return nullptr;
   vkit::VString text;
   TokenNameToVString(name, text);
-  auto it = std::lower_bound(fSorted.begin(), fSorted.end(), text, [&](const VQ7Variable* v, const vkit::VString& n) {
-    return collator.CompareString(v->GetName(), n, false) < 0;
-  });
-  if (outPosition) *outPosition = size_t(it - fSorted.begin());
-  if (it != fSorted.end() && collator.EqualString((*it)->GetName(), text, false)) return *it;
+  auto it = fSorted.lower_bound(text);
+  if (outPlace) *outPlace = it;
+  if (it != fSorted.end() && fCollator->EqualString((*it)->GetName(), text, false)) return *it;
   return nullptr;
 }
 
-VQ7Variable* VQ7Variables::_AddVariable(const uint8_t* name, size_t position, const champvar* value,
+VQ7Variable* VQ7Variables::_AddVariable(const uint8_t* name, Sorted::iterator place, const champvar* value,
                                         const bool* dimmed, const uint32_t* stamp, bool frozen) {
   vkit::VString text;
   TokenNameToVString(name, text);
@@ -112,6 +123,7 @@ VQ7Variable* VQ7Variables::_AddVariable(const uint8_t* name, size_t position, co
   size_t offset = kNoOffset;
   size_t bufferSize = fTokenNames.size();
   VQ7Variable* v = nullptr;
+  Sorted::iterator entry = fSorted.end();
   try {
     if (indexed) {
       offset = fTokenNames.size();
@@ -124,12 +136,12 @@ VQ7Variable* VQ7Variables::_AddVariable(const uint8_t* name, size_t position, co
     r.fAttributes = uint16_t((dimmed && *dimmed ? kAttrDimmed : 0) | (frozen ? kAttrFrozen : 0));
     r.fStamp = stamp ? *stamp : 1;
     BuildEmptyCV(kCV_Undefined, 0, r.fValue);
-    fSorted.insert(fSorted.begin() + std::ptrdiff_t(std::min(position, fSorted.size())), v);
+    entry = fSorted.insert(place, v);  // the place found: constant time
     if (indexed) fIndex.emplace(Key{v, nullptr}, v);
     if (value) copy2cv(*value, r.fValue);
   } catch (const std::bad_alloc&) {
     if (v) {
-      fSorted.erase(std::remove(fSorted.begin(), fSorted.end(), v), fSorted.end());
+      if (entry != fSorted.end()) fSorted.erase(entry);
       BuildEmptyCV(kCV_Undefined, 0, v->GetRecord().fValue);
       delete v;
     }
@@ -165,7 +177,7 @@ AttributedValue* VQ7Variables::GetVariableAttributedValue(const vkit::VCollator&
 
 int VQ7Variables::SetValue(const vkit::VCollator& collator, const uint8_t* name, champvar* value, unsigned flags,
                            const bool* dimmed, const uint32_t* stamp) {
-  size_t position = 0;
+  Sorted::iterator position;
   VQ7Variable* v = _Find(collator, name, &position);
   bool force = flags & 1;
   if (!value) {
@@ -210,7 +222,7 @@ int VQ7Variables::ReplaceValue(const vkit::VCollator& collator, const uint8_t* n
     copy2cv(*value, a);
     ConformToUnicodePolicy(a, fUnicode, true);
   }
-  size_t position = 0;
+  Sorted::iterator position;
   if (VQ7Variable* v = _Find(collator, name, &position)) return v->ReplaceValue(value ? &a : nullptr, true, dimmed, stamp) ? 0 : -3;
   return _AddVariable(name, position, value ? &a : nullptr, dimmed, stamp, false) ? 0 : -3;
 }
@@ -219,7 +231,7 @@ int VQ7Variables::DefineVariable(const vkit::VCollator& collator, const uint8_t*
                                  sWORD fixedLength) {
   if (IsArrayKind(kind)) return -5;
   if (fUnicode ? (kind == kCV_String || kind == kCV_Text || kind == kCV_StrFix) : kind == kCV_Unicode) return -5;
-  size_t position = 0;
+  Sorted::iterator position;
   if (VQ7Variable* v = _Find(collator, name, &position)) {
     AttributedValue& r = v->GetRecord();
     r.fAttributes |= kAttrFrozen;
@@ -245,18 +257,18 @@ void VQ7Variables::GetVariableNames(std::vector<vkit::VString>& outNames) const 
 }
 
 void VQ7Variables::RemoveVariablesWithPrefix(const vkit::VCollator& collator, const vkit::VString& prefix) {
-  std::vector<VQ7Variable*> kept;
   _Reshape();
-  for (auto* v : fSorted) {
+  for (auto it = fSorted.begin(); it != fSorted.end();) {
+    VQ7Variable* v = *it;
     if (collator.BeginsWithString(v->GetName().GetCPointer(), v->GetName().GetLength(), prefix.GetCPointer(),
                                   prefix.GetLength(), false)) {
       if (v->fTokenOffset != kNoOffset) fIndex.erase(Key{v, nullptr});  // no index entry may outlive it
+      it = fSorted.erase(it);
       delete v;
     } else {
-      kept.push_back(v);
+      ++it;
     }
   }
-  fSorted.swap(kept);
 }
 
 }  // namespace q7

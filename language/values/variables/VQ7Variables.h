@@ -1,10 +1,12 @@
 // The variables of one scope (a method call's locals, a process's variables or a
 // database's interprocess variables). Names spelled as declared are found through a hash
 // index without converting them; other spellings the collator takes as equal are found
-// by a binary search of the list sorted under the collator.
+// by a search of the tree sorted under the collator, which also adds a variable in
+// logarithmic time. A table is ordered under one collator: the first one it is given.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +81,7 @@ class VQ7Variables : public vkit::VRefCountedObject {
 
   // No variable was ever added: the table is as new.
   bool IsUnused() const { return fSorted.empty() && fIndex.empty() && fTokenNames.empty(); }
+  size_t GetCount() const { return fSorted.size(); }
 
   size_t GetTokenBufferSize() const { return fTokenNames.size(); }
   const std::vector<uint8_t>& GetTokenBuffer() const { return fTokenNames; }
@@ -99,8 +102,19 @@ class VQ7Variables : public vkit::VRefCountedObject {
     bool operator()(const Key& a, const Key& b) const;
   };
 
-  VQ7Variable* _Find(const vkit::VCollator& collator, const uint8_t* name, size_t* outPosition);
-  VQ7Variable* _AddVariable(const uint8_t* name, size_t position, const champvar* value, const bool* dimmed,
+  // Variables by name under the table's collator; a name given as text finds its place.
+  struct CollatorLess {
+    using is_transparent = void;
+    const VQ7Variables* fOwner;
+    bool operator()(const VQ7Variable* a, const VQ7Variable* b) const;
+    bool operator()(const VQ7Variable* a, const vkit::VString& b) const;
+    bool operator()(const vkit::VString& a, const VQ7Variable* b) const;
+  };
+  using Sorted = std::multiset<VQ7Variable*, CollatorLess>;
+
+  // The variable of that name, else null and (with outPlace) where it would go.
+  VQ7Variable* _Find(const vkit::VCollator& collator, const uint8_t* name, Sorted::iterator* outPlace);
+  VQ7Variable* _AddVariable(const uint8_t* name, Sorted::iterator place, const champvar* value, const bool* dimmed,
                             const uint32_t* stamp, bool frozen);
 
   static uint64_t NextShape();
@@ -108,7 +122,8 @@ class VQ7Variables : public vkit::VRefCountedObject {
 
   bool fUnicode;
   uint64_t fShape;
-  std::vector<VQ7Variable*> fSorted;  // owned
+  const vkit::VCollator* fCollator = nullptr;  // the order of fSorted, set by the first search
+  Sorted fSorted{CollatorLess{this}};           // owned
   std::unordered_map<Key, VQ7Variable*, KeyHash, KeyEqual> fIndex;
   std::vector<uint8_t> fTokenNames;
 };

@@ -21,11 +21,13 @@ BufferHeader* HeaderOf(UniChar* units) {
   return reinterpret_cast<BufferHeader*>(reinterpret_cast<char*>(units) - sizeof(BufferHeader));
 }
 
+static_assert(sizeof(BufferHeader) == 8, "VInlineString::kMaxLength counts an 8-byte header");
+constexpr size_t kMaxUnits = VInlineString::kMaxLength;
+
 // A buffer of capacity units plus the final 0, reference count 1; nullptr when too large
 // or out of memory.
 UniChar* NewBuffer(const UniChar* text, VIndex length) {
-  if (length < 0 || size_t(length) > (size_t(INT32_MAX) - sizeof(BufferHeader)) / sizeof(UniChar) - 1)
-    return nullptr;
+  if (length < 0 || size_t(length) > kMaxUnits) return nullptr;
   void* block = std::malloc(sizeof(BufferHeader) + (size_t(length) + 1) * sizeof(UniChar));
   if (!block) return nullptr;
   auto* header = new (block) BufferHeader{};
@@ -35,9 +37,6 @@ UniChar* NewBuffer(const UniChar* text, VIndex length) {
   units[length] = 0;
   return units;
 }
-
-// The largest capacity a buffer can have.
-constexpr size_t kMaxUnits = (size_t(INT32_MAX) - sizeof(BufferHeader)) / sizeof(UniChar) - 1;
 
 void ReleaseUnits(UniChar* units) {
   if (!units) return;

@@ -24,6 +24,10 @@ struct VInlineString {
   sLONG fMaxLength;   // the buffer's capacity in units, the final 0 not counted
   uLONG fTag;
 
+  // The longest text a buffer holds (its header, units and final 0 within 2 GB): callers
+  // that know a result's length check it against this before building anything.
+  static constexpr size_t kMaxLength = (size_t(INT32_MAX) - 8) / sizeof(UniChar) - 1;
+
   static uLONG NextTag() { return __VInlineString_tag.fetch_add(1, std::memory_order_relaxed); }
 
   // An empty text without buffer and with a new tag (whatever the record held before).

@@ -72,7 +72,13 @@ int Parse(const void* bytes, size_t size, const char16_t* encoding, uint32_t fla
   return handler.HasFailed() ? 1 : 0;
 }
 
-const VXercesModule kModule = {kXercesModuleVersion, &Initialize, &Terminate, &Parse};
+}  // namespace
+
+extern const VXercesDom kXercesDom;
+
+namespace {
+
+const VXercesModule kModule = {kXercesModuleVersion, &Initialize, &Terminate, &Parse, &kXercesDom};
 
 }  // namespace
 

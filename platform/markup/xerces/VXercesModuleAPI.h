@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/markup/xerces/VXercesDomAPI.h"
+
 namespace vkit {
 
 // Raised whenever a struct below changes: a module of another version is refused.
-constexpr uint32_t kXercesModuleVersion = 1;
+constexpr uint32_t kXercesModuleVersion = 2;
 // The module's one exported function: `const VXercesModule* q7_markup_xerces_module()`.
 constexpr const char* kXercesModuleEntry = "q7_markup_xerces_module";
 
@@ -53,6 +55,8 @@ struct VXercesModule {
   // through fError or a callback stopped the parse.
   int (*fParse)(const void* bytes, size_t size, const char16_t* encoding, uint32_t flags,
                 const VXercesEvents* events);
+  // Documents in memory (between fInitialize and fTerminate).
+  const VXercesDom* fDom;
 };
 
 using VXercesModuleEntry = const VXercesModule* (*)();
