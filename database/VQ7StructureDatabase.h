@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/VQ7Database.h"
+#include "database/VQ7ShellDatabaseView.h"
 #include "database/catalogues/VFormList.h"
 #include "database/catalogues/VMethodList.h"
 #include "database/params/VQ7ParamRecord.h"
@@ -71,6 +72,11 @@ class VQ7StructureDatabase : public VQ7Database {
   // The database method table 'DBPR' 0 (none is an empty table).
   bool _Init_DatabaseMethods();
   void SetStructureFile(const vkit::VFilePath& file) { fStructureFile = file; }
+  const vkit::VFilePath& GetStructureFile() const { return fStructureFile; }
+  void SetDataFile(const vkit::VFilePath& file) { fDataFile = file; }
+  const vkit::VFilePath& GetDataFile() const { return fDataFile; }
+  // The database as the shell's folders and settings see it (owned by the database).
+  IQ7ShellDatabase* GetShellView() { return &fShellView; }
   void SetStructureWritable(bool writable) { fStructureWritable = writable; }
   void SetLocalizationManager(VQ7LocalizationManager* manager);
   VQ7LocalizationManager* GetLocalizationManager() const { return fLocalization.Get(); }
@@ -200,6 +206,7 @@ class VQ7StructureDatabase : public VQ7Database {
   EDatabaseKind fKind;
   vkit::VString fStructureName;
   vkit::VFilePath fStructureFile;
+  vkit::VFilePath fDataFile;
   CPseudoResContainer* fContainer;
   vkit::VRefPtr<vkit::CDBQ7Base> fBase;
   bool fRemote;
@@ -218,6 +225,7 @@ class VQ7StructureDatabase : public VQ7Database {
   std::map<vkit::VString, vkit::VFilePath> fFileSystems;
   std::map<vkit::VString, std::unique_ptr<SignalMail>> fMailboxes;
   std::map<vkit::VString, ProjectMethodPatch> fPatches;
+  VQ7ShellDatabaseView fShellView{this};
 };
 
 // An edit of the parameters record for a scope: the record to change in place (null when

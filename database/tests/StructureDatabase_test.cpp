@@ -144,6 +144,36 @@ TEST_F(StructureDatabase, OpenStepsAndDeletion) {
   EXPECT_EQ(22, VQ7ParamRecord(Get(VQ7ParamRecord::kType, 0)).GetVersion());
 }
 
+TEST_F(StructureDatabase, ShellView) {
+  Put(VQ7ParamRecord::kType, 0, FixtureBytes("prq7_sound.bin"));
+  VQ7StructureDatabase host(EDatabaseKind::Application, VString("app.Q7B"), fContainer.get(), nullptr);
+  VQ7StructureDatabase component(EDatabaseKind::Component, VString("c.Q7B"), nullptr, nullptr);
+  host.AddComponent(&component);
+  IQ7ShellDatabase* view = host.GetShellView();
+  EXPECT_FALSE(view->HasParameters());
+  ASSERT_TRUE(host._Init_Param());
+  EXPECT_TRUE(view->HasParameters());
+  EXPECT_EQ(0, view->GetStructureVersion());  // bytes 8-11 of the fixture
+  VFilePath file;
+  EXPECT_FALSE(view->GetStructureFilePath(file));
+  host.SetStructureFile(VFilePath(VString("/srv/app/app.Q7B"), FPS_POSIX));
+  host.SetDataFile(VFilePath(VString("/srv/data/app.Q7D"), FPS_POSIX));
+  EXPECT_TRUE(view->GetStructureFilePath(file));
+  EXPECT_EQ(VString("/srv/app/app.Q7B"), file.GetPosixPath());
+  EXPECT_TRUE(view->GetDataFilePath(file));
+  VFilePath folder;
+  EXPECT_TRUE(host.GetStructureFolder(folder));
+  EXPECT_EQ(VString("/srv/app/"), folder.GetPosixPath());
+  IQ7ShellDatabase* componentView = component.GetShellView();
+  EXPECT_TRUE(componentView->IsComponent());
+  EXPECT_EQ(view, componentView->GetHostDatabase());
+  EXPECT_EQ(view, componentView->GetHostDatabase_application());
+  EXPECT_EQ(view, view->GetHostDatabase());
+  VString name;
+  componentView->GetName(name, true);
+  EXPECT_EQ(VString("c"), name);
+}
+
 TEST_F(StructureDatabase, ComponentsNeedAKnownVersion) {
   for (sLONG version : {16, 17, 23, 24}) {
     VQ7ParamRecord record(FixtureBytes("prq7_sound.bin"));
