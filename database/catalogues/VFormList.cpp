@@ -216,6 +216,15 @@ bool VFormList::SetFormName(sLONG id, const VString& name) {
   return p != 0;
 }
 
+bool VFormList::SetFormName(VRefPtr<VFormInfo>& info, const VString& name) {
+  if (!_CanEdit() || !info) return false;
+  const sLONG p = _Find(info->GetFormID());
+  if (!p) return false;
+  SetName(_Record(p), name);
+  _EndEdition();
+  return _ReplaceInfo(info, p);
+}
+
 bool VFormList::SetFormMethodID(VRefPtr<VFormInfo>& info, sLONG methodID) {
   if (!_CanEdit() || !info) return false;
   const sLONG p = _Find(info->GetFormID());

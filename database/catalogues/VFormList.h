@@ -116,6 +116,8 @@ class VFormList {
 
   // Changes: false when the list is read-only or the form is not found.
   bool SetFormName(vkit::sLONG id, const vkit::VString& name);
+  // These three find the record by the info's form ID and hand back a fresh info.
+  bool SetFormName(vkit::VRefPtr<VFormInfo>& info, const vkit::VString& name);
   bool SetFormMethodID(vkit::VRefPtr<VFormInfo>& info, vkit::sLONG methodID);
   bool SetFormAccess(vkit::VRefPtr<VFormInfo>& info, vkit::sWORD group, bool owner);
   // Replaces the record but its name and form method; the stored name goes into record.

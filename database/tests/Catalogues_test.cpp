@@ -212,6 +212,9 @@ TEST_F(Catalogues, FormLookupsAndEditsWriteTheScriptsBytes) {
   EXPECT_EQ(31, held->GetMethodID());
   ASSERT_TRUE(list->SetFormAccess(held, 4, false));
   EXPECT_EQ(15004, held->GetAccessGroup());
+  ASSERT_TRUE(list->SetFormName(held, VString("Renamed form")));
+  EXPECT_EQ(VString("Renamed form"), held->GetRecord().GetName());
+  EXPECT_EQ(31, held->GetMethodID());
 }
 
 TEST_F(Catalogues, FormCatalogueForms) {
