@@ -16,10 +16,10 @@ namespace {
 constexpr uLONG kSTR = FourCC("STR#");
 constexpr uLONG kTEXT = FourCC("TEXT");
 
-std::string MakeFile(const TempFolder& folder, const std::string& spec, bool damaged = false) {
-  const std::string path = folder / (spec + (damaged ? "-damaged" : "") + ".rsrc");
+std::string MakeFile(const TempFolder& folder, const std::string& which, bool damaged = false) {
+  const std::string path = folder / (which + (damaged ? "-damaged" : "") + ".rsrc");
   int status = 0;
-  RunCommand("python3 '" Q7_TEST_DATA_DIR "/make_classic_resfile.py' '" + path + "' " + spec +
+  RunCommand("python3 '" Q7_TEST_DATA_DIR "/make_classic_resfile.py' '" + path + "' " + which +
                  (damaged ? " damaged" : ""),
              &status);
   EXPECT_EQ(0, status);

@@ -2,14 +2,14 @@
 """Writes a classic resource file (big-endian header, data, map with type, reference and
 name lists) holding 'STR#' lists and other resources.
 
-usage: make_classic_resfile.py OUT SPEC [damaged]
-SPEC: "first" or "second", the two files the chain tests stack. "damaged": the map is
+usage: make_classic_resfile.py OUT WHICH [damaged]
+WHICH: "first" or "second", the two files the chain tests stack. "damaged": the map is
 cut short so that its lists point past the end of the file.
 """
 import struct
 import sys
 
-out, spec = sys.argv[1], sys.argv[2]
+out, which = sys.argv[1], sys.argv[2]
 damaged = len(sys.argv) > 3
 
 
@@ -31,7 +31,7 @@ FILES = {
                ("TEXT", 1, None, b"second hello"),
                ("ICON", 5, None, b"\x00\x01")],
 }
-resources = FILES[spec]
+resources = FILES[which]
 
 data = b""
 offsets = []
