@@ -249,6 +249,13 @@ bool VQ7XLIFFLocalizationManager::GetArbitraryLanguage(DialectCode* outDialect, 
   return false;
 }
 
+bool VQ7XLIFFLocalizationManager::DetectApplicationLanguage(DialectCode* outDialect, const VFolder* resources) {
+  *outDialect = kNoDialect;
+  if (!resources || !resources->Exists() || !HasLprojFolder(*resources)) return false;
+  if (!DetectOSLanguage(outDialect, resources)) *outDialect = DC_ENGLISH_US;
+  return true;
+}
+
 bool VQ7XLIFFLocalizationManager::DetectDatabaseLanguage(const VFolder* folder, DialectCode requested,
                                                          DialectCode* outDialect) {
   const bool hasRequest = requested != kNoDialect && requested != 0;

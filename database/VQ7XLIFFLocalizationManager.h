@@ -59,6 +59,9 @@ class VQ7XLIFFLocalizationManager : public VQ7LocalizationManager {
   static vkit::sLONG AnalyseStringAndReplaceVariables(const vkit::VString& text, const VariableReader* variables);
   // The user's languages (LANGUAGE, then LANG); with a folder, the first it has folders for.
   static bool DetectOSLanguage(vkit::DialectCode* outDialect, const vkit::VFolder* folder);
+  // The application's language: among the localizations of its resources folder, the one
+  // the user prefers, else English (1033); false (kNoDialect) when the folder has none.
+  static bool DetectApplicationLanguage(vkit::DialectCode* outDialect, const vkit::VFolder* resources);
   // The language to show a database's texts in, from its folder (see the definition).
   static bool DetectDatabaseLanguage(const vkit::VFolder* folder, vkit::DialectCode requested,
                                      vkit::DialectCode* outDialect);

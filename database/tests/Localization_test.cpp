@@ -251,6 +251,19 @@ TEST_F(Localization, DatabaseLanguage) {
     EXPECT_TRUE(VQ7XLIFFLocalizationManager::DetectDatabaseLanguage(nullptr, 0x0411, &d));
     EXPECT_EQ(0x0411u, d);
   }
+  // The application's language among its own localizations.
+  {
+    StUserLanguages user("ja_JP:fr_FR", nullptr);
+    EXPECT_TRUE(VQ7XLIFFLocalizationManager::DetectApplicationLanguage(&d, &resources));
+    EXPECT_EQ(kFrench, d);
+    EXPECT_FALSE(VQ7XLIFFLocalizationManager::DetectApplicationLanguage(&d, &plain));
+    EXPECT_EQ(0xFFFFFFFEu, d);
+  }
+  {
+    StUserLanguages user("ja_JP", nullptr);
+    EXPECT_TRUE(VQ7XLIFFLocalizationManager::DetectApplicationLanguage(&d, &french));
+    EXPECT_EQ(DC_ENGLISH_US, d);  // none the user prefers: English
+  }
   // A folder whose language folders name no language at all.
   fs::create_directories(fFolder / "Odd/zz-nonsense.lproj");
   const VFolder odd = Folder(fFolder / "Odd");
