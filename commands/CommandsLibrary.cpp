@@ -1,6 +1,9 @@
 #include "commands/CommandsLibrary.h"
 
 #include "commands/ArrayCommands.h"
+#include "commands/BlobCommands.h"
+#include "commands/BlobTextCommands.h"
+#include "commands/BlobVariableCommands.h"
 #include "commands/CharsetCommands.h"
 #include "commands/ErrorCommands.h"
 #include "commands/JSONCommands.h"
@@ -112,6 +115,22 @@ void RegisterCommandsLibrary() {
       {"do_GetPictureKeywords", &do_GetPictureKeywords},
       {"do_MatchRegex", &do_MatchRegex},
       {"do_ConvertFromText", &do_ConvertFromText},
+      // BLOBs.
+      {"do_blobsize", &do_blobsize},
+      {"do_setblobsize", &do_setblobsize},
+      {"do_IntToBlob", &do_IntToBlob},
+      {"do_BlobToInt", &do_BlobToInt},
+      {"do_LongToBlob", &do_LongToBlob},
+      {"do_BlobToLong", &do_BlobToLong},
+      {"do_RealToBlob", &do_RealToBlob},
+      {"do_BlobToReal", &do_BlobToReal},
+      {"do_TextToBlob", &do_TextToBlob},
+      {"do_BlobToText", &do_BlobToText},
+      {"do_VarToBlob", &do_VarToBlob},
+      {"do_BlobToVar", &do_BlobToVar},
+      {"do_CopyBlob", &do_CopyBlob},
+      {"do_InsertInBlob", &do_InsertInBlob},
+      {"do_DeleteInBlob", &do_DeleteInBlob},
       {"do_ConvertToText", &do_ConvertToText},
   };
   RegisterCommandHandlers(kHandlers);
