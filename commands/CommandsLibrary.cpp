@@ -2,6 +2,7 @@
 
 #include "commands/ArrayCommands.h"
 #include "commands/BlobCommands.h"
+#include "commands/BlobCompressionCommands.h"
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
 #include "commands/CharsetCommands.h"
@@ -12,6 +13,7 @@
 #include "commands/RegexCommands.h"
 #include "commands/TextCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
+#include "platform/components/CZipComponent.h"
 
 namespace q7 {
 
@@ -131,9 +133,14 @@ void RegisterCommandsLibrary() {
       {"do_CopyBlob", &do_CopyBlob},
       {"do_InsertInBlob", &do_InsertInBlob},
       {"do_DeleteInBlob", &do_DeleteInBlob},
+      {"do_CompressBlob", &do_CompressBlob},
+      {"do_ExpandBlob", &do_ExpandBlob},
+      {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
   };
   RegisterCommandHandlers(kHandlers);
+  // The program's own 'Zip ' component, through which BLOBs become gzip members.
+  vkit::RegisterZipComponent();
 }
 
 }  // namespace q7

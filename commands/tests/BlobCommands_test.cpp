@@ -64,7 +64,7 @@ TEST_F(BlobCommands, OffsetsWalkGrowAndAppend) {
   EXPECT_EQ(Text("q"), "13");
   EXPECT_EQ(Run({"q:=0-1", "#550(1;b;1;q)"}), 53);
   EXPECT_EQ(Bytes("b").size(), 16u);
-  ASSERT_EQ(Run({"#550(1;b;1)", "#550(1;b;1;q)", "ok:=OK"}), 53);
+  ASSERT_EQ(Run({"#550(1;b;1)", "#550(1;b;1;q)", "was:=OK"}), 53);
   // Not a BLOB: the wrong-kind error of BLOBs (reading), and writing into a text.
   EXPECT_NE(Run({"t:=\"x\"", "n:=#551(t;1)"}), 0);
   EXPECT_NE(Run({"t:=\"x\"", "#550(1;t;1)"}), 0);
@@ -83,11 +83,11 @@ TEST_F(BlobCommands, TextLayouts) {
   };
   for (const LayoutCase& c : cases) {
     SetText("t", "h\u00e9");
-    ASSERT_EQ(Run({c.fWrite, "p:=0", c.fRead, "ok:=OK"}), 0) << c.fWrite;
+    ASSERT_EQ(Run({c.fWrite, "p:=0", c.fRead, "was:=OK"}), 0) << c.fWrite;
     EXPECT_EQ(Bytes("b"), c.fBytes) << c.fWrite;
     EXPECT_EQ(Text("r"), c.fValue) << c.fRead;
     EXPECT_EQ(Text("p"), std::to_string(c.fBytes.size())) << c.fRead;
-    EXPECT_EQ(Text("ok"), "1") << c.fRead;
+    EXPECT_EQ(Text("was"), "1") << c.fRead;
   }
   // Lengths cut at 255 and 32000 bytes.
   SetText("t", std::string(300, 'a'));
@@ -98,9 +98,9 @@ TEST_F(BlobCommands, TextLayouts) {
   EXPECT_EQ(Bytes("b").substr(0, 3), "\x7D" + B({0}) + "a");
   EXPECT_EQ(Text("n") + "," + Text("m"), "32002,40001");
   // Layouts outside 0 to 6 do nothing, OK untouched.
-  ASSERT_EQ(Run({"#550(1;b;1)", "#554(\"x\";b;7)", "#554(\"x\";b;0-1)", "r:=#555(b;7)", "ok:=OK"}), 0);
+  ASSERT_EQ(Run({"#550(1;b;1)", "#554(\"x\";b;7)", "#554(\"x\";b;0-1)", "r:=#555(b;7)", "was:=OK"}), 0);
   EXPECT_EQ(Bytes("b"), B({0, 0, 0, 1}));
-  EXPECT_EQ(Text("ok"), "1");
+  EXPECT_EQ(Text("was"), "1");
 }
 
 TEST_F(BlobCommands, TextReadsStopAtTheirEnds) {
@@ -114,23 +114,23 @@ TEST_F(BlobCommands, TextReadsStopAtTheirEnds) {
   EXPECT_EQ(Text("r3") + Text("p3") + "," + Text("r6") + Text("p6") + "," + Text("r7"), "1,cd5,ab");
   // Lengths that run past the end are cut; an offset past the end gives OK 0.
   SetBlob("b", B({9}) + "xyz");
-  ASSERT_EQ(Run({"p:=0", "r:=#555(b;1;p)", "q:=5", "s:=#555(b;0;q)", "ok:=OK"}), 0);
-  EXPECT_EQ(Text("r") + Text("p") + "," + Text("s") + Text("ok"), "xyz4,0");
+  ASSERT_EQ(Run({"p:=0", "r:=#555(b;1;p)", "q:=5", "s:=#555(b;0;q)", "was:=OK"}), 0);
+  EXPECT_EQ(Text("r") + Text("p") + "," + Text("s") + Text("was"), "xyz4,0");
   SetBlob("b", B({0xFF, 0xFF, 0xFF, 0xFF}) + "xyz");
-  ASSERT_EQ(Run({"r:=#555(b;5)", "ok:=OK", "s:=#555(b;2)"}), 0);
-  EXPECT_EQ(Text("r") + Text("ok") + Text("s"), "1");
+  ASSERT_EQ(Run({"r:=#555(b;5)", "was:=OK", "s:=#555(b;2)"}), 0);
+  EXPECT_EQ(Text("r") + Text("was") + Text("s"), "1");
   // Bytes that are not UTF-8: empty text, OK 0.
   SetBlob("b", "a\xFF");
-  ASSERT_EQ(Run({"r:=#555(b;6)", "ok:=OK"}), 0);
-  EXPECT_EQ(Text("r") + Text("ok"), "0");
+  ASSERT_EQ(Run({"r:=#555(b;6)", "was:=OK"}), 0);
+  EXPECT_EQ(Text("r") + Text("was"), "0");
 }
 
 TEST_F(BlobCommands, VariablesInTheirStreamForm) {
   SetText("t", "caf\u00e9");
-  ASSERT_EQ(Run({"v:=42", "#532(v;b)", "#532(t;b;*)", "p:=0", "#533(b;r1;p)", "#533(b;r2;p)", "ok:=OK", "n:=#605(b)"}),
+  ASSERT_EQ(Run({"v:=42", "#532(v;b)", "#532(t;b;*)", "p:=0", "#533(b;r1;p)", "#533(b;r2;p)", "was:=OK", "n:=#605(b)"}),
             0);
   EXPECT_EQ(Bytes("b").substr(0, 4), "RVLB");
-  EXPECT_EQ(Text("r1") + "," + Text("r2") + "," + Text("ok"), "42,caf\u00e9,1");
+  EXPECT_EQ(Text("r1") + "," + Text("r2") + "," + Text("was"), "42,caf\u00e9,1");
   EXPECT_EQ(Text("p"), Text("n"));
   // A value written at an offset; the variable then holds its end.
   ASSERT_EQ(Run({"q:=3", "#532(v;c;q)", "q0:=3", "#533(c;r3;q0)"}), 0);
@@ -149,31 +149,31 @@ TEST_F(BlobCommands, VariablesInTheirStreamForm) {
   ASSERT_EQ(Run({"#533(e;r4)", "ok1:=OK", "p:=4", "#533(c;r5;p)", "ok2:=OK"}), 0);
   EXPECT_EQ(Text("ok1") + Text("ok2"), "00");
   SetBlob("e", little.substr(0, little.size() - 1));
-  ASSERT_EQ(Run({"#533(e;r6)", "ok:=OK"}), 0);
-  EXPECT_EQ(Text("ok"), "0");
+  ASSERT_EQ(Run({"#533(e;r6)", "was:=OK"}), 0);
+  EXPECT_EQ(Text("was"), "0");
   EXPECT_EQ(Run({"q:=0-1", "#532(v;c;q)"}), 53);
 }
 
 TEST_F(BlobCommands, RunsOfBytes) {
   SetBlob("b", B({1, 2, 3}));
-  ASSERT_EQ(Run({"#559(b;1;3;255)", "ok:=OK"}), 0);
+  ASSERT_EQ(Run({"#559(b;1;3;255)", "was:=OK"}), 0);
   EXPECT_EQ(Bytes("b"), B({1, 255, 255, 255, 2, 3}));
   SetBlob("b", B({1, 2, 3, 4}));
   ASSERT_EQ(Run({"#559(b;10;3;7)"}), 0);
   EXPECT_EQ(Bytes("b"), B({1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 7, 7, 7}));
   // Delete: at the size nothing, a run past the end cuts, past the size error 53.
   SetBlob("b", B({1, 2, 3, 4}));
-  ASSERT_EQ(Run({"#560(b;4;2)", "ok:=OK"}), 0);
-  EXPECT_EQ(Bytes("b") + Text("ok"), B({1, 2, 3, 4}) + "1");
+  ASSERT_EQ(Run({"#560(b;4;2)", "was:=OK"}), 0);
+  EXPECT_EQ(Bytes("b") + Text("was"), B({1, 2, 3, 4}) + "1");
   ASSERT_EQ(Run({"#560(b;1;1)", "#560(b;2;100)"}), 0);
   EXPECT_EQ(Bytes("b"), B({1, 3}));
   EXPECT_EQ(Run({"#560(b;3;0)"}), 53);
   EXPECT_EQ(Run({"#559(b;0-1;1)"}), 53);
   // Copy: into a new BLOB past its end, a zero length copies nothing, the run must fit.
   SetBlob("b", "abcdef");
-  ASSERT_EQ(Run({"#558(b;c;1;2;3)", "#558(b;d;6;0;0)", "ok:=OK"}), 0);
+  ASSERT_EQ(Run({"#558(b;c;1;2;3)", "#558(b;d;6;0;0)", "was:=OK"}), 0);
   EXPECT_EQ(Bytes("c"), B({0, 0}) + "bcd");
-  EXPECT_EQ(Text("ok") + std::to_string(Kind("d")), "15");
+  EXPECT_EQ(Text("was") + std::to_string(Kind("d")), "15");
   EXPECT_EQ(Run({"#558(b;c;4;0;3)"}), 53);
   EXPECT_EQ(Bytes("c"), B({0, 0}) + "bcd");
   // Size: added bytes take the fill byte; a negative size is refused as memory.
