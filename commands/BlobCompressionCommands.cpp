@@ -7,6 +7,7 @@
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorBase.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/streams/VPtrStream.h"
 #include "platform/components/CZipComponent.h"
