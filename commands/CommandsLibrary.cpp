@@ -3,6 +3,7 @@
 #include "commands/ArrayCommands.h"
 #include "commands/BlobCommands.h"
 #include "commands/BlobCompressionCommands.h"
+#include "commands/BlobDocumentCommands.h"
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
 #include "commands/CharsetCommands.h"
@@ -133,6 +134,8 @@ void RegisterCommandsLibrary() {
       {"do_CopyBlob", &do_CopyBlob},
       {"do_InsertInBlob", &do_InsertInBlob},
       {"do_DeleteInBlob", &do_DeleteInBlob},
+      {"do_FileToBlob", &do_FileToBlob},
+      {"do_BlobToFile", &do_BlobToFile},
       {"do_CompressBlob", &do_CompressBlob},
       {"do_ExpandBlob", &do_ExpandBlob},
       {"do_GetBlobInfo", &do_GetBlobInfo},

@@ -125,7 +125,7 @@ int64_t ExpandContainer(BlobBytes& bytes) {
       } else {
         if (payloadSum != _GetBE(header + 4)) return kContainerBadData;
         if (payload != expected) return kContainerBadBlock;
-        std::memcpy(into, data, payload);
+        if (payload > 0) std::memcpy(into, data, payload);
       }
       s += payload;
     }

@@ -139,7 +139,7 @@ int64_t ExpandLZ3A(const uint8_t* source, size_t length, uint8_t* destination, s
   if (length < kFlagBytes) return -1;
   if (source[0] == kFlagCopy) {
     if (length - kFlagBytes > capacity) return -1;
-    std::memcpy(destination, source + kFlagBytes, length - kFlagBytes);
+    if (length > kFlagBytes) std::memcpy(destination, source + kFlagBytes, length - kFlagBytes);
     return int64_t(length - kFlagBytes);
   }
   auto table = std::make_unique<HashTable>();

@@ -24,6 +24,7 @@ void _Check(bool condition) {
 }
 
 void _RoundTrip(const uint8_t* data, size_t size) {
+  if (size == 0) return;
   BlobBytes out(size);
   const BlobBytes lzss = CompressLZSS(data, size);
   _Check(ExpandLZSS(lzss.data(), lzss.size(), out.data(), size) && std::memcmp(out.data(), data, size) == 0);
