@@ -315,10 +315,26 @@ int _MakeTree(EncodeState& st, int n, uint16_t* freq, uint8_t* len, uint16_t* co
   return k;
 }
 
-void _CountTFreq(EncodeState& st) {
-  std::fill(st.fTFreq.begin(), st.fTFreq.begin() + kNT, 0);
+// The count of literal/length lengths sent: trailing zero lengths are dropped.
+int _SentCLenCount(const EncodeState& st) {
   int n = kNC;
   while (n > 0 && st.fCLen[size_t(n) - 1] == 0) n--;
+  return n;
+}
+
+// The length of the run of zero lengths that starts at i - 1; i moves past it.
+int _ZeroRun(const EncodeState& st, int& i, int n) {
+  int count = 1;
+  while (i < n && st.fCLen[size_t(i)] == 0) {
+    i++;
+    count++;
+  }
+  return count;
+}
+
+void _CountTFreq(EncodeState& st) {
+  std::fill(st.fTFreq.begin(), st.fTFreq.begin() + kNT, 0);
+  const int n = _SentCLenCount(st);
   int i = 0;
   while (i < n) {
     const int k = st.fCLen[size_t(i++)];
@@ -326,11 +342,7 @@ void _CountTFreq(EncodeState& st) {
       st.fTFreq[size_t(k) + 2]++;
       continue;
     }
-    int count = 1;
-    while (i < n && st.fCLen[size_t(i)] == 0) {
-      i++;
-      count++;
-    }
+    const int count = _ZeroRun(st, i, n);
     if (count <= 2) {
       st.fTFreq[0] = uint16_t(st.fTFreq[0] + count);
     } else if (count <= 18) {
@@ -364,8 +376,7 @@ void _WritePtLen(EncodeState& st, int n, int nbit, int special) {
 void _PutT(EncodeState& st, int symbol) { st.fWriter.Put(st.fPtLen[size_t(symbol)], st.fPtCode[size_t(symbol)]); }
 
 void _WriteCLen(EncodeState& st) {
-  int n = kNC;
-  while (n > 0 && st.fCLen[size_t(n) - 1] == 0) n--;
+  const int n = _SentCLenCount(st);
   st.fWriter.Put(kCBits, uint32_t(n));
   int i = 0;
   while (i < n) {
@@ -374,11 +385,7 @@ void _WriteCLen(EncodeState& st) {
       _PutT(st, k + 2);
       continue;
     }
-    int count = 1;
-    while (i < n && st.fCLen[size_t(i)] == 0) {
-      i++;
-      count++;
-    }
+    const int count = _ZeroRun(st, i, n);
     if (count <= 2) {
       for (int r = 0; r < count; ++r) _PutT(st, 0);
     } else if (count <= 18) {
