@@ -66,6 +66,8 @@ void BM_blob_gzip_ours(benchmark::State& state) {
   const BlobBytes& in = Text();
   for (auto _ : state) {
     vkit::VPtrStream packed, out;
+    packed.GetBuffer().reserve(in.size() / 2);
+    out.GetBuffer().reserve(in.size());
     packed.OpenWriting();
     zip->CompressMemory(in.data(), in.size(), vkit::kZipOptionFast, &packed);
     packed.CloseWriting();

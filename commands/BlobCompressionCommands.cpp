@@ -1,5 +1,7 @@
 #include "commands/BlobCompressionCommands.h"
 
+#include <algorithm>
+
 #include "commands/BlobArgument.h"
 #include "commands/compression/CompressedBlob.h"
 #include "language/engine/arguments/ArgumentReaders.h"
@@ -52,6 +54,7 @@ void do_CompressBlob(runtimeq7Link* link) {
         return SetOKVariable(link, false);
       }
       vkit::VPtrStream stream;
+      stream.GetBuffer().reserve(blob.size() / 2);
       stream.OpenWriting();
       const vkit::VError err = zip->CompressMemory(blob.data(), blob.size(),
                                                    mode == kBlobGzipBest ? vkit::kZipOptionBest : vkit::kZipOptionFast,
@@ -90,6 +93,8 @@ void do_ExpandBlob(runtimeq7Link* link) {
     return SetOKVariable(link, false);
   }
   vkit::VPtrStream stream;
+  // Room for the size the trailer gives, within what deflate can reach (about 1032:1).
+  stream.GetBuffer().reserve(size_t(std::min<int64_t>(DescribeBlob(blob).fExpandedSize, int64_t(blob.size()) * 1032)));
   stream.OpenWriting();
   vkit::VError err;
   {
