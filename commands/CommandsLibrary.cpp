@@ -7,6 +7,8 @@
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
 #include "commands/CharsetCommands.h"
+#include "commands/DocumentCommands.h"
+#include "commands/DocumentTable.h"
 #include "commands/ErrorCommands.h"
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
@@ -137,6 +139,13 @@ void RegisterCommandsLibrary() {
       {"do_FileToBlob", &do_FileToBlob},
       {"do_BlobToFile", &do_BlobToFile},
       {"do_CompressBlob", &do_CompressBlob},
+      // Documents.
+      {"do_opendoc", &do_opendoc},
+      {"do_closedocument", &do_closedocument},
+      {"do_GetFileSize", &do_GetFileSize},
+      {"do_SetFileSize", &do_SetFileSize},
+      {"do_GetFilePosition", &do_GetFilePosition},
+      {"do_SetFilePosition", &do_SetFilePosition},
       {"do_ExpandBlob", &do_ExpandBlob},
       {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
@@ -144,6 +153,7 @@ void RegisterCommandsLibrary() {
   RegisterCommandHandlers(kHandlers);
   // The program's own 'Zip ' component, through which BLOBs become gzip members.
   vkit::RegisterZipComponent();
+  InstallDocumentTable();
 }
 
 }  // namespace q7

@@ -80,6 +80,7 @@ vkit::VError WriteResourceFork(const vkit::VFile& document, const std::vector<ui
 vkit::VError SetFileTypeAndCreator(const vkit::VFile& document, vkit::OsType type, vkit::OsType creator) {
   const std::string path = _Native(document.GetPath());
   for (const auto& [name, code] : {std::pair{kFileTypeAttribute, type}, std::pair{kFileCreatorAttribute, creator}}) {
+    if (code == 0) continue;
     const char text[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
     if (setxattr(path.c_str(), name, text, 4, 0) != 0 && errno != ENOTSUP && errno != EOPNOTSUPP)
       return vkit::FileErrorFromErrno(errno, vkit::VE_FILE_CANNOT_WRITE);

@@ -24,8 +24,8 @@ vkit::VError WriteResourceFork(const vkit::VFile& document, const std::vector<ui
 // The extended attributes of the codes.
 inline constexpr const char* kFileTypeAttribute = "user.q7.type";
 inline constexpr const char* kFileCreatorAttribute = "user.q7.creator";
-// Sets the document's type and creator (4 characters each); a file system without user
-// attributes keeps none and that is no error.
+// Sets the document's type (none for 0) and creator (4 characters each); a file system
+// without user attributes keeps none and that is no error.
 vkit::VError SetFileTypeAndCreator(const vkit::VFile& document, vkit::OsType type, vkit::OsType creator);
 
 }  // namespace q7
