@@ -9,6 +9,7 @@
 #include "commands/CharsetCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/DocumentTable.h"
+#include "commands/DocumentTextCommands.h"
 #include "commands/ErrorCommands.h"
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
@@ -146,6 +147,8 @@ void RegisterCommandsLibrary() {
       {"do_SetFileSize", &do_SetFileSize},
       {"do_GetFilePosition", &do_GetFilePosition},
       {"do_SetFilePosition", &do_SetFilePosition},
+      {"do_DocumentToText", &do_DocumentToText},
+      {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
       {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
