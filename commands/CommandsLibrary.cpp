@@ -16,6 +16,7 @@
 #include "commands/NumberCommands.h"
 #include "commands/RegexCommands.h"
 #include "commands/TextCommands.h"
+#include "commands/VariableDocumentCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 #include "platform/components/CZipComponent.h"
 
@@ -148,6 +149,8 @@ void RegisterCommandsLibrary() {
       {"do_GetFilePosition", &do_GetFilePosition},
       {"do_SetFilePosition", &do_SetFilePosition},
       {"do_DocumentToText", &do_DocumentToText},
+      {"do_ecrblock", &do_ecrblock},
+      {"do_lisblock", &do_lisblock},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
       {"do_GetBlobInfo", &do_GetBlobInfo},
