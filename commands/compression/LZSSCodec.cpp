@@ -484,9 +484,8 @@ void _Output(EncodeState& st, uint32_t c, uint32_t p) {
 // Matches by hash chains over the 3 bytes at each position, within the window.
 class MatchFinder {
  public:
-  MatchFinder(const uint8_t* data, size_t length) : fData(data), fLength(length), fPrev(length, -1) {
-    fHead.fill(-1);
-  }
+  MatchFinder(const uint8_t* data, size_t length)
+      : fData(data), fLength(length), fPrev(length, -1), fHead(kHashSize, -1) {}
   // The longest match at pos (length < 3 when none), then pos joins the chains.
   void Find(size_t pos, size_t& bestLength, size_t& bestDistance) {
     bestLength = 0;
@@ -517,8 +516,10 @@ class MatchFinder {
   }
   const uint8_t* fData;
   size_t fLength;
+  static constexpr size_t kHashSize = 0x8000;
+  // On the heap: commands run on fibers whose stacks are small.
   std::vector<int64_t> fPrev;
-  std::array<int64_t, 0x8000> fHead;
+  std::vector<int64_t> fHead;
 };
 
 }  // namespace

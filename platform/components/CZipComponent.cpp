@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/components/VComponentManager.h"
 
@@ -26,7 +27,7 @@ class VZipComponent final : public CZipComponent {
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return VE_MEMORY_FULL;
     VError err = VE_OK;
-    unsigned char buffer[kChunk];
+    std::vector<unsigned char> buffer(kChunk);  // not on the stack: callers may run on fibers
     const auto* in = static_cast<const unsigned char*>(bytes);
     VSize left = count;
     int flush = Z_NO_FLUSH, status = Z_OK;
@@ -39,14 +40,14 @@ class VZipComponent final : public CZipComponent {
         left -= take;
       }
       flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-      z.next_out = buffer;
+      z.next_out = buffer.data();
       z.avail_out = kChunk;
       status = deflate(&z, flush);
       if (status == Z_STREAM_ERROR) {
         err = VE_MEMORY_FULL;
         break;
       }
-      err = out->PutData(buffer, kChunk - z.avail_out);
+      err = out->PutData(buffer.data(), kChunk - z.avail_out);
     } while (err == VE_OK && status != Z_STREAM_END);
     deflateEnd(&z);
     return err;
@@ -56,7 +57,7 @@ class VZipComponent final : public CZipComponent {
     z_stream z{};
     if (inflateInit2(&z, kGzipWindowBits) != Z_OK) return VE_MEMORY_FULL;
     VError err = VE_OK;
-    unsigned char buffer[kChunk];
+    std::vector<unsigned char> buffer(kChunk);  // not on the stack: callers may run on fibers
     const auto* in = static_cast<const unsigned char*>(bytes);
     VSize left = count, produced = 0;
     int status = Z_OK;
@@ -72,7 +73,7 @@ class VZipComponent final : public CZipComponent {
         in += take;
         left -= take;
       }
-      z.next_out = buffer;
+      z.next_out = buffer.data();
       z.avail_out = kChunk;
       status = inflate(&z, Z_NO_FLUSH);
       if (status != Z_OK && status != Z_STREAM_END) {
@@ -85,7 +86,7 @@ class VZipComponent final : public CZipComponent {
         err = VE_ZIP_TOO_LARGE;
         break;
       }
-      err = out->PutData(buffer, n);
+      err = out->PutData(buffer.data(), n);
     }
     inflateEnd(&z);
     return err;
