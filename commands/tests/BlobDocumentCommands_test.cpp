@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "CommandsTestSupport.h"
@@ -16,13 +15,6 @@ namespace {
 
 using BlobDocumentCommands = CommandsTest;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST_F(BlobDocumentCommands, DataAndResourceForks) {
   const std::string dir = ::testing::TempDir() + "blobdocs_" + std::to_string(getpid());
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
@@ -30,7 +22,7 @@ TEST_F(BlobDocumentCommands, DataAndResourceForks) {
   SetBlob("b", std::string("data\0fork", 9));
   SetBlob("r", "resource bytes");
   ASSERT_EQ(Run({"#526(\"" + doc + "\";b)", "w1:=OK", "#525(\"" + doc + "\";c)", "w2:=OK"}), 0);
-  EXPECT_EQ(ReadFile(doc), std::string("data\0fork", 9));
+  EXPECT_EQ(ReadFileBytes(doc), std::string("data\0fork", 9));
   EXPECT_EQ(Bytes("c"), std::string("data\0fork", 9));
   EXPECT_EQ(Text("w1") + Text("w2"), "11");
   char code[8] = {};
@@ -44,15 +36,15 @@ TEST_F(BlobDocumentCommands, DataAndResourceForks) {
   // The resource fork goes to the companion; the data fork stays.
   ASSERT_EQ(Run({"#526(\"" + doc + "\";r;*)", "#525(\"" + doc + "\";d;*)"}), 0);
   EXPECT_EQ(Bytes("d"), "resource bytes");
-  EXPECT_EQ(ReadFile(doc), std::string("data\0fork", 9));
-  const std::string companion = ReadFile(dir + "/._doc.bin");
+  EXPECT_EQ(ReadFileBytes(doc), std::string("data\0fork", 9));
+  const std::string companion = ReadFileBytes(dir + "/._doc.bin");
   EXPECT_EQ(companion.substr(0, 4), std::string("\x00\x05\x16\x07", 4));
   // A shorter BLOB leaves a shorter file; a document without companion has an empty fork.
   SetBlob("b", "xy");
   ASSERT_EQ(Run({"#526(\"" + doc + "\";b)", "#526(\"" + dir + "/other\";b)", "#525(\"" + dir + "/other\";e;*)",
                  "n:=#605(e)"}),
             0);
-  EXPECT_EQ(ReadFile(doc), "xy");
+  EXPECT_EQ(ReadFileBytes(doc), "xy");
   EXPECT_EQ(Text("n"), "0");
   // A missing document, and a companion whose entry runs past its end.
   EXPECT_EQ(Run({"#525(\"" + dir + "/missing\";c)"}), -43);

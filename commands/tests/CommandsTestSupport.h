@@ -30,6 +30,17 @@
 
 namespace q7::test {
 
+// The bytes of a file (empty when it cannot be read).
+inline std::string ReadFileBytes(const std::string& path) {
+  std::string out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
 // The UTF-8 text converted by iconv into the set.
 inline std::string Iconv(const std::string& utf8, const char* charset) {
   const std::string path = ::testing::TempDir() + "iconv_input_" + std::to_string(getpid()) + ".txt";

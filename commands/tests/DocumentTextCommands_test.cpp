@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "CommandsTestSupport.h"
@@ -12,13 +11,6 @@ namespace q7::test {
 namespace {
 
 using DocumentTextCommands = CommandsTest;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST_F(DocumentTextCommands, CharsetsAndLineEndingsRoundTrip) {
   const std::string path = ::testing::TempDir() + "doctext_" + std::to_string(getpid());
@@ -45,21 +37,21 @@ TEST_F(DocumentTextCommands, CharsetsAndLineEndingsRoundTrip) {
           << ours << " " << mode;
       const std::string expected = Iconv(form, iconvName);
       ASSERT_FALSE(expected.empty());
-      EXPECT_EQ(ReadFile(path), expected) << ours << " " << mode;
+      EXPECT_EQ(ReadFileBytes(path), expected) << ours << " " << mode;
       EXPECT_EQ(Text("r"), form) << ours << " " << mode;
     }
   }
   // Defaults: UTF-8 with CR both ways; a document with LF reads back with CR.
   SetText("t", text);
   ASSERT_EQ(Run({"#1237(\"" + path + "\";t)"}), 0);
-  EXPECT_EQ(ReadFile(path), "Caf\u00e9 \u00e0 5\r\u00fcber\rline\rend");
+  EXPECT_EQ(ReadFileBytes(path), "Caf\u00e9 \u00e0 5\r\u00fcber\rline\rend");
   std::ofstream(path, std::ios::binary) << "a\nb\r\nc";
   ASSERT_EQ(Run({"r:=#1236(\"" + path + "\")", "u:=#1236(\"" + path + "\";\"UTF-8\";0)"}), 0);
   EXPECT_EQ(Text("r"), "a\rb\rc");
   EXPECT_EQ(Text("u"), "a\nb\r\nc");  // a mode outside 1 to 4 leaves them
   // An unknown set writes nothing; a missing document reads nothing.
   EXPECT_EQ(Run({"#1237(\"" + path + "\";\"x\";\"no-such-set\")"}), -10512);
-  EXPECT_EQ(ReadFile(path), "a\nb\r\nc");
+  EXPECT_EQ(ReadFileBytes(path), "a\nb\r\nc");
   std::remove(path.c_str());
   EXPECT_EQ(Run({"r:=#1236(\"" + path + "\")"}), -43);
 }

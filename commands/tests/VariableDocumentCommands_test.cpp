@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "CommandsTestSupport.h"
@@ -16,12 +15,7 @@ class VariableDocumentCommands : public CommandsTest {
   VariableDocumentCommands() : fPath(::testing::TempDir() + "vars_" + std::to_string(getpid())) {}
   ~VariableDocumentCommands() override { std::remove(fPath.c_str()); }
   std::string Doc() const { return "\"" + fPath + "\""; }
-  std::string Read() const {
-    std::ifstream in(fPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read() const { return ReadFileBytes(fPath); }
   void Write(const std::string& bytes) const { std::ofstream(fPath, std::ios::binary) << bytes; }
   std::string fPath;
 };
