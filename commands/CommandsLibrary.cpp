@@ -1,14 +1,24 @@
 #include "commands/CommandsLibrary.h"
 
 #include "commands/ArrayCommands.h"
+#include "commands/BlobCommands.h"
+#include "commands/BlobCompressionCommands.h"
+#include "commands/BlobDocumentCommands.h"
+#include "commands/BlobTextCommands.h"
+#include "commands/BlobVariableCommands.h"
 #include "commands/CharsetCommands.h"
+#include "commands/DocumentCommands.h"
+#include "commands/DocumentTable.h"
+#include "commands/DocumentTextCommands.h"
 #include "commands/ErrorCommands.h"
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
 #include "commands/RegexCommands.h"
 #include "commands/TextCommands.h"
+#include "commands/VariableDocumentCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
+#include "platform/components/CZipComponent.h"
 
 namespace q7 {
 
@@ -112,9 +122,44 @@ void RegisterCommandsLibrary() {
       {"do_GetPictureKeywords", &do_GetPictureKeywords},
       {"do_MatchRegex", &do_MatchRegex},
       {"do_ConvertFromText", &do_ConvertFromText},
+      // BLOBs.
+      {"do_blobsize", &do_blobsize},
+      {"do_setblobsize", &do_setblobsize},
+      {"do_IntToBlob", &do_IntToBlob},
+      {"do_BlobToInt", &do_BlobToInt},
+      {"do_LongToBlob", &do_LongToBlob},
+      {"do_BlobToLong", &do_BlobToLong},
+      {"do_RealToBlob", &do_RealToBlob},
+      {"do_BlobToReal", &do_BlobToReal},
+      {"do_TextToBlob", &do_TextToBlob},
+      {"do_BlobToText", &do_BlobToText},
+      {"do_VarToBlob", &do_VarToBlob},
+      {"do_BlobToVar", &do_BlobToVar},
+      {"do_CopyBlob", &do_CopyBlob},
+      {"do_InsertInBlob", &do_InsertInBlob},
+      {"do_DeleteInBlob", &do_DeleteInBlob},
+      {"do_FileToBlob", &do_FileToBlob},
+      {"do_BlobToFile", &do_BlobToFile},
+      {"do_CompressBlob", &do_CompressBlob},
+      // Documents.
+      {"do_opendoc", &do_opendoc},
+      {"do_closedocument", &do_closedocument},
+      {"do_GetFileSize", &do_GetFileSize},
+      {"do_SetFileSize", &do_SetFileSize},
+      {"do_GetFilePosition", &do_GetFilePosition},
+      {"do_SetFilePosition", &do_SetFilePosition},
+      {"do_DocumentToText", &do_DocumentToText},
+      {"do_ecrblock", &do_ecrblock},
+      {"do_lisblock", &do_lisblock},
+      {"do_TextToDocument", &do_TextToDocument},
+      {"do_ExpandBlob", &do_ExpandBlob},
+      {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
   };
   RegisterCommandHandlers(kHandlers);
+  // The program's own 'Zip ' component, through which BLOBs become gzip members.
+  vkit::RegisterZipComponent();
+  InstallDocumentTable();
 }
 
 }  // namespace q7

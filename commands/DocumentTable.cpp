@@ -19,7 +19,17 @@ VQ7FileManager* VQ7FileManager::Get(runtimeq7Link* link) {
 }
 
 vkit::sLONG VQ7FileManager::AddFile(std::unique_ptr<vkit::VFileDesc> file) {
-  const vkit::sLONG reference = fNext++;
+  vkit::sLONG reference = 1;
+  for (auto& [number, held] : fFiles) {
+    if (held == file) {
+      file.release();  // the table already owns it
+      return number;
+    }
+  }
+  for (const auto& entry : fFiles) {  // in increasing order: the first gap
+    if (entry.first != reference) break;
+    ++reference;
+  }
   fFiles.emplace(reference, std::move(file));
   return reference;
 }
@@ -30,6 +40,14 @@ vkit::VFileDesc* VQ7FileManager::GetFileByID(vkit::sLONG reference) const {
 }
 
 bool VQ7FileManager::RemoveFileByID(vkit::sLONG reference) { return fFiles.erase(reference) != 0; }
+
+void VQ7FileManager::UpdatePath(vkit::sLONG number, const vkit::VFilePath& path) { fFolders[number] = path; }
+
+vkit::VFolder* VQ7FileManager::RetainFolderByID(vkit::sLONG number) const {
+  auto it = fFolders.find(number);
+  if (it == fFolders.end() || !it->second.IsFolder()) return nullptr;
+  return new vkit::VFolder(it->second);
+}
 
 void InstallDocumentTable() {
   SetSlotFactory(ESlot::FileManager, []() -> vkit::VRefCountedObject* { return new VQ7FileManager(); });

@@ -1,6 +1,4 @@
 // Text to and from BLOBs in character sets, compared with iconv's bytes.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -11,23 +9,6 @@ namespace q7::test {
 namespace {
 
 using CharsetCommands = CommandsTest;
-
-// The UTF-8 text converted by iconv into the set.
-std::string Iconv(const std::string& utf8, const char* charset) {
-  const std::string path = ::testing::TempDir() + "iconv_input_" + std::to_string(getpid()) + ".txt";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(utf8.data(), 1, utf8.size(), f);
-    std::fclose(f);
-  }
-  const std::string command = std::string("iconv -f UTF-8 -t ") + charset + " '" + path + "'";
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
 
 TEST_F(CharsetCommands, TextToAndFromBLOBsGivesIconvsBytes) {
   const std::string text = "Caf\u00e9 \u20ac5 \u2018quoted\u2019 \u0153uvre";

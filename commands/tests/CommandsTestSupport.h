@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,6 +29,35 @@
 #include "app/processes/IQ7MethodInfo.h"
 
 namespace q7::test {
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string ReadFileBytes(const std::string& path) {
+  std::string out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+// The UTF-8 text converted by iconv into the set.
+inline std::string Iconv(const std::string& utf8, const char* charset) {
+  const std::string path = ::testing::TempDir() + "iconv_input_" + std::to_string(getpid()) + ".txt";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(utf8.data(), 1, utf8.size(), f);
+    std::fclose(f);
+  }
+  const std::string command = std::string("iconv -f UTF-8 -t ") + charset + " '" + path + "'";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    pclose(p);
+  }
+  std::remove(path.c_str());
+  return out;
+}
 
 // Token-line methods whose database runs the error method installed in the process, as a
 // running database does.
