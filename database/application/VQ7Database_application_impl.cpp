@@ -9,6 +9,8 @@
 #include "database/application/ApplicationErrors.h"
 #include "database/application/NewStructure.h"
 #include "database/catalogues/CatalogueErrors.h"
+#include "database/catalogues/VFormList.h"
+#include "database/catalogues/VMethodList.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
 #include <unistd.h>
@@ -26,6 +28,20 @@ using namespace vkit;
 namespace {
 
 bool PathExists(const VFilePath& path) { return ::access(path.GetNativeUTF8().c_str(), F_OK) == 0; }
+
+// The first of base, base_1, base_2... that is free, as a legacy catalogue name holds it
+// (at most 31 characters).
+template <typename IsFree>
+VString FirstFreeName(const VString& base, IsFree&& isFree) {
+  constexpr VIndex kMaxName = 31;
+  for (sLONG n = 0;; ++n) {
+    VString suffix = n == 0 ? VString() : VString(("_" + std::to_string(n)).c_str());
+    VString name = base;
+    name.Truncate(kMaxName - suffix.GetLength());
+    name.AppendString(suffix);
+    if (isFree(name)) return name;
+  }
+}
 
 }  // namespace
 
@@ -79,7 +95,7 @@ bool VQ7Database_application_impl::_Open() {
   ok = ok && _CheckStructureVersion();
   ok = ok && _Init_Login();
   ok = ok && _Init_CritHandles();
-  ok = ok && _Init_MethodList();
+  ok = ok && _Init_MethodList_WithOrphans();
   ok = ok && _Init_FormLists_WithNewList();
   ok = ok && _Init_DatabaseMethods();
   if (ok) {
@@ -217,23 +233,88 @@ bool VQ7Database_application_impl::_Init_CritHandles() {
   if (!fTables->Init(fBase.Get())) return false;
   const sWORD slots = fTables->GetLastTableNo();
   fStructureStamp = fBase->GetStructureStamp();
-  if (GetParam().GetTableCount() == slots || !fStructureWritable) return true;
+  const sWORD count = GetParam().GetTableCount();
+  auto orphaned = [&](sWORD t) {
+    return !fTables->GetCritHandle(t) && (GetParam().GetTableFormListID(t) != 0 || GetParam().GetTriggerMethodID(t) != 0);
+  };
+  bool anyOrphan = false;
+  for (sWORD t = 1; t <= count && !anyOrphan; ++t) anyOrphan = orphaned(t);
+  if ((count == slots && !anyOrphan) || !fStructureWritable) return true;
   StParamEdit edit(this);
   if (!edit.Get()) return false;
-  edit.Get()->GrowToTables(slots);
-  SetParamTableCount(*edit.Get(), slots);
+  VQ7ParamRecord& record = *edit.Get();
+  if (slots > count && !record.GrowToTables(slots)) return false;
+  // A table the engine no longer has hands its trigger and its forms to the orphans,
+  // which the catalogue steps rescue under names of their own.
+  for (sWORD t = 1; t <= count; ++t) {
+    if (fTables->GetCritHandle(t)) continue;
+    if (const uLONG forms = record.GetTableFormListID(t)) fOrphanedFormListIDs.push_back(sLONG(forms));
+    if (const sLONG trigger = record.GetTriggerMethodID(t)) fOrphanedTriggerIDs.push_back(trigger);
+    record.SetTableFormListID(t, 0);
+    record.SetTriggerMethodID(t, 0);
+  }
+  SetParamTableCount(record, slots);
   return edit.Flush(true);
 }
 
-bool VQ7Database_application_impl::_Init_FormLists_WithNewList() {
-  if (GetParam().GetProjectFormListID() == 0 && fStructureWritable) {
-    std::unique_ptr<VFormList> list = VFormList::CreateNewFormList(this, fContainer, nullptr);
-    if (!list) return false;
-    StParamEdit edit(this);
-    if (!edit.Get()) return false;
-    edit.Get()->SetProjectFormListID(uLONG(list->GetResID()));
-    if (!edit.Flush(true)) return false;
+bool VQ7Database_application_impl::_Init_MethodList_WithOrphans() {
+  if (!_Init_MethodList()) {
+    MethodsChanged();
+    return false;
   }
+  VMethodList* methods = GetProjectMethodList();
+  for (const sLONG id : fOrphanedTriggerIDs) {
+    procrec record;
+    record.SetName(FirstFreeName(VString("___Orphan___Trigger"),
+                                 [&](const VString& name) { return methods->GetMethodIDFromName(name) == 0; }));
+    record.SetID(id);
+    if (!methods->AddMethodWithLegacyInfo(id, record)) return false;
+  }
+  fOrphanedTriggerIDs.clear();
+  MethodsChanged();
+  return true;
+}
+
+bool VQ7Database_application_impl::_Init_FormLists_WithNewList() {
+  if (!fStructureWritable) return _Init_FormLists();
+  bool write = false;
+  StParamEdit edit(this);
+  if (!edit.Get()) return false;
+  VQ7ParamRecord& record = *edit.Get();
+  std::unique_ptr<VFormList> project;
+  if (record.GetProjectFormListID() == 0) {
+    project = VFormList::CreateNewFormList(this, fContainer, nullptr);
+    if (!project) return false;
+    record.SetProjectFormListID(uLONG(project->GetResID()));
+    write = true;
+  } else {
+    project = VFormList::LoadFormList(this, fContainer, nullptr, sLONG(record.GetProjectFormListID()));
+    if (!project) return false;
+  }
+  // The forms of a table that is gone join the project forms as "___Orphan___<name>".
+  for (const sLONG id : fOrphanedFormListIDs) {
+    std::unique_ptr<VFormList> orphans = VFormList::LoadFormList(this, fContainer, nullptr, id);
+    for (sLONG n = 1; orphans && n <= orphans->Count(); ++n) {
+      VRefPtr<VFormInfo> info = orphans->RetainNthFormInfo(n);
+      if (!info) continue;
+      rform form = info->GetRecord();
+      VString base("___Orphan___");
+      base.AppendString(form.GetName());
+      form.SetName(FirstFreeName(base, [&](const VString& name) { return project->GetFormIDFromName(name) == 0; }));
+      if (!project->AddFormWithLegacyInfo(form.GetFormID(), form)) return false;
+    }
+    fContainer->RemoveResource(VFormList::kType, id);
+  }
+  fOrphanedFormListIDs.clear();
+  // Every table has its form catalogue.
+  for (sWORD t = fTables->GetNextTableNo(0); t != 0; t = fTables->GetNextTableNo(t)) {
+    if (record.GetTableFormListID(t) != 0) continue;
+    std::unique_ptr<VFormList> list = VFormList::CreateNewFormList(this, fContainer, fTables->GetCritHandle(t));
+    if (!list) return false;
+    record.SetTableFormListID(t, uLONG(list->GetResID()));
+    write = true;
+  }
+  if (!edit.Flush(write)) return false;
   return _Init_FormLists();
 }
 

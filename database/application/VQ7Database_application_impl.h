@@ -76,6 +76,7 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   bool _CheckStructureVersion();
   bool _Init_Login();
   bool _Init_CritHandles();
+  bool _Init_MethodList_WithOrphans();
   bool _Init_FormLists_WithNewList();
   vkit::sWORD OpenDatafile();
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
