@@ -20,4 +20,9 @@ constexpr vkit::VError VE_DB_LOGIN_REFUSED = vkit::MAKE_VERROR(vkit::FourCC("Q7R
 // The data file cannot be used (missing, not this structure's, damaged, in use).
 constexpr vkit::VError VE_DB_DATA_FILE_REFUSED = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10545);
 
+// A component could not be opened; parameter "component_name".
+constexpr vkit::VError VE_DB_COMPONENT_NOT_OPENED = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10510);
+// Two components of one name in one components folder; parameter "db_name".
+constexpr vkit::VError VE_COMPONENT_SAME_NAME = vkit::MAKE_VERROR(vkit::FourCC("q7cm"), 11);
+
 }  // namespace q7

@@ -8,6 +8,7 @@
 #include "database/VQ7XLIFFLocalizationManager.h"
 #include "database/application/ApplicationErrors.h"
 #include "database/application/NewStructure.h"
+#include "database/application/VQ7Database_component.h"
 #include "database/catalogues/CatalogueErrors.h"
 #include "database/catalogues/VFormList.h"
 #include "database/catalogues/VMethodList.h"
@@ -102,6 +103,7 @@ bool VQ7Database_application_impl::_Open() {
     fErreure = OpenDatafile();
     ok = fErreure == kDataFile_Open;
   }
+  ok = ok && _Init_Components();
   if (ok) {
     if (fSecurity) fSecurity->UpdateVersion(nullptr);
     _Install();
@@ -338,6 +340,7 @@ VQ7Database_application_impl::~VQ7Database_application_impl() {
   // The closing order; every member may be missing after a failed open.
   _Uninstall();
   fSettings.Clear();
+  _UnloadComponents();
   fTables.reset();
   if (fSecurity) {
     if (fToken && fStructureWritable) fSecurity->Validate();

@@ -22,6 +22,7 @@ class CDBQ7Manager;
 namespace q7 {
 
 class CPseudoResDBQ7;
+class VQ7Database_component;
 class VDBQ7TableProxyList;
 class VSecurityManager;
 class VSecurityToken;
@@ -82,6 +83,10 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
   vkit::sWORD _OpenJournal();
   void _AskRestart(vkit::sWORD code);
+  bool _Init_Components();
+  void _LoadComponents(vkit::sLONG folderKind);
+  bool _LoadOneComponent(vkit::sLONG folderKind, const vkit::VFilePath& file);
+  void _UnloadComponents();
   void _Install();
   void _Uninstall();
 
@@ -97,6 +102,7 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   vkit::sLONG fStructureStamp = 0;
   std::vector<vkit::sLONG> fOrphanedFormListIDs;
   std::vector<vkit::sLONG> fOrphanedTriggerIDs;
+  std::vector<std::unique_ptr<VQ7Database_component>> fLoadedComponents;
   bool fDataWritable = false;
   bool fInstalled = false;
   vkit::sWORD fErreure = 0;

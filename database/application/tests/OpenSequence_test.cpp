@@ -181,5 +181,23 @@ TEST_F(OpenSequence, DataFileNeedingRecoveryAsksARestartInTheDamagedDataMode) {
   ClearRestartRequest();
 }
 
+TEST_F(OpenSequence, ComponentsOfTheComponentsFolderAreOpenedWithTheDatabase) {
+  std::filesystem::create_directories(fFolder / "Made");
+  ASSERT_TRUE(Open(Params("Made/Lib.Q7B", "Made/Lib.Q7D", true).Get()));
+  std::filesystem::create_directories(fFolder / "Components");
+  std::filesystem::copy_file(fFolder / "Made/Lib.Q7B", fFolder / "Components/Lib.Q7B");
+  auto db = Open(Params("Shop.Q7B", "Shop.Q7D", true).Get());
+  ASSERT_TRUE(db);
+  ASSERT_EQ(db->CountComponents(), 1);
+  VQ7StructureDatabase* lib = db->GetNthComponent(1);
+  ASSERT_TRUE(lib);
+  VString name;
+  lib->GetName(name, true);
+  EXPECT_EQ(name.ToUTF8(), "Lib");
+  EXPECT_EQ(lib->GetHost(), db.get());
+  EXPECT_TRUE(lib->IsComponent());
+  EXPECT_TRUE(lib->GetProjectMethodList());
+}
+
 }  // namespace
 }  // namespace q7

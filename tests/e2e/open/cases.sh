@@ -123,6 +123,28 @@ other_journal)
   expect_error "restart asked: without the data file"
   unchanged Shop.q7base/Shop.Q7D Shop.q7base/Shop.journal
   ;;
+components)
+  make_shop
+  mkdir -p Made/Lib.q7base Shop.q7base/Components
+  new_shortcut lib.q7link "$WORK/Made/Lib.Q7B"
+  run lib.q7link
+  expect_status 0
+  cp Made/Lib.Q7B Shop.q7base/Components/
+  run Shop.q7base/Shop.Q7B
+  expect_status 0
+  grep -q "q7cm" err && fail "one component gave an error"
+  # A package of the same name in the same folder.
+  new_shortcut lib.q7link "$WORK/Made/Lib.q7base/Lib.Q7B"
+  run lib.q7link
+  expect_status 0
+  cp -r Made/Lib.q7base Shop.q7base/Components/
+  keep Shop.q7base/Components/Lib.Q7B Shop.q7base/Components/Lib.q7base/Lib.Q7B
+  run Shop.q7base/Shop.Q7B
+  expect_status 0
+  expect_error 'error q7cm 11 db_name="Lib"'
+  cmp -s Shop.q7base/Components/Lib.Q7B Shop.q7base/Components/Lib.Q7B.kept || fail "a component changed"
+  cmp -s Shop.q7base/Components/Lib.q7base/Lib.Q7B Shop.q7base/Components/Lib.q7base/Lib.Q7B.kept || fail "a component changed"
+  ;;
 no_structure)
   run missing.Q7B
   expect_status 1
