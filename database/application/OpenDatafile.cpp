@@ -1,14 +1,13 @@
 // The data-file step of the open sequence: the data file chosen, created with its journal
 // or opened, its journal opened or integrated, and the outcome turned into going on,
 // stopping, or a restart with changed start-up parameters.
-#include <unistd.h>
-
 #include <vector>
 
 #include "app/VQ7RestartRequest.h"
 #include "database/application/ApplicationErrors.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/files/VFile.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/DBQ7Errors.h"
 #include "platform/dbq7/DBQ7Types.h"
@@ -18,8 +17,6 @@ namespace q7 {
 using namespace vkit;
 
 namespace {
-
-bool PathExists(const VFilePath& path) { return ::access(path.GetNativeUTF8().c_str(), F_OK) == 0; }
 
 // No backup subsystem exists yet to say otherwise, so the default backup policy is in
 // force: a data file created with a new structure gets a journal.
@@ -63,8 +60,8 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
     data.SetExtension(VString("Q7D"));
   }
   const std::string path = data.GetNativeUTF8();
-  if (create && PathExists(data)) create = false;  // an existing file is opened, never replaced
-  if (!create && !PathExists(data)) {
+  if (create && VFile(data).Exists()) create = false;  // an existing file is opened, never replaced
+  if (!create && !VFile(data).Exists()) {
     ThrowError(VE_DB_DATA_FILE_REFUSED, data.GetPath(), VString("no such data file"));
     return kDataFile_Refused;
   }

@@ -14,9 +14,8 @@
 #include "database/catalogues/VMethodList.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
-#include <unistd.h>
-
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/files/VFile.h"
 #include "platform/bedrock/files/VFolder.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Manager.h"
@@ -27,8 +26,6 @@ namespace q7 {
 using namespace vkit;
 
 namespace {
-
-bool PathExists(const VFilePath& path) { return ::access(path.GetNativeUTF8().c_str(), F_OK) == 0; }
 
 // The first of base, base_1, base_2... that is free, as a legacy catalogue name holds it
 // (at most 31 characters).
@@ -126,7 +123,7 @@ bool VQ7Database_application_impl::_OpenDBQ7_locally() {
   const std::string path = structure.GetNativeUTF8();
   VError err = VE_OK;
   bool readOnly = false;
-  if (!PathExists(structure)) {
+  if (!VFile(structure).Exists()) {
     if (!fParams->fCreateStructureFile) {
       ThrowError(VE_DB_NO_STRUCTURE_FILE, structure.GetPath());
       return false;
