@@ -9,6 +9,7 @@
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFile.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/DBQ7BagKeys.h"
 #include "platform/dbq7/DBQ7Errors.h"
 #include "platform/dbq7/DBQ7Types.h"
 
@@ -51,11 +52,12 @@ void PassOn(const Errors& seen) {
 }  // namespace
 
 sWORD VQ7Database_application_impl::OpenDatafile() {
-  // The data file: the one the parameters name, else the structure's own path with the
-  // data extension. There is no dialog to ask for another one.
+  // The data file: the one the parameters name, else the one last opened with the
+  // structure, else the structure's own path with the data extension. There is no dialog
+  // to ask for another one.
   VFilePath data = fParams->fDataFile;
   bool create = fParams->fCreateDataFile || fParams->fCreateStructureFile;
-  if (!data.IsFile()) {
+  if (!data.IsFile() && (!_GetRecordedDataFile(data) || !VFile(data).Exists())) {
     data = fStructureFile;
     data.SetExtension(VString("Q7D"));
   }
@@ -85,6 +87,7 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
     }
     fDataWritable = true;
     SetDataFile(data);
+    _RecordDataFile(data);
     return kDataFile_Open;
   }
 
@@ -105,8 +108,35 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
   if (journal != kDataFile_Open) {
     fBase->CloseDataFile();
     _AskRestart(journal);
+  } else {
+    _RecordDataFile(data);
   }
   return journal;
+}
+
+// The data file last opened with the structure is kept in the structure's properties:
+// relative to the structure's folder when it lies inside it (so that the folder can move),
+// else in full.
+bool VQ7Database_application_impl::_GetRecordedDataFile(VFilePath& outFile) const {
+  VRefPtr<VValueBag> properties = AdoptRef(RetainExtraProperties());
+  VString recorded;
+  VFilePath folder;
+  if (!properties || !properties->GetString(DBQ7BagKeys::data_file_path, recorded) || recorded.IsEmpty() ||
+      !fStructureFile.GetParent(folder))
+    return false;
+  outFile = recorded.Std().starts_with(u"/") ? VFilePath(recorded) : VFilePath(folder, recorded, FPS_POSIX);
+  return outFile.IsFile();
+}
+
+void VQ7Database_application_impl::_RecordDataFile(const VFilePath& data) {
+  VFilePath folder, recorded;
+  if (!fStructureWritable || !fStructureFile.GetParent(folder)) return;
+  if (_GetRecordedDataFile(recorded) && recorded == data) return;
+  VString text;
+  if (!data.IsChildOf(folder) || !data.GetRelativePath(folder, text, FPS_POSIX)) text = data.GetPath();
+  VRefPtr<VValueBag> properties = AdoptRef(CopyExtraProperties());
+  properties->SetString(DBQ7BagKeys::data_file_path, text);
+  SetExtraProperties(properties.Get());
 }
 
 sWORD VQ7Database_application_impl::_OpenDBQ7DataFile(const VFilePath& dataFile, bool checkFlag) {
@@ -151,6 +181,14 @@ sWORD VQ7Database_application_impl::_OpenJournal() {
     if (Collect(seen, [&] { return fBase->SetJournalFile(journal.GetNativeUTF8()); }) == VE_OK) return kDataFile_Open;
     PassOn(seen);
     return kDataFile_NoJournal;
+  }
+  // A journal moved with its data file is found beside it (the engine checks its link).
+  const VFilePath stored{VString(path.c_str())};
+  VString journalName;
+  if (!VFile(stored).Exists() && stored.GetFileName(journalName, true)) {
+    VFilePath beside = fDataFile;
+    beside.SetFileName(journalName, true);
+    if (VFile(beside).Exists()) path = beside.GetNativeUTF8();
   }
   VError err = Collect(seen, [&] { return fBase->OpenJournal(path, link, true); });
   if (err == VE_DBQ7_JOURNAL_NEEDS_INTEGRATION) {

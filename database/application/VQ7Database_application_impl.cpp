@@ -340,7 +340,7 @@ VQ7Database_application_impl::~VQ7Database_application_impl() {
   _UnloadComponents();
   fTables.reset();
   if (fSecurity) {
-    if (fToken && fStructureWritable) fSecurity->Validate();
+    if (fToken) fSecurity->Logout();
     fToken.Clear();
     fSecurity->BaseClosed();
   }

@@ -82,6 +82,8 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   vkit::sWORD OpenDatafile();
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
   vkit::sWORD _OpenJournal();
+  bool _GetRecordedDataFile(vkit::VFilePath& outFile) const;
+  void _RecordDataFile(const vkit::VFilePath& data);
   void _AskRestart(vkit::sWORD code);
   bool _Init_Components();
   void _LoadComponents(vkit::sLONG folderKind);

@@ -145,6 +145,29 @@ components)
   cmp -s Shop.q7base/Components/Lib.Q7B Shop.q7base/Components/Lib.Q7B.kept || fail "a component changed"
   cmp -s Shop.q7base/Components/Lib.q7base/Lib.Q7B Shop.q7base/Components/Lib.q7base/Lib.Q7B.kept || fail "a component changed"
   ;;
+recorded_data)
+  # A data file elsewhere is found again from the structure alone, also when the folders move.
+  mkdir -p Shop.q7base Data
+  cat >new.q7link <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<database_shortcut structure_file="file://$WORK/Shop.q7base/Shop.Q7B" create_structure_file="true"
+  data_file="file://$WORK/Data/Shop.Q7D" create_data_file="true"/>
+XML
+  run new.q7link
+  expect_status 0
+  [ -f Data/Shop.Q7D ] && [ -f Data/Shop.journal ] || fail "the data file or its journal was not made in Data"
+  run Shop.q7base/Shop.Q7B
+  expect_status 0
+  [ -e Shop.q7base/Shop.Q7D ] && fail "a data file was made beside the structure"
+  mkdir Inside
+  mv Shop.q7base Inside/
+  mv Data Inside/Shop.q7base/
+  run Inside/Shop.q7base/Shop.Q7B Inside/Shop.q7base/Data/Shop.Q7D
+  expect_status 0
+  mv Inside Moved
+  run Moved/Shop.q7base/Shop.Q7B
+  expect_status 0
+  ;;
 no_structure)
   run missing.Q7B
   expect_status 1
