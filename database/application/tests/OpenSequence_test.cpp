@@ -15,6 +15,7 @@
 #include "database/catalogues/VMethodList.h"
 #include "database/params/VQ7ParamRecord.h"
 #include "database/resources/CPseudoResDBQ7.h"
+#include "database/security/VSecurityManager.h"
 #include "database/tests/ResourceTestSupport.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
@@ -179,6 +180,43 @@ TEST_F(OpenSequence, DataFileNeedingRecoveryAsksARestartInTheDamagedDataMode) {
   EXPECT_EQ(next.fDataOpeningMode, 4);
   EXPECT_EQ(next.fStructureFile, PathOf(fFolder / "Shop.Q7B"));
   ClearRestartRequest();
+}
+
+TEST_F(OpenSequence, WithPasswordsOnlyTheRightUserAndPasswordOpen) {
+  ASSERT_TRUE(Open(Params("Shop.Q7B", "Shop.Q7D", true).Get()));
+  VString designer, digest;
+  {
+    CPseudoResManager manager;
+    std::unique_ptr<CPseudoResDBQ7> container = manager.OpenDBQ7(fFolder / "Shop.Q7B", nullptr, false);
+    ASSERT_TRUE(container);
+    VRefPtr<VSecurityManager> security = AdoptRef(new VSecurityManager(container.get()));
+    ASSERT_TRUE(security->BaseOpened());
+    ASSERT_TRUE(security->ChangeUserPassword(1, VString("secret")));
+    ASSERT_TRUE(security->GetUserNameAndCypheredPassword(1, designer, digest));
+    security->BaseClosed();
+    container->Close(true);
+  }
+  const struct {
+    const char* fUser;
+    const char* fPassword;
+    bool fOpens;
+  } cases[] = {
+      {"", "", false},          // nobody to ask: no token, no open
+      {nullptr, "wrong", false},
+      {"Nobody", "secret", false},
+      {nullptr, "", false},
+      {nullptr, "secret", true},  // nullptr: the designer's name
+  };
+  for (const auto& c : cases) {
+    auto params = Params("Shop.Q7B", "Shop.Q7D", false);
+    params->SetLoginUser(c.fUser ? VString(c.fUser) : designer, VString(c.fPassword), VString());
+    VError error = VE_OK;
+    auto db = Open(params.Get(), &error);
+    EXPECT_EQ(bool(db), c.fOpens) << (c.fUser ? c.fUser : "designer") << " / " << c.fPassword;
+    if (!c.fOpens) {
+      EXPECT_EQ(error, VE_DB_LOGIN_REFUSED);
+    }
+  }
 }
 
 TEST_F(OpenSequence, ComponentsOfTheComponentsFolderAreOpenedWithTheDatabase) {
