@@ -84,7 +84,7 @@ bool VQ7Database_application_impl::_LoadOneComponent(sLONG kind, const VFilePath
     }
     return false;
   }
-  std::unique_ptr<VQ7Database_component> component =
+  vkit::VRefPtr<VQ7Database_component> component =
       VQ7Database_component::Open(this, kind, file, sLONG(fLoadedComponents.size()) + 1);
   if (!component) {
     VString fileName;
@@ -94,8 +94,8 @@ bool VQ7Database_application_impl::_LoadOneComponent(sLONG kind, const VFilePath
     PushErrorAndRelease(error);
     return false;
   }
-  AddComponent(component.get());
-  fLoadedComponents.push_back(std::move(component));
+  AddComponent(component.Get());
+  fLoadedComponents.push_back(component);
   return true;
 }
 

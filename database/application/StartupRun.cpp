@@ -40,7 +40,7 @@ int RunStartupDatabase(const VJSONObject* values) {
   }
   ClearRestartRequest();
   StErrorContextInstaller errors(false, true);
-  std::unique_ptr<VQ7Database_application_impl> database = VQ7Database_application_impl::Open(params.Get(), false);
+  vkit::VRefPtr<VQ7Database_application_impl> database = VQ7Database_application_impl::Open(params.Get(), false);
   PrintErrors(*errors.GetContext());
   VString reason;
   if (!database) {
@@ -56,7 +56,7 @@ int RunStartupDatabase(const VJSONObject* values) {
   VString name;
   database->GetName(name, false);
   std::fprintf(stdout, "q7: opened %s\n", name.ToUTF8().c_str());
-  database.reset();
+  database.Clear();
   std::fprintf(stdout, "q7: closed %s\n", name.ToUTF8().c_str());
   return kExitOpened;
 }

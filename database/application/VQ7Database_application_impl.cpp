@@ -14,6 +14,7 @@
 #include "database/catalogues/VMethodList.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
+#include "language/engine/context/VDBLanguageRoot.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFile.h"
 #include "platform/bedrock/files/VFolder.h"
@@ -57,27 +58,27 @@ VString VQ7Database_application_impl::ComputeDatabaseName(const VFilePath& struc
 }
 
 VQ7Database_application_impl::VQ7Database_application_impl(VDatabaseStartupParameters* params, bool converted)
-    : VQ7StructureDatabase(EDatabaseKind::Application, ComputeDatabaseName(params->fStructureFile), nullptr, nullptr),
+    : VQ7LanguageDatabase(EDatabaseKind::Application, ComputeDatabaseName(params->fStructureFile), nullptr, nullptr),
       fParams(params),
       fConverted(converted) {}
 
-std::unique_ptr<VQ7Database_application_impl> VQ7Database_application_impl::Open(VDatabaseStartupParameters* params,
+vkit::VRefPtr<VQ7Database_application_impl> VQ7Database_application_impl::Open(VDatabaseStartupParameters* params,
                                                                                   bool converted) {
   if (!params || params->IsRemote() || !params->fStructureFile.IsFile()) {
     ThrowError(VE_DB_CANNOT_OPEN_DATABASE, VString("no structure file"));
-    return nullptr;
+    return {};
   }
   if (GetApplicationDatabase()) {
     ThrowError(VE_DB_CANNOT_OPEN_DATABASE, VString("a database is already open"));
-    return nullptr;
+    return {};
   }
-  std::unique_ptr<VQ7Database_application_impl> db(new VQ7Database_application_impl(params, converted));
+  vkit::VRefPtr<VQ7Database_application_impl> db = vkit::AdoptRef(new VQ7Database_application_impl(params, converted));
   db->fOpenStatus = kOpenStatus_Opening;
-  SetApplicationDatabase(db.get());
+  SetApplicationDatabase(db.Get());
   if (!db->_Open()) {
     // The destructor unwinds what the steps opened and forgets the published database.
-    db.reset();
-    return nullptr;
+    db.Clear();
+    return {};
   }
   db->fOpenStatus = kOpenStatus_Open;
   return db;
@@ -100,6 +101,7 @@ bool VQ7Database_application_impl::_Open() {
     fErreure = OpenDatafile();
     ok = fErreure == kDataFile_Open;
   }
+  ok = ok && _Init_LanguageRuntime();
   ok = ok && _Init_Components();
   if (ok) {
     if (fSecurity) fSecurity->UpdateVersion(nullptr);
@@ -338,6 +340,7 @@ VQ7Database_application_impl::~VQ7Database_application_impl() {
   _Uninstall();
   fSettings.Clear();
   _UnloadComponents();
+  _Close_LanguageRuntime();
   fTables.reset();
   if (fSecurity) {
     if (fToken) fSecurity->Logout();

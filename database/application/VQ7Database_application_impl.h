@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "database/VQ7StructureDatabase.h"
+#include "data/process/ITriggerHost.h"
+#include "database/language/VQ7LanguageDatabase.h"
 #include "database/startup/VDatabaseStartupParameters.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/values/VValueBag.h"
 
 namespace vkit {
+class CDBQ7Context;
 class CDBQ7Manager;
 }
 
@@ -43,12 +45,14 @@ enum : vkit::sWORD {
 // The current structure version of the parameters record.
 constexpr vkit::sLONG kCurrentStructureVersion = 22;
 
-class VQ7Database_application_impl : public VQ7StructureDatabase {
+class VDBBaseContext_dbq7;
+
+class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITriggerHost {
  public:
-  // Opens the database the parameters name; the open database (owned by the caller and
-  // published with GetApplicationDatabase until it is destroyed), or null with the errors
+  // Opens the database the parameters name: the open database (the caller's reference;
+  // published with GetApplicationDatabase until it is destroyed), or none with the errors
   // on the current error context.
-  static std::unique_ptr<VQ7Database_application_impl> Open(VDatabaseStartupParameters* params, bool converted);
+  static vkit::VRefPtr<VQ7Database_application_impl> Open(VDatabaseStartupParameters* params, bool converted);
 
   ~VQ7Database_application_impl() override;
 
@@ -60,6 +64,22 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   vkit::CDBQ7Base* GetBase() const { return fBase.Get(); }
   bool IsDataFileWritable() const { return fDataWritable; }
   vkit::sLONG GetStructureStamp() const { return fStructureStamp; }
+  // A process's data state over this database (a new reference), with the database's
+  // triggers, over a new engine context that the process keeps (outEngine) as long as it
+  // uses the base context.
+  VDBBaseContext_dbq7* CreateBaseContext(vkit::VRefPtr<vkit::CDBQ7Context>& outEngine);
+  // A language context of this database over a base context (a new reference; the base
+  // context runs its triggers in it), or null without a language root.
+  VDBLanguageContext* CreateLanguageContext(VDBBaseContext_dbq7* baseContext, VDBLanguageContext* parent);
+
+  // --- ITriggerHost: the trigger of a table is the method whose ID its entry of the
+  // parameters record holds, run for the events the table's flags name.
+  bool IsTriggerDefined(VDBQ7TableProxy* table, vkit::sLONG event) override;
+  bool AreAllTriggersEnabled() override { return fAllTriggersEnabled; }
+  vkit::sLONG ExecuteTrigger(VDBLanguageContext* language, VDBQ7TableProxy* table, vkit::sLONG event,
+                             champvar& result) override;
+  void EnableAllTriggers(bool enabled) { fAllTriggersEnabled = enabled; }
+
   // The legacy error code the data-file step left (0 when it opened).
   vkit::sWORD GetOpenError() const { return fErreure; }
   // The database name: the package folder's name less ".q7base", else the structure
@@ -86,6 +106,8 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   void _RecordDataFile(const vkit::VFilePath& data);
   void _AskRestart(vkit::sWORD code);
   bool _Init_Components();
+  bool _Init_LanguageRuntime();
+  void _Close_LanguageRuntime();
   void _LoadComponents(vkit::sLONG folderKind);
   bool _LoadOneComponent(vkit::sLONG folderKind, const vkit::VFilePath& file);
   void _UnloadComponents();
@@ -104,7 +126,9 @@ class VQ7Database_application_impl : public VQ7StructureDatabase {
   vkit::sLONG fStructureStamp = 0;
   std::vector<vkit::sLONG> fOrphanedFormListIDs;
   std::vector<vkit::sLONG> fOrphanedTriggerIDs;
-  std::vector<std::unique_ptr<VQ7Database_component>> fLoadedComponents;
+  std::vector<vkit::VRefPtr<VQ7Database_component>> fLoadedComponents;
+  bool fAllTriggersEnabled = true;
+  bool fLanguageStarted = false;
   bool fDataWritable = false;
   bool fInstalled = false;
   vkit::sWORD fErreure = 0;

@@ -4,6 +4,7 @@
 #include "database/VQ7XLIFFLocalizationManager.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
+#include "language/engine/context/VDBLanguageRoot.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFolder.h"
 #include "platform/dbq7/CDBQ7Base.h"
@@ -22,17 +23,17 @@ VString FileNameOf(const VFilePath& file) {
 }  // namespace
 
 VQ7Database_component::VQ7Database_component(const VFilePath& structureFile, sLONG folderKind, sLONG index)
-    : VQ7StructureDatabase(EDatabaseKind::Component, FileNameOf(structureFile), nullptr, nullptr),
+    : VQ7LanguageDatabase(EDatabaseKind::Component, FileNameOf(structureFile), nullptr, nullptr),
       fFolderKind(folderKind),
       fIndex(index) {
   SetStructureFile(structureFile);
   SetStructureWritable(false);
 }
 
-std::unique_ptr<VQ7Database_component> VQ7Database_component::Open(VQ7StructureDatabase* host, sLONG folderKind,
+vkit::VRefPtr<VQ7Database_component> VQ7Database_component::Open(VQ7StructureDatabase* host, sLONG folderKind,
                                                                    const VFilePath& structureFile, sLONG index) {
-  std::unique_ptr<VQ7Database_component> component(new VQ7Database_component(structureFile, folderKind, index));
-  if (!component->_Open(host)) return nullptr;
+  vkit::VRefPtr<VQ7Database_component> component = vkit::AdoptRef(new VQ7Database_component(structureFile, folderKind, index));
+  if (!component->_Open(host)) return {};
   return component;
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "database/CPseudoResManager.h"
-#include "database/VQ7StructureDatabase.h"
+#include "database/language/VQ7LanguageDatabase.h"
 #include "platform/bedrock/values/VValueBag.h"
 
 namespace q7 {
@@ -14,11 +14,11 @@ namespace q7 {
 class CPseudoResDBQ7;
 class VSecurityManager;
 
-class VQ7Database_component : public VQ7StructureDatabase {
+class VQ7Database_component : public VQ7LanguageDatabase {
  public:
   // Opens the structure file as component number index of the host, loaded from the folder
   // of that kind; null (with the open's errors) when its open sequence failed.
-  static std::unique_ptr<VQ7Database_component> Open(VQ7StructureDatabase* host, vkit::sLONG folderKind,
+  static vkit::VRefPtr<VQ7Database_component> Open(VQ7StructureDatabase* host, vkit::sLONG folderKind,
                                                      const vkit::VFilePath& structureFile, vkit::sLONG index);
   ~VQ7Database_component() override;
 

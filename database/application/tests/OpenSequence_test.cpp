@@ -40,9 +40,9 @@ class OpenSequence : public ::testing::Test {
     params->fCreateDataFile = create;
     return params;
   }
-  std::unique_ptr<VQ7Database_application_impl> Open(VDatabaseStartupParameters* params, VError* outError = nullptr) {
+  vkit::VRefPtr<VQ7Database_application_impl> Open(VDatabaseStartupParameters* params, VError* outError = nullptr) {
     StErrorContextInstaller errors(false, true);
-    std::unique_ptr<VQ7Database_application_impl> db = VQ7Database_application_impl::Open(params, false);
+    vkit::VRefPtr<VQ7Database_application_impl> db = VQ7Database_application_impl::Open(params, false);
     if (outError) *outError = errors.GetContext()->GetLastErrorCode();
     return db;
   }
@@ -86,14 +86,14 @@ TEST_F(OpenSequence, NewStructureIsInstalledWhileOpenAndForgottenAfter) {
   auto db = Open(Params("Shop.Q7B", "Shop.Q7D", true).Get());
   ASSERT_TRUE(db);
   EXPECT_EQ(db->GetOpenStatus(), kOpenStatus_Open);
-  EXPECT_EQ(GetApplicationDatabase(), db.get());
+  EXPECT_EQ(GetApplicationDatabase(), db.Get());
   EXPECT_EQ(GetRunningShellDatabase(), db->GetShellView());
   EXPECT_EQ(GetApplicationTables(), db->GetTables());
   EXPECT_EQ(db->GetParam().GetVersion(), kCurrentStructureVersion);
   EXPECT_NE(db->GetParam().GetProjectFormListID(), 0u);
   EXPECT_TRUE(db->GetStructJournalFlagEnabled());
   EXPECT_TRUE(db->GetBase()->HasJournal());
-  db.reset();
+  db.Clear();
   EXPECT_EQ(GetApplicationDatabase(), nullptr);
   EXPECT_EQ(GetRunningShellDatabase(), nullptr);
   EXPECT_EQ(GetApplicationTables(), nullptr);
@@ -102,7 +102,7 @@ TEST_F(OpenSequence, NewStructureIsInstalledWhileOpenAndForgottenAfter) {
 
 TEST_F(OpenSequence, DeletedTableHandsItsTriggerAndFormsToTheOrphans) {
   MakeStructureWithHole("Shop.Q7B");
-  ASSERT_TRUE(Open(Params("Shop.Q7B", "Shop.Q7D", false).Get()) == nullptr);  // no data file yet
+  ASSERT_FALSE(Open(Params("Shop.Q7B", "Shop.Q7D", false).Get()));  // no data file yet
   {
     auto params = Params("Shop.Q7B", "Shop.Q7D", false);
     params->fCreateDataFile = true;
@@ -165,7 +165,7 @@ TEST_F(OpenSequence, FailedOpenUnwindsAndTheNextOpenSucceeds) {
   ASSERT_TRUE(first);
   EXPECT_FALSE(Open(Params("Other.Q7B", "Other.Q7D", false).Get(), &error));
   EXPECT_EQ(error, VE_DB_CANNOT_OPEN_DATABASE);
-  EXPECT_EQ(GetApplicationDatabase(), first.get());
+  EXPECT_EQ(GetApplicationDatabase(), first.Get());
 }
 
 TEST_F(OpenSequence, DataFileNeedingRecoveryAsksARestartInTheDamagedDataMode) {
@@ -232,7 +232,7 @@ TEST_F(OpenSequence, ComponentsOfTheComponentsFolderAreOpenedWithTheDatabase) {
   VString name;
   lib->GetName(name, true);
   EXPECT_EQ(name.ToUTF8(), "Lib");
-  EXPECT_EQ(lib->GetHost(), db.get());
+  EXPECT_EQ(lib->GetHost(), db.Get());
   EXPECT_TRUE(lib->IsComponent());
   EXPECT_TRUE(lib->GetProjectMethodList());
 }
