@@ -8,7 +8,9 @@
 #include "app/VQ7RestartRequest.h"
 #include "app/settings/IQ7ShellDatabase.h"
 #include "data/TableProxies.h"
+#include "app/settings/Q7SettingsKeys.h"
 #include "database/CPseudoResManager.h"
+#include "database/VDBSettingsDelegate.h"
 #include "database/application/ApplicationErrors.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/catalogues/VFormList.h"
@@ -17,6 +19,7 @@
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
 #include "database/tests/ResourceTestSupport.h"
+#include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Manager.h"
@@ -166,6 +169,32 @@ TEST_F(OpenSequence, FailedOpenUnwindsAndTheNextOpenSucceeds) {
   EXPECT_FALSE(Open(Params("Other.Q7B", "Other.Q7D", false).Get(), &error));
   EXPECT_EQ(error, VE_DB_CANNOT_OPEN_DATABASE);
   EXPECT_EQ(GetApplicationDatabase(), first.Get());
+}
+
+TEST_F(OpenSequence, StructureOutsideUnicodeModeFailsAtTheLanguageStepAndUnwinds) {
+  ASSERT_TRUE(Open(Params("Shop.Q7B", "Shop.Q7D", true).Get()));
+  {
+    CPseudoResManager manager;
+    std::unique_ptr<CPseudoResDBQ7> container = manager.OpenDBQ7(fFolder / "Shop.Q7B", nullptr, false);
+    ASSERT_TRUE(container);
+    VValueBagPtr settings = AdoptRef(new VValueBag());
+    ASSERT_TRUE(VDBSettingsDelegate::ReadPreferences(container.get(), *settings));
+    SettingsDatabaseMisc::unicode_mode.SetForcedUsingPath(settings.Get(), false);
+    ASSERT_TRUE(VDBSettingsDelegate::WritePreferences(container.get(), *settings));
+    container->Close(true);
+  }
+  VError error = VE_OK;
+  EXPECT_FALSE(Open(Params("Shop.Q7B", "Shop.Q7D", false).Get(), &error));
+  EXPECT_EQ(error, MakeErrorQ7(-10521));
+  EXPECT_EQ(GetApplicationDatabase(), nullptr);
+  EXPECT_EQ(GetApplicationTables(), nullptr);
+  EXPECT_EQ(CPseudoResManager::Global().GetStructureContainer(), nullptr);
+  // The data file was let go: another program may open it now.
+  VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());
+  VRefPtr<CDBQ7Base> base = AdoptRef(engine->OpenBase(fFolder / "Shop.Q7B", 32 | 2));
+  ASSERT_TRUE(base);
+  EXPECT_EQ(VE_OK, base->OpenDataFile(fFolder / "Shop.Q7D"));
+  base->Close();
 }
 
 TEST_F(OpenSequence, DataFileNeedingRecoveryAsksARestartInTheDamagedDataMode) {
