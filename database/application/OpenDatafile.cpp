@@ -1,6 +1,8 @@
 // The data-file step of the open sequence: the data file chosen, created with its journal
 // or opened, its journal opened or integrated, and the outcome turned into going on,
 // stopping, or a restart with changed start-up parameters.
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/VQ7RestartRequest.h"
@@ -9,6 +11,8 @@
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFile.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7JournalTool.h"
+#include "platform/dbq7/CDBQ7Manager.h"
 #include "platform/dbq7/DBQ7BagKeys.h"
 #include "platform/dbq7/DBQ7Errors.h"
 #include "platform/dbq7/DBQ7Types.h"
@@ -92,10 +96,17 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
   }
 
   if (fParams->fDataOpeningMode == 4) {
-    // Restoring from a backup and rebuilding from the journal wait for the backup
-    // subsystem: the recovery is not possible here, so the maintenance tools are asked.
-    _AskRestart(kDataFile_RecoveryFailed);
-    return kDataFile_RecoveryFailed;
+    // The data file may be damaged: there is no backup to restore (the backup subsystem
+    // does not exist yet), so it is rebuilt from its journal when it can be; otherwise the
+    // maintenance tools are asked.
+    if (_RebuildDataFileFromJournal(data) != 0) {
+      _AskRestart(kDataFile_RecoveryFailed);
+      return kDataFile_RecoveryFailed;
+    }
+    fDataWritable = true;
+    SetDataFile(data);
+    _RecordDataFile(data);
+    return kDataFile_Open;
   }
   const sWORD opened = _OpenDBQ7DataFile(data, true);
   if (opened == kDataFile_Refused) return kDataFile_Refused;
@@ -112,6 +123,74 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
     _RecordDataFile(data);
   }
   return journal;
+}
+
+namespace {
+// The name a damaged file is kept under: its name, a time stamp, its extension.
+VString DamagedFileName(const VFilePath& file, const VString& extension, const std::tm& now) {
+  VString name;
+  file.GetFileName(name, false);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, " %d-%02d-%02d %02dh%02dm%02d.", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+                now.tm_hour, now.tm_min, now.tm_sec);
+  name.AppendString(VString(stamp));
+  name.AppendString(extension);
+  return name;
+}
+}  // namespace
+
+sWORD VQ7Database_application_impl::_RebuildDataFileFromJournal(const VFilePath& data) {
+  // The journal made with the data file, beside it under its name.
+  VFilePath journal = data;
+  journal.SetExtension(VString("journal"));
+  if (!VFile(journal).Exists()) {
+    ThrowError(VE_DB_DATA_FILE_REFUSED, data.GetPath(), VString("no journal to rebuild it from"));
+    return kDataFile_RecoveryFailed;
+  }
+  // A journal that does not start with the creation of its data file cannot rebuild it.
+  {
+    VRefPtr<CDBQ7JournalTool> tool = AdoptRef(fManager->RetainJournalTool());
+    Errors seen;
+    if (!tool || Collect(seen, [&] { return tool->OpenJournal(journal.GetNativeUTF8()); }) != VE_OK ||
+        tool->GetFirstOperationKind() != DBQ7Journal::kOpCreateData) {
+      PassOn(seen);
+      ThrowError(VE_DB_DATA_FILE_REFUSED, journal.GetPath(), VString("journal cannot rebuild the data file"));
+      return kDataFile_RecoveryFailed;
+    }
+    tool->CloseJournal();
+  }
+  // The damaged files are kept under time-stamped names (never replacing a file); when one
+  // cannot be renamed, everything is put back as it was and nothing else is touched.
+  const std::time_t seconds = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&seconds, &now);
+  std::vector<std::pair<VFilePath, VFilePath>> renamed;
+  auto putBack = [&] {
+    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it)
+      ::rename(it->second.GetNativeUTF8().c_str(), it->first.GetNativeUTF8().c_str());
+  };
+  for (const char* extension : {"Q7D", "Q7Indx"}) {
+    VFilePath file = data;
+    file.SetExtension(VString(extension));
+    if (!VFile(file).Exists()) continue;
+    VFilePath kept = file;
+    kept.SetFileName(DamagedFileName(file, VString(extension), now), true);
+    if (VFile(kept).Exists() || ::rename(file.GetNativeUTF8().c_str(), kept.GetNativeUTF8().c_str()) != 0) {
+      putBack();
+      ThrowError(VE_DB_DATA_FILE_REFUSED, file.GetPath(), VString("cannot be kept under a time-stamped name"));
+      return kDataFile_RecoveryFailed;
+    }
+    renamed.emplace_back(file, kept);
+  }
+  Errors seen;
+  if (Collect(seen, [&] { return fBase->CreateDataFileFromJournal(data.GetNativeUTF8(), journal.GetNativeUTF8()); }) !=
+      VE_OK) {
+    putBack();
+    PassOn(seen);
+    ThrowError(VE_DB_DATA_FILE_REFUSED, data.GetPath(), VString("cannot be rebuilt from its journal"));
+    return kDataFile_NeedsRecovery;
+  }
+  return kDataFile_Open;
 }
 
 // The data file last opened with the structure is kept in the structure's properties:

@@ -63,6 +63,8 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   const vkit::VValueBag* GetSettings() const { return fSettings.Get(); }
   vkit::CDBQ7Base* GetBase() const { return fBase.Get(); }
   bool IsDataFileWritable() const { return fDataWritable; }
+  // Whether the open follows the conversion of an older database.
+  bool IsConverted() const { return fConverted; }
   vkit::sLONG GetStructureStamp() const { return fStructureStamp; }
   // A process's data state over this database (a new reference), with the database's
   // triggers, over a new engine context that the process keeps (outEngine) as long as it
@@ -102,6 +104,7 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   vkit::sWORD OpenDatafile();
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
   vkit::sWORD _OpenJournal();
+  vkit::sWORD _RebuildDataFileFromJournal(const vkit::VFilePath& data);
   bool _GetRecordedDataFile(vkit::VFilePath& outFile) const;
   void _RecordDataFile(const vkit::VFilePath& data);
   void _AskRestart(vkit::sWORD code);

@@ -3,12 +3,15 @@
 // behind.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "app/VQ7RestartRequest.h"
 #include "app/settings/IQ7ShellDatabase.h"
 #include "data/TableProxies.h"
 #include "app/settings/Q7SettingsKeys.h"
+#include "data/language/VDBTableContext.h"
+#include "data/process/VDBBaseContext_dbq7.h"
 #include "database/CPseudoResManager.h"
 #include "database/VDBSettingsDelegate.h"
 #include "database/application/ApplicationErrors.h"
@@ -22,6 +25,7 @@
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
 
 namespace q7 {
@@ -195,6 +199,67 @@ TEST_F(OpenSequence, StructureOutsideUnicodeModeFailsAtTheLanguageStepAndUnwinds
   ASSERT_TRUE(base);
   EXPECT_EQ(VE_OK, base->OpenDataFile(fFolder / "Shop.Q7D"));
   base->Close();
+}
+
+// The data file's name for the next few seconds, as a damaged one is kept.
+std::vector<std::string> KeptNamesSoon(const std::string& base) {
+  std::vector<std::string> names;
+  for (std::time_t t = std::time(nullptr), end = t + 3; t <= end; ++t) {
+    std::tm now{};
+    localtime_r(&t, &now);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, " %d-%02d-%02d %02dh%02dm%02d.Q7D", now.tm_year + 1900, now.tm_mon + 1,
+                  now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    names.push_back(base + stamp);
+  }
+  return names;
+}
+
+TEST_F(OpenSequence, DamagedDataFileIsRebuiltFromItsJournalAndKept) {
+  MakeStructureWithHole("Shop.Q7B");
+  {
+    auto params = Params("Shop.Q7B", "Shop.Q7D", true);
+    auto db = Open(params.Get());
+    ASSERT_TRUE(db);
+    VRefPtr<CDBQ7Context> engine;
+    VRefPtr<VDBBaseContext_dbq7> base = AdoptRef(db->CreateBaseContext(engine));
+    ASSERT_TRUE(base);
+    VDBTableContext* table = base->GetTableContext(1, true);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(table->CreateRecord(0) && table->SaveCurrentRecord(0));
+    base->ReleaseDependencies();
+  }
+  std::filesystem::resize_file(fFolder / "Shop.Q7D", 5000);
+  const std::string damaged = test::ReadFileBytes(fFolder / "Shop.Q7D");
+  auto params = Params("Shop.Q7B", "Shop.Q7D", false);
+  params->fDataOpeningMode = 4;
+  // A kept name already taken: nothing is renamed, nothing rebuilt.
+  for (const std::string& name : KeptNamesSoon("Shop")) std::filesystem::create_directory(fFolder / name);
+  ClearRestartRequest();
+  EXPECT_FALSE(Open(params.Get()));
+  EXPECT_EQ(test::ReadFileBytes(fFolder / "Shop.Q7D"), damaged);
+  VRefPtr<VValueBag> restart = RetainRestartRequest();
+  ASSERT_TRUE(restart);
+  VDatabaseStartupParameters next;
+  next.LoadFromBag(*restart);
+  EXPECT_TRUE(next.fOpenTools);
+  ClearRestartRequest();
+  for (const std::string& name : KeptNamesSoon("Shop")) std::filesystem::remove(fFolder / name);
+
+  auto db = Open(params.Get());
+  ASSERT_TRUE(db);
+  VRefPtr<CDBQ7Context> engine;
+  VRefPtr<VDBBaseContext_dbq7> base = AdoptRef(db->CreateBaseContext(engine));
+  EXPECT_EQ(base->GetTableContext(1, true)->CountRecords(), 3);
+  base->ReleaseDependencies();
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(fFolder.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Shop 2", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".Q7D") {
+      ++kept;
+      EXPECT_EQ(test::ReadFileBytes(entry.path().string()), damaged);
+    }
+  }
+  EXPECT_EQ(kept, 1);
 }
 
 TEST_F(OpenSequence, DataFileNeedingRecoveryAsksARestartInTheDamagedDataMode) {

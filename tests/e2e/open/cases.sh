@@ -168,6 +168,32 @@ XML
   run Moved/Shop.q7base/Shop.Q7B
   expect_status 0
   ;;
+rebuild | rebuild_without_journal)
+  make_shop
+  truncate -s 5000 Shop.q7base/Shop.Q7D
+  cp Shop.q7base/Shop.Q7D damaged.copy
+  [ $CASE = rebuild_without_journal ] && mv Shop.q7base/Shop.journal elsewhere.journal
+  # The restart the damaged file asks for: the damaged-data opening mode.
+  cat >recover.q7link <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<database_shortcut structure_file="file://$WORK/Shop.q7base/Shop.Q7B" data_opening_mode="4"/>
+XML
+  keep Shop.q7base/Shop.Q7D
+  run recover.q7link
+  if [ $CASE = rebuild_without_journal ]; then
+    expect_status 3
+    expect_error "restart asked: open_tools"
+    expect_error "no journal to rebuild it from"
+    unchanged Shop.q7base/Shop.Q7D
+  else
+    expect_status 0
+    kept=$(ls Shop.q7base | grep -E '^Shop [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}h[0-9]{2}m[0-9]{2}\.Q7D$')
+    [ -n "$kept" ] || fail "the damaged data file was not kept under a time-stamped name"
+    cmp -s "Shop.q7base/$kept" damaged.copy || fail "the kept data file changed"
+    run Shop.q7base/Shop.Q7B
+    expect_status 0
+  fi
+  ;;
 no_structure)
   run missing.Q7B
   expect_status 1
