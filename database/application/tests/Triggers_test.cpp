@@ -7,7 +7,7 @@
 #include "data/process/VDBBaseContext_dbq7.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/tests/ResourceTestSupport.h"
-#include "language/engine/catalogue/CoreRuntimeCommands.h"
+#include "database/language/tests/LanguageCatalogueSetup.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/tests/TokenLines.h"
@@ -28,16 +28,7 @@ using test::TempFolder;
 
 class Triggers : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static const bool sReady = [] {
-      const std::string support = Q7_LANGUAGE_SUPPORT_DIR;
-      VConverterData::SetResourcesFolder(support.substr(0, support.rfind('/')));
-      std::vector<VString> themes;
-      for (int i = 1; i <= 80; ++i) themes.push_back(VString(("Theme " + std::to_string(i)).c_str()));
-      return VLegacyLanguage::Get()->Init(VString(Q7_RESOURCES_DIR), themes, true, &DeclareBuiltInCommands);
-    }();
-    ASSERT_TRUE(sReady);
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(test::SetUpLanguageCatalogue()); }
 
   VRefPtr<VQ7Database_application_impl> Open(bool create) {
     VRefPtr<VDatabaseStartupParameters> params = AdoptRef(new VDatabaseStartupParameters);
