@@ -7,6 +7,7 @@
 #include "database/application/ApplicationErrors.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/application/VQ7Database_component.h"
+#include "language/engine/context/VDBLanguageRoot.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFolder.h"
 
@@ -42,7 +43,14 @@ std::vector<fs::directory_entry> Entries(const fs::path& folder) {
 bool VQ7Database_application_impl::_Init_Components() {
   _LoadComponents(kQ7Folder_InternalUserComponents);
   _LoadComponents(kQ7Folder_DatabaseComponents);
-  // Linking the components' language roots comes with the language runtime.
+  // The host's language root, then each component's, link the components; the first that
+  // fails stops the step.
+  VDBLanguageRoot* root = GetLanguageRoot();
+  if (!root || !root->LinkComponents(this)) return false;
+  for (const auto& component : fLoadedComponents) {
+    VDBLanguageRoot* own = component->GetLanguageRoot();
+    if (!own || !own->LinkComponents(this)) return false;
+  }
   return true;
 }
 

@@ -329,6 +329,7 @@ TEST_F(OpenSequence, ComponentsOfTheComponentsFolderAreOpenedWithTheDatabase) {
   EXPECT_EQ(lib->GetHost(), db.Get());
   EXPECT_TRUE(lib->IsComponent());
   EXPECT_TRUE(lib->GetProjectMethodList());
+  EXPECT_TRUE(static_cast<VQ7LanguageDatabase*>(lib)->GetLanguageRoot());
 }
 
 }  // namespace
