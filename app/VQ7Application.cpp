@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/VQ7CommandLine.h"
+#include "app/VQ7DatabaseStarter.h"
 #include "app/settings/Q7ApplicationPreferences.h"
 #include "app/settings/Q7FileNames.h"
 #include "app/settings/Q7Folders.h"
@@ -49,9 +50,13 @@ sLONG VQ7Application::DoParseCommandLine(VCommandLineParser& parser) {
 }
 
 void VQ7Application::DoRun() {
-  // Opening a database and the main loop come with the start-up work; until then the
-  // program says so and ends with a failure status rather than pretending to run.
-  std::fprintf(stderr, "Q7: opening a database is not built yet\n");
+  // The database layer installs what opens the database the command line names; without
+  // it the program says so and ends with a failure status rather than pretending to run.
+  if (const DatabaseStarter& starter = GetDatabaseStarter()) {
+    SetExitStatus(starter(fCommandLineValues.Get()));
+    return;
+  }
+  std::fprintf(stderr, "Q7: no database layer to open a database with\n");
   SetExitStatus(1);
 }
 

@@ -181,6 +181,12 @@ void VQ7StructureDatabase::AddComponent(VQ7StructureDatabase* component) {
   _MethodsMayHaveMoved();
 }
 
+void VQ7StructureDatabase::ForgetComponents() {
+  for (VQ7StructureDatabase* c : fComponents) c->fHost = nullptr;
+  fComponents.clear();
+  _MethodsMayHaveMoved();
+}
+
 VQ7StructureDatabase* VQ7StructureDatabase::GetNthComponent(sLONG n) const {
   return n >= 1 && size_t(n) <= fComponents.size() ? fComponents[size_t(n) - 1] : nullptr;
 }

@@ -94,6 +94,8 @@ class VQ7StructureDatabase : public VQ7Database {
   // --- host and components
   // Adds a component (not owned: it must outlive this database) and makes this its host.
   void AddComponent(VQ7StructureDatabase* component);
+  // Forgets every component (before they are unloaded).
+  void ForgetComponents();
   vkit::sLONG CountComponents() const { return vkit::sLONG(fComponents.size()); }
   VQ7StructureDatabase* GetNthComponent(vkit::sLONG n) const;  // 1-based
   VQ7StructureDatabase* GetComponent(const vkit::VString& name) const;

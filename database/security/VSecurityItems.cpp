@@ -108,14 +108,14 @@ bool VUser::ConvertClearPassword() {
   return true;
 }
 
-void VUser::SetLastUseTime(const datum& date) {
+void VUser::SetLastUseTime(const LegacyDate& date) {
   VTime t;
   t.FromUTCTime(date.year, date.month, date.day);
   _SetVTime(last_use_time, t);
 }
 
-datum VUser::GetLastUseTime() const {
-  datum d;
+LegacyDate VUser::GetLastUseTime() const {
+  LegacyDate d;
   VTime t;
   if (fBag->GetAttribute(last_use_time, t) && !t.IsNull()) t.GetUTCDate(d.year, d.month, d.day);
   return d;

@@ -43,8 +43,8 @@ Q7_SECURITY_KEY(all_group);
 constexpr vkit::sLONG kMaxUserID = 15000;
 inline bool IsGroupID(vkit::sLONG id) { return id > kMaxUserID || id < -kMaxUserID; }
 
-// The legacy date: day, month, year.
-struct datum {
+// The legacy date of a security item: day, month, year.
+struct LegacyDate {
   vkit::sWORD day = 0, month = 0, year = 0;
 };
 
@@ -88,8 +88,8 @@ class VUser : public VSecurityItem {
   bool IsGoodPassword(const vkit::VString* password, bool* outUpgraded = nullptr);
   // Converts a clear password read from storage into a slow hash; true when it did.
   bool ConvertClearPassword();
-  void SetLastUseTime(const datum& date);
-  datum GetLastUseTime() const;
+  void SetLastUseTime(const LegacyDate& date);
+  LegacyDate GetLastUseTime() const;
 };
 
 class VGroup : public VSecurityItem {

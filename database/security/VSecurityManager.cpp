@@ -499,7 +499,7 @@ void VSecurityManager::_RemoveFromGroups(sLONG id) {
 }
 
 bool VSecurityManager::SetUserAttributes(sLONG user, const VString& name, const VString& startupMethod,
-                                         const VString* password, sLONG useCount, const datum& lastUse,
+                                         const VString* password, sLONG useCount, const LegacyDate& lastUse,
                                          const sLONG* defaultOwner, const std::vector<sLONG>* groups) {
   Lock lock(&fLock);
   if (name.IsEmpty() || IsGroupID(user)) return false;

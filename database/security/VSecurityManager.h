@@ -137,7 +137,7 @@ class VSecurityManager : public vkit::VRefCountedObject {
   struct UserAttributes {
     vkit::VString fName, fStartupMethod;
     vkit::sLONG fUseCount = 0;
-    datum fLastUse;
+    LegacyDate fLastUse;
     vkit::sLONG fDefaultOwner = 0;
     std::vector<vkit::sLONG> fGroups;
   };
@@ -156,7 +156,7 @@ class VSecurityManager : public vkit::VRefCountedObject {
   vkit::sLONG CreateGroup(vkit::sLONG resource, const vkit::VString& name);
   // Null arguments leave their property as it is.
   bool SetUserAttributes(vkit::sLONG user, const vkit::VString& name, const vkit::VString& startupMethod,
-                         const vkit::VString* password, vkit::sLONG useCount, const datum& lastUse,
+                         const vkit::VString* password, vkit::sLONG useCount, const LegacyDate& lastUse,
                          const vkit::sLONG* defaultOwner, const std::vector<vkit::sLONG>* groups);
   bool SetGroupAttributes(vkit::sLONG group, const vkit::VString& name, vkit::sLONG owner,
                           const std::vector<vkit::sLONG>* members);

@@ -187,7 +187,7 @@ TEST_F(Security, MembershipThroughGroupsThatContainEachOther) {
   EXPECT_TRUE(fSecurity->IsInGroup(VSecurityManager::EVERYONE, 999));
   EXPECT_FALSE(fSecurity->IsInGroup(VSecurityManager::NOBODY, ann));
   std::vector<sLONG> groups = {a};
-  datum none;
+  LegacyDate none;
   ASSERT_TRUE(fSecurity->SetUserAttributes(ann, VString("Anne"), VString("Start"), nullptr, 3, none, nullptr, &groups));
   EXPECT_TRUE(fSecurity->IsInGroup(b, ann));
   VSecurityManager::UserAttributes attributes;

@@ -156,6 +156,10 @@ class CDBQ7Base : public VRefCountedObject {
   VError SetJournalFile(const std::string& path);
   // Applies the journal's operations that the data file does not have yet.
   VError IntegrateJournal(const std::string& path);
+  // Makes a new data file at path from a journal alone (a data file lost or damaged): the
+  // journal's operations applied in order, the journal kept as the new file's journal.
+  // The new file is removed again when a step fails.
+  VError CreateDataFileFromJournal(const std::string& path, const std::string& journalPath);
   bool HasJournal() const { return fJournal && fJournal->IsOpen(); }
 
   // --- triggers; returns the manager installed before

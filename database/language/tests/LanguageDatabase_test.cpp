@@ -8,7 +8,7 @@
 #include "database/language/MethodRepairs.h"
 #include "database/language/VQ7LanguageDatabase.h"
 #include "database/tests/DatabaseTestSupport.h"
-#include "language/engine/catalogue/CoreRuntimeCommands.h"
+#include "database/language/tests/LanguageCatalogueSetup.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageRoot.h"
@@ -34,16 +34,7 @@ struct Method {
 
 class LanguageDatabase : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static const bool sReady = [] {
-      const std::string support = Q7_LANGUAGE_SUPPORT_DIR;
-      VConverterData::SetResourcesFolder(support.substr(0, support.rfind('/')));
-      std::vector<VString> themes;
-      for (int i = 1; i <= 80; ++i) themes.push_back(VString(("Theme " + std::to_string(i)).c_str()));
-      return VLegacyLanguage::Get()->Init(VString(Q7_RESOURCES_DIR), themes, true, &DeclareBuiltInCommands);
-    }();
-    ASSERT_TRUE(sReady);
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(SetUpLanguageCatalogue()); }
 
   std::unique_ptr<CPseudoResDBQ7> OpenStructure(const std::string& name) {
     VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());

@@ -1,0 +1,140 @@
+// The running application database: built from start-up parameters by Open, which runs the
+// open sequence step by step (structure, parameters, settings, security and login,
+// localization, catalogues, table proxies, database methods, the data file with its
+// journal) and, once it succeeds, installs the database where the shell, the data layer
+// and the language find it. A step that fails stops the sequence; the object is then
+// released, and its destructor unwinds exactly what the steps before had opened, in the
+// closing order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/process/ITriggerHost.h"
+#include "database/language/VQ7LanguageDatabase.h"
+#include "database/startup/VDatabaseStartupParameters.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/bedrock/values/VValueBag.h"
+
+namespace vkit {
+class CDBQ7Context;
+class CDBQ7Manager;
+}
+
+namespace q7 {
+
+class CPseudoResDBQ7;
+class VQ7Database_component;
+class VDBQ7TableProxyList;
+class VSecurityManager;
+class VSecurityToken;
+
+// 1 built, 2 while the open sequence runs, 0 open.
+enum eQ7DatabaseOpenStatus : vkit::sLONG { kOpenStatus_Open = 0, kOpenStatus_Built = 1, kOpenStatus_Opening = 2 };
+
+// Results of the data-file step.
+enum : vkit::sWORD {
+  kDataFile_Open = 0,
+  kDataFile_Refused = 3,        // refused with an error: the open stops
+  kDataFile_NoJournal = 4,      // restart without the data file
+  kDataFile_RecoveryFailed = 5, // restart with the maintenance tools
+  kDataFile_NeedsRecovery = 6,  // restart with the damaged-data opening mode
+  kDataFile_Cancelled = -128,
+};
+
+// The current structure version of the parameters record.
+constexpr vkit::sLONG kCurrentStructureVersion = 22;
+
+class VDBBaseContext_dbq7;
+
+class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITriggerHost {
+ public:
+  // Opens the database the parameters name: the open database (the caller's reference;
+  // published with GetApplicationDatabase until it is destroyed), or none with the errors
+  // on the current error context.
+  static vkit::VRefPtr<VQ7Database_application_impl> Open(VDatabaseStartupParameters* params, bool converted);
+
+  ~VQ7Database_application_impl() override;
+
+  eQ7DatabaseOpenStatus GetOpenStatus() const { return fOpenStatus; }
+  VDatabaseStartupParameters* GetStartupParameters() const { return fParams.Get(); }
+  VDBQ7TableProxyList* GetTables() const { return fTables.get(); }
+  VSecurityManager* GetSecurityManager() const { return fSecurity.Get(); }
+  const vkit::VValueBag* GetSettings() const { return fSettings.Get(); }
+  vkit::CDBQ7Base* GetBase() const { return fBase.Get(); }
+  bool IsDataFileWritable() const { return fDataWritable; }
+  // Whether the open follows the conversion of an older database.
+  bool IsConverted() const { return fConverted; }
+  vkit::sLONG GetStructureStamp() const { return fStructureStamp; }
+  // A process's data state over this database (a new reference), with the database's
+  // triggers, over a new engine context that the process keeps (outEngine) as long as it
+  // uses the base context.
+  VDBBaseContext_dbq7* CreateBaseContext(vkit::VRefPtr<vkit::CDBQ7Context>& outEngine);
+  // A language context of this database over a base context (a new reference; the base
+  // context runs its triggers in it), or null without a language root.
+  VDBLanguageContext* CreateLanguageContext(VDBBaseContext_dbq7* baseContext, VDBLanguageContext* parent);
+
+  // --- ITriggerHost: the trigger of a table is the method whose ID its entry of the
+  // parameters record holds, run for the events the table's flags name.
+  bool IsTriggerDefined(VDBQ7TableProxy* table, vkit::sLONG event) override;
+  bool AreAllTriggersEnabled() override { return fAllTriggersEnabled; }
+  vkit::sLONG ExecuteTrigger(VDBLanguageContext* language, VDBQ7TableProxy* table, vkit::sLONG event,
+                             champvar& result) override;
+  void EnableAllTriggers(bool enabled) { fAllTriggersEnabled = enabled; }
+
+  // The legacy error code the data-file step left (0 when it opened).
+  vkit::sWORD GetOpenError() const { return fErreure; }
+  // The database name: the package folder's name less ".q7base", else the structure
+  // file's name.
+  static vkit::VString ComputeDatabaseName(const vkit::VFilePath& structureFile);
+
+ private:
+  VQ7Database_application_impl(VDatabaseStartupParameters* params, bool converted);
+
+  bool _Open();
+  bool _OpenDBQ7_locally();
+  bool _Init_Settings();
+  bool _Init_SecurityManager();
+  bool _Init_Localization_Manager();
+  bool _CheckStructureVersion();
+  bool _Init_Login();
+  bool _Init_CritHandles();
+  bool _Init_MethodList_WithOrphans();
+  bool _Init_FormLists_WithNewList();
+  vkit::sWORD OpenDatafile();
+  vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
+  vkit::sWORD _OpenJournal();
+  vkit::sWORD _RebuildDataFileFromJournal(const vkit::VFilePath& data);
+  bool _GetRecordedDataFile(vkit::VFilePath& outFile) const;
+  void _RecordDataFile(const vkit::VFilePath& data);
+  void _AskRestart(vkit::sWORD code);
+  bool _Init_Components();
+  bool _Init_LanguageRuntime();
+  void _Close_LanguageRuntime();
+  void _LoadComponents(vkit::sLONG folderKind);
+  bool _LoadOneComponent(vkit::sLONG folderKind, const vkit::VFilePath& file);
+  void _UnloadComponents();
+  void _Install();
+  void _Uninstall();
+
+  vkit::VRefPtr<VDatabaseStartupParameters> fParams;
+  bool fConverted;
+  eQ7DatabaseOpenStatus fOpenStatus = kOpenStatus_Built;
+  vkit::VRefPtr<vkit::CDBQ7Manager> fManager;
+  std::unique_ptr<CPseudoResDBQ7> fStructureContainer;
+  vkit::VRefPtr<vkit::VValueBag> fSettings;
+  vkit::VRefPtr<VSecurityManager> fSecurity;
+  vkit::VRefPtr<VSecurityToken> fToken;
+  std::unique_ptr<VDBQ7TableProxyList> fTables;
+  vkit::sLONG fStructureStamp = 0;
+  std::vector<vkit::sLONG> fOrphanedFormListIDs;
+  std::vector<vkit::sLONG> fOrphanedTriggerIDs;
+  std::vector<vkit::VRefPtr<VQ7Database_component>> fLoadedComponents;
+  bool fAllTriggersEnabled = true;
+  bool fLanguageStarted = false;
+  bool fDataWritable = false;
+  bool fInstalled = false;
+  vkit::sWORD fErreure = 0;
+};
+
+}  // namespace q7

@@ -1,0 +1,58 @@
+#include "database/startup/CommandLineStartup.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/bedrock/files/VFilePath.h"
+
+namespace q7 {
+
+using namespace vkit;
+
+namespace {
+
+VFilePath AbsoluteFile(const VString& text) {
+  if (text.Std().starts_with(u"/")) return VFilePath(text);
+  char cwd[PATH_MAX];
+  if (!::getcwd(cwd, sizeof cwd)) return VFilePath();
+  const VFilePath folder(VString((std::string(cwd) + "/").c_str()));
+  return VFilePath(folder, text, FPS_POSIX);
+}
+
+}  // namespace
+
+VDatabaseStartupParameters* CreateStartupParametersFromCommandLine(const VJSONObject* values, VString& outProblem) {
+  VString structure, data;
+  if (!values || !values->GetPropertyAsString(VString("structure"), structure) || structure.IsEmpty()) {
+    outProblem = VString("no structure file or shortcut file given");
+    return nullptr;
+  }
+  values->GetPropertyAsString(VString("data"), data);
+  const VFilePath structureFile = AbsoluteFile(structure);
+  if (!structureFile.IsFile()) {
+    outProblem = structure + VString(": not a file path");
+    return nullptr;
+  }
+  if (structureFile.MatchExtension(VString("q7link"))) {
+    VDatabaseStartupParameters* params = VDatabaseStartupParameters::CreateFromFile(structureFile);
+    if (!params) outProblem = structureFile.GetPath() + VString(": no such shortcut file");
+    else if (!params->fStructureFile.IsFile() && !params->IsRemote()) {
+      params->Release();
+      params = nullptr;
+      outProblem = structureFile.GetPath() + VString(": the shortcut names no structure file");
+    }
+    return params;
+  }
+  auto* params = new VDatabaseStartupParameters;
+  params->fStructureFile = structureFile;
+  params->fCreateStructureFile = false;
+  if (!data.IsEmpty()) {
+    params->fDataFile = AbsoluteFile(data);
+    params->fCreateDataFile = false;
+  }
+  return params;
+}
+
+}  // namespace q7
