@@ -59,6 +59,7 @@ void VDBTableContext::ReleaseDependencies() {
   SetCurrentRecord(nullptr);
   if (fUserSet) fUserSet->Release();
   fUserSet = nullptr;
+  fQueryLines.Kill();
 }
 
 // --- navigation --------------------------------------------------------------------------
@@ -147,6 +148,7 @@ void VDBTableContext::Reinit() {
   ReduceCurrentSelection(0);
   if (fUserSet) fUserSet->Release();
   fUserSet = nullptr;
+  fQueryLines.Kill();
 }
 
 // --- the null context --------------------------------------------------------------------

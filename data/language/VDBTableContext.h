@@ -11,6 +11,7 @@
 
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/RecordNumbers.h"
+#include "data/language/VQueryLines.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 
@@ -27,6 +28,9 @@ class VDBBaseContext;
 class VDBLanguageContext;
 class VNamedSet;
 class VUserSet;
+class VQueryLines;
+class VQuerySettings;
+class VSortLines;
 
 // Modes of DeleteCurrentRecord and DeleteSelectedRecord.
 enum : uint32_t { kDeleteKeepsSelection = 0, kDeleteLeavesSelection = 1, kDeleteEmptiesSelection = 2 };
@@ -65,6 +69,8 @@ class VDBTableContext : public vkit::VRefCountedObject {
   bool IsCurrentRecordLoaded() const;
   // The user set, made first when asked to and missing (never for a subtable).
   VUserSet* GetUserSet(bool create);
+  // The query the query commands are describing, emptied after each query they run.
+  VQueryLines& GetQueryLines() { return fQueryLines; }
 
   // --- the interface (defaults for a table without an engine)
   virtual VDBBaseContext* GetBaseContext() const { return nullptr; }
@@ -150,6 +156,13 @@ class VDBTableContext : public vkit::VRefCountedObject {
   // The answer for a table without an engine selection (see the .cpp).
   virtual bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function,
                                             vkit::CDBQ7Selection* selection, champvar& result);
+  // A query by lines, its result sent where the settings say; true when the search and the
+  // installation both succeeded.
+  virtual bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) {
+    return false;
+  }
+  // Sorts the selection; the current record and its stored position stay.
+  virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this
   // one, 6 no record) and the holder's process, user and names.
   virtual sLONG WhoLockedCurrentRecord(sLONG* outProcess, sLONG* outUser, vkit::VString& outUserName,
@@ -188,6 +201,7 @@ class VDBTableContext : public vkit::VRefCountedObject {
   VDBRecord* fNullRecord = nullptr;
   VDBRecord* fCurrent = nullptr;  // null: the null record
   VUserSet* fUserSet = nullptr;
+  VQueryLines fQueryLines;
 };
 
 // The context of a table the engine cannot reach: no selection, no record, constant answers.
@@ -219,6 +233,8 @@ class VDBTableContext_void : public VDBTableContext {
   bool SetLinkAutoLoad(sWORD, ELinkAutoLoadState, ELinkAutoLoadState) override { return true; }
   VDBTableContext* GetLinkDestination(sWORD, sWORD*) override { return nullptr; }
   bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result) override;
+  bool Query(VDBLanguageContext*, const VQueryLines&, const VQuerySettings&) override { return true; }
+  bool SortCurrentSelection(const VSortLines&) override { return true; }
 
  private:
   VDBBaseContext* fBase;  // the base context that made it outlives it

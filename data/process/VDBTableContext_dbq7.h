@@ -172,7 +172,21 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   void ArraysToSelection(VDBLanguageContext* language, std::vector<FieldAndSourceArray>& arrays, bool firstOption,
                          bool secondOption) override;
 
+  // Queries, sorts and statistics (VDBTableContext_dbq7_Query.cpp).
+  bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) override;
+  bool SortCurrentSelection(const VSortLines& lines) override;
+  bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, vkit::CDBQ7Selection* selection,
+                                    champvar& result) override;
+
  private:
+  // Runs an engine query under the settings; false when the engine reported an error.
+  bool _Query(vkit::CDBQ7Query* query, const VQuerySettings& settings, vkit::CDBQ7QueryResult** outResult);
+  // The result combined with the current selection as the scope says (a new reference or none).
+  vkit::CDBQ7QueryResult* _TransformDBQ7Result(const VQuerySettings& settings, vkit::CDBQ7QueryResult* result);
+  // Sends the result where the settings say; none installs an empty answer. True on success.
+  bool _InstallQueryResult(VDBLanguageContext* language, const VQuerySettings& settings,
+                           vkit::CDBQ7QueryResult* result);
+
   // Every load goes through here (see the load modes).
   bool _GotoRecord(vkit::CDBQ7Record* given, int64_t recordID, int64_t position, uint32_t mode);
   bool _GotoFirstSelectedRecord(vkit::CDBQ7Record* first, uint32_t mode);

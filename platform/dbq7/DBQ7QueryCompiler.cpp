@@ -135,8 +135,10 @@ VError DBQ7QueryCompiler::Compile(const CDBQ7Query& query, std::string& outWhere
     Level& l = stack.back();
     if (l.fExpr.empty()) l.fExpr = term;
     else {
-      const char* op = l.fPending == DBQ7_Or ? " OR " : l.fPending == DBQ7_Except ? " AND NOT " : " AND ";
-      l.fExpr = "(" + l.fExpr + ")" + op + "(" + term + ")";
+      // "Except" keeps the records the term does not find, those where it is unknown
+      // (a comparison with a null field) too.
+      if (l.fPending == DBQ7_Except) l.fExpr = "(" + l.fExpr + ") AND NOT coalesce((" + term + "),0)";
+      else l.fExpr = "(" + l.fExpr + ")" + (l.fPending == DBQ7_Or ? " OR " : " AND ") + "(" + term + ")";
     }
     l.fPending = 0;
   };

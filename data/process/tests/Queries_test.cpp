@@ -1,0 +1,334 @@
+// Queries by lines, sorts and statistics through a process's table context, on a data
+// file of a few thousand records made through the engine, each answer checked against
+// the sqlite3 tool asking the same question in plain SQL of the same file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "data/language/VNamedSelection.h"
+#include "data/language/VNamedSet.h"
+#include "data/process/DataServices.h"
+#include "data/process/ProcessSets.h"
+#include "data/process/QueryConversions.h"
+#include "data/process/tests/ProcessData.h"
+#include "data/tests/ShopStructure.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/conversions/CellConversions.h"
+#include "platform/dbq7/CDBQ7Set.h"
+
+namespace q7::test {
+namespace {
+
+using namespace vkit;
+
+// Fields of the table "Kinds" used here.
+enum : sWORD { kBool = 1, kLong = 4, kLong8 = 5, kReal = 6, kAlpha = 10, kText = 12 };
+constexpr int kRecords = 3000;
+
+// A value cell built for one line, freed with the test.
+struct Cell {
+  Cell() { BuildEmptyCV(kCV_Null, 0, c); }
+  ~Cell() { DisposeCV(c); }
+  champvar c;
+};
+
+struct Line {
+  sWORD field;
+  uint8_t comparison;
+  uint8_t conjunction;
+  std::function<void(champvar&)> value;
+};
+auto Long(sLONG v) { return [v](champvar& c) { BuildEmptyCV(kCV_Long, 0, c); c.SetLong(v); }; }
+auto Real(double v) { return [v](champvar& c) { BuildEmptyCV(kCV_Real, 0, c); c.SetReal(v); }; }
+auto Bool(bool v) { return [v](champvar& c) { BuildEmptyCV(kCV_Boolean, 0, c); c.SetBool(v); }; }
+auto Text(const char* v) { return [v](champvar& c) { VStringToCV(VString(v), c); }; }
+auto Null() { return [](champvar& c) { BuildEmptyCV(kCV_Null, 0, c); }; }
+
+class Queries : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InstallDataServices();
+    fShop = new TestStructure(ShopDefinition());
+    CDBQ7Table* kinds = fShop->Base()->GetTable(kKinds);
+    VRefPtr<CDBQ7Context> engine = AdoptRef(fShop->Base()->NewContext());
+    VRefPtr<CDBQ7BaseContext> bc = AdoptRef(engine->RetainDataBaseContext(fShop->Base()));
+    const char* words[] = {"alpha", "beta", "gamma", "delta", "alphabet", "betamax", "omega", "Gamma ray"};
+    const char* texts[] = {"red fox", "brown dog", "quick red hen", "lazy fox jumps", "foxes"};
+    ASSERT_EQ(VE_OK, bc->StartTransaction());
+    for (int i = 0; i < kRecords; ++i) {
+      VRefPtr<CDBQ7Record> r = AdoptRef(kinds->NewRecord(bc.Get()));
+      r->SetBoolean(kBool, i % 3 == 0);
+      if (i % 50 == 7) r->SetNull(kLong);
+      else r->SetLong(kLong, i % 97);
+      r->SetLong8(kLong8, sLONG8(i) * 7919);
+      r->SetReal(kReal, (i * 37 % 1000) / 10.0);
+      std::string alpha = words[i % 8];
+      if (i % 3) alpha += "x" + std::to_string(i % 4);
+      if (i % 40 == 11) r->SetNull(kAlpha);
+      else r->SetString(kAlpha, VString(alpha.c_str()));
+      r->SetString(kText, VString(texts[i % 5]));
+      ASSERT_EQ(VE_OK, r->Save());
+    }
+    ASSERT_EQ(VE_OK, bc->CommitTransaction());
+  }
+  static void TearDownTestSuite() {
+    delete fShop;
+    fShop = nullptr;
+  }
+
+  // The record numbers sqlite3 finds, in the order asked.
+  static std::vector<sLONG> Sql(const std::string& where, const std::string& order = "rowid") {
+    std::istringstream in(Sqlite3(fShop->Path("app.Q7D"), "SELECT rowid FROM T4 WHERE " + where + " ORDER BY " + order));
+    std::vector<sLONG> out;
+    for (sLONG n; in >> n;) out.push_back(n);
+    return out;
+  }
+  static double SqlNumber(const std::string& select, const std::string& where) {
+    return std::stod(Sqlite3(fShop->Path("app.Q7D"), "SELECT " + select + " FROM T4 WHERE " + where));
+  }
+  static std::vector<sLONG> Records(const CDBQ7Selection* s) {
+    return s ? s->GetRecords() : std::vector<sLONG>{};
+  }
+  static void Fill(VQueryLines& lines, const std::vector<Line>& spec) {
+    for (const Line& l : spec) {
+      Cell v;
+      l.value(v.c);
+      ASSERT_TRUE(lines.Add(fShop->Table(kKinds), l.field, l.comparison, l.conjunction, v.c));
+    }
+  }
+  // Runs the lines in the process's table context under its settings.
+  bool Query(const std::vector<Line>& spec) {
+    VQueryLines lines;
+    Fill(lines, spec);
+    return fProcess.Table(kKinds)->Query(fProcess.fLanguage.Get(), lines, Settings());
+  }
+  VQuerySettings& Settings() { return fProcess.fBase->GetQuerySettings(); }
+  VDBTableContext_dbq7_Table* Kinds() { return fProcess.Table(kKinds); }
+
+  static TestStructure* fShop;
+  Process fProcess{*fShop};
+};
+TestStructure* Queries::fShop = nullptr;
+
+TEST_F(Queries, LinesFindWhatPlainSqlFinds) {
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    std::string sql;
+  };
+  const std::vector<Case> cases = {
+      {"equal", {{kLong, kQueryEqual, 0, Long(42)}}, "F4=42"},
+      {"not equal leaves nulls out", {{kLong, kQueryNotEqual, 0, Long(42)}}, "F4<>42"},
+      {"greater", {{kLong, kQueryGreater, 0, Long(90)}}, "F4>90"},
+      {"greater or equal", {{kReal, kQueryGreaterOrEqual, 0, Real(95.5)}}, "F6>=95.5"},
+      {"lower", {{kLong8, kQueryLower, 0, Long(80000)}}, "F5<80000"},
+      {"lower or equal", {{kReal, kQueryLowerOrEqual, 0, Real(1.2)}}, "F6<=1.2"},
+      {"boolean", {{kBool, kQueryEqual, 0, Bool(true)}}, "F1=1"},
+      {"text ignores case", {{kAlpha, kQueryEqual, 0, Text("GAMMA")}}, "F10 COLLATE NOCASE='gamma'"},
+      {"text lower than", {{kAlpha, kQueryLower, 0, Text("beta")}}, "F10 COLLATE NOCASE<'beta'"},
+      {"@ at the end", {{kAlpha, kQueryEqual, 0, Text("alph@")}}, "F10 LIKE 'alph%'"},
+      {"@ at the start", {{kAlpha, kQueryEqual, 0, Text("@x2")}}, "F10 LIKE '%x2'"},
+      {"@ in the middle", {{kAlpha, kQueryEqual, 0, Text("g@x2")}}, "F10 LIKE 'g%x2'"},
+      {"@ not equal", {{kAlpha, kQueryNotEqual, 0, Text("@ta@")}}, "F10 NOT LIKE '%ta%'"},
+      {"contains", {{kAlpha, kQueryContains, 0, Text("max")}}, "F10 LIKE '%max%'"},
+      {"does not contain", {{kAlpha, kQueryNotContains, 0, Text("ta")}}, "F10 NOT LIKE '%ta%'"},
+      {"contains on a number is equality", {{kLong, kQueryContains, 0, Long(5)}}, "F4=5"},
+      {"keyword", {{kText, kQueryKeyword, 0, Text("fox")}}, "(' '||F12||' ') LIKE '% fox %'"},
+      {"equal to null", {{kLong, kQueryEqual, 0, Null()}}, "F4 IS NULL"},
+      {"not equal to null", {{kAlpha, kQueryNotEqual, 0, Null()}}, "F10 IS NOT NULL"},
+      {"and", {{kLong, kQueryGreater, 0, Long(50)}, {kBool, kQueryEqual, kQueryAnd, Bool(true)}}, "F4>50 AND F1=1"},
+      {"first line and adds nothing",
+       {{kLong, kQueryLower, kQueryAnd, Long(3)}, {kReal, kQueryGreater, kQueryAnd, Real(50)}}, "F4<3 AND F6>50"},
+      {"or", {{kLong, kQueryEqual, 0, Long(1)}, {kAlpha, kQueryEqual, kQueryOr, Text("omega")}},
+       "F4=1 OR F10 COLLATE NOCASE='omega'"},
+      {"except", {{kAlpha, kQueryEqual, 0, Text("beta@")}, {kLong, kQueryGreater, kQueryExcept, Long(10)}},
+       "F10 LIKE 'beta%' AND NOT coalesce(F4>10,0)"},
+      {"left to right", {{kLong, kQueryGreater, 0, Long(50)}, {kAlpha, kQueryEqual, kQueryAnd, Text("delta@")},
+                         {kBool, kQueryEqual, kQueryOr, Bool(true)}},
+       "(F4>50 AND F10 LIKE 'delta%') OR F1=1"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Query(c.lines)) << c.name;
+    const std::vector<sLONG> expected = Sql(c.sql);
+    EXPECT_FALSE(expected.empty()) << c.name;  // every case asks a question with answers
+    EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), expected) << c.name;
+    // The first record found is current.
+    EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), expected.empty() ? -1 : expected[0]) << c.name;
+  }
+}
+
+// Lines the engine cannot be given: nothing is searched, the answer is empty, false.
+TEST_F(Queries, LinesThatDoNotConvertFindNothing) {
+  Kinds()->AllRecords(0);
+  ASSERT_EQ(Kinds()->CountSelectedRecords(), kRecords);
+  const std::vector<std::vector<Line>> bad = {
+      {{kLong, kQueryNone, 0, Long(1)}},
+      {{kLong, 9, 0, Long(1)}},
+      {{kLong, kQueryEqual, 7, Long(1)}},
+      {{99, kQueryEqual, 0, Long(1)}},
+      {{kLong, kQueryEqual, 0, Text("not a number")}},  // the engine refuses the value's kind
+  };
+  for (const auto& lines : bad) {
+    EXPECT_FALSE(Query(lines));
+    EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
+    EXPECT_FALSE(Kinds()->IsCurrentRecordLoaded());
+  }
+  // A line with an attribute path does not convert yet.
+  VQueryLines lines;
+  Cell v;
+  Long(1)(v.c);
+  std::vector<VString> path = {VString("a")};
+  ASSERT_TRUE(lines.Add(fShop->Table(kKinds), 16, kQueryEqual, 0, v.c, &path));
+  VRefPtr<CDBQ7Table> table = AdoptRef(fShop->Table(kKinds)->RetainDBQ7Table());
+  EXPECT_EQ(ConvertQueryLinesToDBQ7Query(lines, table.Get()), nullptr);
+}
+
+TEST_F(Queries, ScopesLimitsAndDestinations) {
+  const std::vector<Line> small = {{kLong, kQueryLower, 0, Long(20)}};
+  const std::vector<Line> even = {{kLong8, kQueryGreater, 0, Long(-1)}, {kBool, kQueryEqual, kQueryAnd, Bool(true)}};
+  // Within the selection, keeping its order.
+  ASSERT_TRUE(Query(small));
+  ASSERT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F4<20"));
+  Settings().SetScope(kQueryScopeSelection);
+  ASSERT_TRUE(Query(even));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F4<20 AND F1=1"));
+  // Removing what was found: the first remaining record becomes current.
+  Settings().SetScope(kQueryScopeTable);
+  ASSERT_TRUE(Query(small));
+  Settings().SetScope(kQueryScopeRemove);
+  ASSERT_TRUE(Query(even));
+  std::vector<sLONG> rest = Sql("F4<20 AND F1<>1");
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), rest);
+  EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), rest[0]);
+  // Adding what was found: the union in record-number order, its smallest number current.
+  Settings().SetScope(kQueryScopeAdd);
+  ASSERT_TRUE(Query({{kLong, kQueryEqual, 0, Long(50)}}));
+  rest = Sql("(F4<20 AND F1<>1) OR F4=50");
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), rest);
+  EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), rest[0]);
+  // Within no selection: nothing is searched, the answer is empty.
+  Kinds()->ReduceCurrentSelection(0);
+  Settings().SetScope(kQueryScopeSelection);
+  EXPECT_TRUE(Query(small));
+  EXPECT_EQ(Kinds()->GetDBQ7Selection(), nullptr);
+  // A limit keeps the first records found, within a selection too.
+  Settings().SetScope(kQueryScopeTable);
+  Settings().SetLimit(5);
+  ASSERT_TRUE(Query(small));
+  const std::vector<sLONG> all = Sql("F4<20");
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), std::vector<sLONG>(all.begin(), all.begin() + 5));
+  Settings().SetLimit(3);
+  Settings().SetScope(kQueryScopeSelection);
+  ASSERT_TRUE(Query({{kLong, kQueryGreater, 0, Long(0)}}));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()).size(), 3u);
+  Settings().RestoreDefaults();
+  // To a set and to a named selection: the current selection stays.
+  ASSERT_TRUE(Query(small));
+  const sLONG current = Kinds()->GetCurrentLoadedRecordNumber();
+  Settings().SetContainerSet(VString("found"));
+  ASSERT_TRUE(Query(even));
+  VRefPtr<VNamedSet> set = fProcess.Set("found");
+  ASSERT_TRUE(set);
+  VRefPtr<CDBQ7Selection> asSelection = AdoptRef(set->CreateSelection(fProcess.fBase->GetDBQ7BaseContext()));
+  EXPECT_EQ(Records(asSelection.Get()), Sql("F1=1"));
+  Settings().SetContainerSelection(VString("named"));
+  Settings().SetLimit(4);
+  ASSERT_TRUE(Query(even));
+  VRefPtr<VNamedSelection> named = GetProcessSelectionList(fProcess.fLanguage.Get(), false)->GetNamedSelection(VString("named"));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->Count(), 4);
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F4<20"));
+  EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), current);
+  // Settings held by the process last until its language is reinitialised.
+  EXPECT_EQ(Settings().GetLimit(), 4u);
+  fProcess.fBase->Reinit();
+  EXPECT_EQ(Settings().GetLimit(), 0u);
+  EXPECT_EQ(Settings().GetDestination(nullptr, nullptr), kQueryToCurrentSelection);
+}
+
+TEST_F(Queries, SettingsCopiesStartTheirOwnStamp) {
+  VQuerySettings s;
+  s.SetContainerSet(VString("a"));
+  s.SetLimit(7);
+  s.SetQueryAndLock(true);
+  s.SetScope(kQueryScopeAdd);
+  EXPECT_EQ(s.GetChangeStamp(), 1u);
+  VQuerySettings copy(s);
+  EXPECT_EQ(copy.GetChangeStamp(), 0u);
+  VString name;
+  EXPECT_EQ(copy.GetDestination(nullptr, &name), kQueryToSet);
+  EXPECT_EQ(name, VString("a"));
+  EXPECT_EQ(copy.GetLimit(), 7u);
+  EXPECT_TRUE(copy.GetQueryAndLock());
+  EXPECT_EQ(copy.GetScope(), kQueryScopeAdd);
+  // Query and lock: the options lock and want the records that could not be locked.
+  VRefPtr<CDBQ7Table> table = AdoptRef(fShop->Table(kKinds)->RetainDBQ7Table());
+  VRefPtr<CDBQ7QueryOptions> o = AdoptRef(ConvertQuerySettingsToQueryOptions(copy, table.Get(), nullptr, false));
+  EXPECT_EQ(o->GetRecordLockMode(), DBQ7_QueryLock);
+  EXPECT_TRUE(o->GetWantsLockedSet());
+  EXPECT_EQ(o->GetWantedResult(), DBQ7_WantSet);
+  EXPECT_EQ(o->GetLimit(), 7);
+}
+
+TEST_F(Queries, SortsAgreeWithPlainSql) {
+  ASSERT_TRUE(Query({{kReal, kQueryGreater, 0, Real(40)}}));
+  const sLONG current = Kinds()->GetCurrentLoadedRecordNumber();
+  VSortLines lines;
+  ASSERT_TRUE(lines.AddField(fShop->Table(kKinds), kLong, true, 0));
+  ASSERT_TRUE(lines.AddField(fShop->Table(kKinds), kLong8, false, 0));
+  ASSERT_TRUE(Kinds()->SortCurrentSelection(lines));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "F4, F5 DESC"));
+  EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), current);  // the record stays
+  VSortLines text;
+  ASSERT_TRUE(text.AddField(fShop->Table(kKinds), kAlpha, false, 0));
+  ASSERT_TRUE(text.AddField(fShop->Table(kKinds), kLong8, true, 0));
+  ASSERT_TRUE(Kinds()->SortCurrentSelection(text));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "F10 COLLATE NOCASE DESC, F5"));
+  // A sort on another table's field is refused and changes nothing.
+  VSortLines other;
+  ASSERT_TRUE(other.AddField(fShop->Table(kOrders), kTotal, true, 0));
+  EXPECT_FALSE(Kinds()->SortCurrentSelection(other));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "F10 COLLATE NOCASE DESC, F5"));
+}
+
+TEST_F(Queries, StatisticsAgreeWithPlainSql) {
+  ASSERT_TRUE(Query({{kLong8, kQueryGreater, 0, Long(500000)}, {kBool, kQueryEqual, kQueryAnd, Bool(false)}}));
+  const std::string where = "F5>500000 AND F1=0";
+  Cell r;
+  struct Case {
+    sWORD field;
+    EStatisticalFunction function;
+    std::string sql;
+  };
+  const auto variance = [](const char* f) {
+    return std::string("(count(") + f + ")*sum(1.0*" + f + "*" + f + ")-sum(1.0*" + f + ")*sum(" + f + "))/((count(" +
+           f + ")-1.0)*count(" + f + "))";
+  };
+  const std::vector<Case> cases = {
+      {kReal, kStatSum, "sum(F6)"},          {kReal, kStatAverage, "avg(F6)"}, {kReal, kStatMin, "min(F6)"},
+      {kReal, kStatMax, "max(F6)"},          {kLong, kStatSum, "sum(F4)"},     {kLong, kStatAverage, "avg(F4)"},
+      {kLong, kStatMin, "min(F4)"},          {kLong, kStatMax, "max(F4)"},     {kLong, kStatCount, "count(F4)"},
+      {kReal, kStatSumSquares, "sum(F6*F6)"}, {kReal, kStatVariance, variance("F6")},
+      {kLong, kStatVariance, variance("F4")},  // nulls left out
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Kinds()->ComputeStatistics(c.field, c.function, r.c)) << c.sql;
+    vkit::Real got = 0;
+    ASSERT_TRUE(CVToReal(r.c, &got, false)) << c.sql;
+    const double expected = SqlNumber(c.sql, where);
+    EXPECT_NEAR(got, expected, std::abs(expected) * 1e-9) << c.sql;
+    DisposeCV(r.c);
+    BuildEmptyCV(kCV_Null, 0, r.c);
+  }
+  ASSERT_TRUE(Kinds()->ComputeStatistics(kReal, kStatStdDev, r.c));
+  EXPECT_NEAR(r.c.GetReal(), std::sqrt(SqlNumber(variance("F6"), where)), 1e-9);
+  // Nothing to compute over: undefined and false.
+  ASSERT_TRUE(Query({{kLong, kQueryGreater, 0, Long(1000)}}));
+  ASSERT_NE(Kinds()->GetDBQ7Selection(), nullptr);
+  EXPECT_FALSE(Kinds()->ComputeStatistics(kReal, kStatVariance, r.c));
+  EXPECT_EQ(r.c.fKind, kCV_Undefined);
+}
+
+}  // namespace
+}  // namespace q7::test
