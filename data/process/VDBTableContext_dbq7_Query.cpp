@@ -11,6 +11,8 @@
 #include "data/process/QueryConversions.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 #include "data/process/VDBTableContext_dbq7.h"
+#include "language/engine/arguments/ArgumentAccess.h"
+#include "language/engine/arguments/VDataSource.h"
 #include "language/values/conversions/ToolboxValues.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/values/VReal.h"
@@ -119,9 +121,17 @@ bool VDBTableContext_dbq7_Table::_InstallQueryResult(VDBLanguageContext* languag
       if (done) list->SetNamedSelection(named.Get());
       break;
     }
-    default:
-      done = false;  // the count into a variable is not built yet
+    case kQueryToVariable: {
+      VQ7Pointer* pointer = nullptr;
+      settings.GetDestination(&pointer, nullptr);
+      sLONG8 count = r ? r->GetCount() : 0;
+      if (limit > 0 && count > sLONG8(limit)) count = limit;
+      VRefPtr<VDataSource> variable =
+          language && pointer ? AdoptRef(CreateDataSourceFromPointer(language, pointer)) : VRefPtr<VDataSource>();
+      done = variable && variable->SetLong(sLONG(count)) == 0;
       break;
+    }
+    default: break;
   }
   if (settings.GetQueryAndLock()) _SetLockedSet(language, r ? r->GetLockedSet() : nullptr);
   return done;

@@ -13,7 +13,11 @@
 #include "data/process/QueryConversions.h"
 #include "data/process/tests/ProcessData.h"
 #include "data/tests/ShopStructure.h"
+#include "language/engine/arguments/ArgumentAccess.h"
+#include "language/engine/arguments/VDataSource.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/pointers/VQ7Pointer.h"
+#include "language/values/variables/TokenNames.h"
 #include "language/values/conversions/CellConversions.h"
 #include "platform/dbq7/CDBQ7Set.h"
 
@@ -240,6 +244,22 @@ TEST_F(Queries, ScopesLimitsAndDestinations) {
   EXPECT_EQ(named->Count(), 4);
   EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F4<20"));
   EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), current);
+  // To a variable: the number of records found, lowered to the limit.
+  uint8_t token[256];
+  VStringToTokenName(VString("found"), token);
+  VRefPtr<VQ7Pointer> variable = AdoptRef(fProcess.fLanguage->CreateVariablePointer(kScopeProcess, token, -1, -1));
+  Settings().SetContainerVariable(variable.Get());
+  Settings().SetLimit(0);
+  ASSERT_TRUE(Query(small));
+  VRefPtr<VDataSource> found = AdoptRef(CreateDataSourceFromPointer(fProcess.fLanguage.Get(), variable.Get()));
+  sLONG count = 0;
+  ASSERT_EQ(found->GetLong(count), 0);
+  EXPECT_EQ(count, sLONG(all.size()));
+  Settings().SetLimit(4);
+  ASSERT_TRUE(Query(small));
+  ASSERT_EQ(found->GetLong(count), 0);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F4<20"));
   // Settings held by the process last until its language is reinitialised.
   EXPECT_EQ(Settings().GetLimit(), 4u);
   fProcess.fBase->Reinit();
