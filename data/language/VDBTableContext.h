@@ -16,6 +16,7 @@
 #include "platform/bedrock/kernel/VRefPtr.h"
 
 namespace vkit {
+class VJSONObject;
 class CDBQ7Table;
 class CDBQ7BaseContext;
 class CDBQ7Selection;
@@ -161,6 +162,14 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) {
     return false;
   }
+  // The selection as a JSON array: one copy of the template per record, made while that
+  // record is current (its values that point to fields take the record's values).
+  virtual bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) {
+    return false;
+  }
+  // Writes the elements of a JSON array into the selected records in order (surplus
+  // elements create records appended to the selection); properties name fields.
+  virtual bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) { return false; }
   // Sorts the selection; the current record and its stored position stay.
   virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this

@@ -178,7 +178,16 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, vkit::CDBQ7Selection* selection,
                                     champvar& result) override;
 
+  // The selection to and from JSON (VDBTableContext_dbq7_JSON.cpp).
+  bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) override;
+  bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) override;
+  // Stores the object's properties into the fields of the same names of the current
+  // record: a toolbox error code, 0 when every property was stored or skipped.
+  vkit::VError JSONObjectToCurrentRecord(const vkit::VJSONObject* object, VDBLanguageContext* language);
+
  private:
+  // The message of the progress of the JSON conversions: the table's name.
+  vkit::VString _ProgressTitle() const;
   // Runs an engine query under the settings; false when the engine reported an error.
   bool _Query(vkit::CDBQ7Query* query, const VQuerySettings& settings, vkit::CDBQ7QueryResult** outResult);
   // The result combined with the current selection as the scope says (a new reference or none).
