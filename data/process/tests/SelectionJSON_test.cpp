@@ -2,7 +2,6 @@
 // records, checked against the sqlite3 tool on the same file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "data/process/DataServices.h"
@@ -39,16 +38,7 @@ class SelectionJSON : public ::testing::Test {
   std::string Jq(const std::string& program, const std::string& input) {
     const std::string file = fShop.Path("in.json");
     std::ofstream(file) << input;
-    return Run("jq -c '" + program + "' '" + file + "'");
-  }
-  static std::string Run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-      char buf[512];
-      while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-      pclose(p);
-    }
-    return out;
+    return Shell("jq -c '" + program + "' '" + file + "'");
   }
   // An object whose properties point to fields of Kinds.
   VRefPtr<VJSONObject> Template() {
