@@ -14,13 +14,17 @@
 
 namespace q7 {
 
+class VDBLanguageContext;
+
 // The engine's wildcard in text equalities: any run of characters.
 constexpr vkit::UniChar kQueryWildcard = u'@';
 
 // A new query (one reference) or null: a line out of range of the codes, without table or
-// field, with a value that has no toolbox form, or with an attribute path (paths inside
-// object fields are not built yet).
-vkit::CDBQ7Query* ConvertQueryLinesToDBQ7Query(const VQueryLines& lines, vkit::CDBQ7Table* table);
+// field, or with a value that has no toolbox form. A line with an attribute path compares
+// the value inside the object field; dates there are JSON texts, read as local dates when
+// the language context (may be null) says so.
+vkit::CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines,
+                                               vkit::CDBQ7Table* table);
 
 // New options (one reference) for a query run under the settings; current: the table
 // context's selection, the search domain for the scopes within the selection.

@@ -27,7 +27,7 @@ namespace {
 using namespace vkit;
 
 // Fields of the table "Kinds" used here.
-enum : sWORD { kBool = 1, kLong = 4, kLong8 = 5, kReal = 6, kAlpha = 10, kText = 12 };
+enum : sWORD { kBool = 1, kLong = 4, kLong8 = 5, kReal = 6, kAlpha = 10, kText = 12, kObject = 16 };
 constexpr int kRecords = 3000;
 
 // A value cell built for one line, freed with the test.
@@ -42,11 +42,15 @@ struct Line {
   uint8_t comparison;
   uint8_t conjunction;
   std::function<void(champvar&)> value;
+  std::vector<VString> path = {};
 };
 auto Long(sLONG v) { return [v](champvar& c) { BuildEmptyCV(kCV_Long, 0, c); c.SetLong(v); }; }
 auto Real(double v) { return [v](champvar& c) { BuildEmptyCV(kCV_Real, 0, c); c.SetReal(v); }; }
 auto Bool(bool v) { return [v](champvar& c) { BuildEmptyCV(kCV_Boolean, 0, c); c.SetBool(v); }; }
 auto Text(const char* v) { return [v](champvar& c) { VStringToCV(VString(v), c); }; }
+auto Date(short y, short m, short d) {
+  return [=](champvar& c) { BuildEmptyCV(kCV_Date, 0, c); c.SetDate(datum{d, m, y}); };
+}
 auto Null() { return [](champvar& c) { BuildEmptyCV(kCV_Null, 0, c); }; }
 
 class Queries : public ::testing::Test {
@@ -72,6 +76,15 @@ class Queries : public ::testing::Test {
       if (i % 40 == 11) r->SetNull(kAlpha);
       else r->SetString(kAlpha, VString(alpha.c_str()));
       r->SetString(kText, VString(texts[i % 5]));
+      // Objects: numbers, texts, arrays of objects and of numbers, dates as JSON texts
+      // (some with a time); a few records hold no JSON or a null field.
+      const std::string object =
+          "{\"n\":" + std::to_string(i % 10) + (i % 9 == 4 ? "" : ",\"name\":\"" + std::string(words[i % 8]) + "\"") +
+          ",\"tags\":[{\"k\":" + std::to_string(i % 4) + "},{\"k\":" + std::to_string(i % 7) + "}],\"list\":[" +
+          std::to_string(i % 5) + "," + std::to_string(i % 3) + "],\"d\":\"2020-03-" + (i % 10 < 9 ? "0" : "") +
+          std::to_string(1 + i % 10) + (i % 4 == 1 ? "T10:30:00.000Z" : "T00:00:00.000Z") + "\"}";
+      if (i % 100 == 3) r->SetNull(kObject);
+      else r->SetString(kObject, VString(i % 100 == 5 ? "not json" : object.c_str()));
       ASSERT_EQ(VE_OK, r->Save());
     }
     ASSERT_EQ(VE_OK, bc->CommitTransaction());
@@ -98,7 +111,7 @@ class Queries : public ::testing::Test {
     for (const Line& l : spec) {
       Cell v;
       l.value(v.c);
-      ASSERT_TRUE(lines.Add(fShop->Table(kKinds), l.field, l.comparison, l.conjunction, v.c));
+      ASSERT_TRUE(lines.Add(fShop->Table(kKinds), l.field, l.comparison, l.conjunction, v.c, &l.path));
     }
   }
   // Runs the lines in the process's table context under its settings.
@@ -178,14 +191,65 @@ TEST_F(Queries, LinesThatDoNotConvertFindNothing) {
     EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
     EXPECT_FALSE(Kinds()->IsCurrentRecordLoaded());
   }
-  // A line with an attribute path does not convert yet.
-  VQueryLines lines;
-  Cell v;
-  Long(1)(v.c);
-  std::vector<VString> path = {VString("a")};
-  ASSERT_TRUE(lines.Add(fShop->Table(kKinds), 16, kQueryEqual, 0, v.c, &path));
-  VRefPtr<CDBQ7Table> table = AdoptRef(fShop->Table(kKinds)->RetainDBQ7Table());
-  EXPECT_EQ(ConvertQueryLinesToDBQ7Query(lines, table.Get()), nullptr);
+  // A path that is no path: nothing is searched.
+  EXPECT_FALSE(Query({{kObject, kQueryEqual, 0, Long(1), {VString("a"), VString("")}}}));
+  EXPECT_FALSE(Query({{kObject, kQueryEqual, 0, Long(1), {VString("a[]"), VString("b[]")}}}));
+  EXPECT_FALSE(Query({{kLong, kQueryEqual, 0, Long(1), {VString("a")}}}));  // no object field
+  EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
+}
+
+// Values inside object fields, by attribute path, each path a bound value.
+TEST_F(Queries, AttributePathsFindWhatPlainSqlFinds) {
+  fProcess.fLanguage->SetLocalDates(false);  // pure dates are UTC days
+  const auto at = [](const char* path) {
+    return std::string("json_extract(CASE WHEN json_valid(F16) THEN F16 END,'$.") + path + "')";
+  };
+  const auto any = [](const char* array, const std::string& condition) {
+    return std::string("EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(F16) THEN F16 END,'$.") + array +
+           "') AS e WHERE " + condition + ")";
+  };
+  const auto P = [](std::initializer_list<const char*> parts) {
+    std::vector<VString> out;
+    for (const char* p : parts) out.emplace_back(p);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    std::string sql;
+  };
+  const std::vector<Case> cases = {
+      {"number", {{kObject, kQueryEqual, 0, Long(3), P({"n"})}}, at("n") + "=3"},
+      {"greater", {{kObject, kQueryGreater, 0, Real(7.5), P({"n"})}}, at("n") + ">7.5"},
+      {"text with @", {{kObject, kQueryEqual, 0, Text("BE@"), P({"name"})}}, at("name") + " LIKE 'be%'"},
+      {"missing is null", {{kObject, kQueryEqual, 0, Null(), P({"name"})}}, at("name") + " IS NULL"},
+      {"an element", {{kObject, kQueryEqual, 0, Long(5), P({"tags[1]", "k"})}}, at("tags[1].k") + "=5"},
+      {"any element of objects", {{kObject, kQueryEqual, 0, Long(3), P({"tags[]", "k"})}},
+       any("tags", "json_extract(e.value,'$.k')=3")},
+      {"any element of numbers", {{kObject, kQueryGreaterOrEqual, 0, Long(4), P({"list[]"})}},
+       any("list", "e.value>=4")},
+      {"date equal: the whole day", {{kObject, kQueryEqual, 0, Date(2020, 3, 5), P({"d"})}},
+       at("d") + ">='2020-03-05T00:00:00.000Z' AND " + at("d") + "<'2020-03-06T00:00:00.000Z'"},
+      {"date not equal: the rest and nothing",
+       {{kObject, kQueryNotEqual, 0, Date(2020, 3, 5), P({"d"})}},
+       at("d") + "<'2020-03-05T00:00:00.000Z' OR " + at("d") + ">='2020-03-06T00:00:00.000Z' OR " + at("d") +
+           " IS NULL"},
+      {"date greater: from the next day", {{kObject, kQueryGreater, 0, Date(2020, 3, 8), P({"d"})}},
+       at("d") + ">='2020-03-09T00:00:00.000Z'"},
+      {"date lower or equal: before the next day", {{kObject, kQueryLowerOrEqual, 0, Date(2020, 3, 2), P({"d"})}},
+       at("d") + "<'2020-03-03T00:00:00.000Z'"},
+      {"and a field", {{kObject, kQueryLower, 0, Long(2), P({"n"})}, {kLong, kQueryGreater, kQueryAnd, Long(80)}},
+       at("n") + "<2 AND F4>80"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Query(c.lines)) << c.name;
+    const std::vector<sLONG> expected = Sql(c.sql);
+    EXPECT_FALSE(expected.empty()) << c.name;
+    EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), expected) << c.name;
+  }
+  // A path is a name, never SQL: this one names no property.
+  ASSERT_TRUE(Query({{kObject, kQueryNotEqual, 0, Long(1), P({"n') OR 1=1 OR ('"})}}));
+  EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
 }
 
 TEST_F(Queries, ScopesLimitsAndDestinations) {
