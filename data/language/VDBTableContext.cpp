@@ -113,7 +113,7 @@ bool VDBTableContext::DeleteCurrentRecord(uint32_t mode) {
 }
 
 bool VDBTableContext::ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, CDBQ7Selection*,
-                                                   champvar& result) {
+                                                   champvar& result, const VString*) {
   if (function == kStatCount) {
     result.fKind = kCV_Long;
     result.SetLong(0);
@@ -155,7 +155,8 @@ void VDBTableContext::Reinit() {
 
 bool VDBTableContext_void::IsSubTable() const { return GetTable() && GetTable()->IsSubTableProxy(); }
 
-bool VDBTableContext_void::ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, CDBQ7Selection*, champvar& result) {
+bool VDBTableContext_void::ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, CDBQ7Selection*, champvar& result,
+                                                        const VString*) {
   result.fKind = kCV_Undefined;
   return false;
 }

@@ -155,8 +155,10 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual void GetAutomaticManyToOneContexts(std::set<VDBTableContext*>& out) const { out.clear(); }
   virtual void GetAutomaticOneToManyContexts(std::set<VDBTableContext*>& out) const { out.clear(); }
   // The answer for a table without an engine selection (see the .cpp).
+  // attributePath (may be null): the value at that path inside an object field.
   virtual bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function,
-                                            vkit::CDBQ7Selection* selection, champvar& result);
+                                            vkit::CDBQ7Selection* selection, champvar& result,
+                                            const vkit::VString* attributePath = nullptr);
   // A query by lines, its result sent where the settings say; true when the search and the
   // installation both succeeded.
   virtual bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) {
@@ -170,6 +172,20 @@ class VDBTableContext : public vkit::VRefCountedObject {
   // Writes the elements of a JSON array into the selected records in order (surplus
   // elements create records appended to the selection); properties name fields.
   virtual bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) { return false; }
+  // The records in the order of the field's index, sent where the settings say; true
+  // (nothing done) for a field without index.
+  virtual bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) {
+    return false;
+  }
+  // The first record whose field equals the value (within the selection when asked), and
+  // a copy of its value (owned by the caller; may be null); the selection and the current
+  // record do not change. False and -1 when there is none.
+  virtual bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection,
+                           vkit::VValueSingle** outFound, sLONG* outRecord) {
+    if (outFound) *outFound = nullptr;
+    if (outRecord) *outRecord = -1;
+    return false;
+  }
   // Sorts the selection; the current record and its stored position stay.
   virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this
@@ -198,8 +214,9 @@ class VDBTableContext : public vkit::VRefCountedObject {
   bool CanFirstRecord() const { return CountSelectedRecords() > 0; }
   bool CanLastRecord() const { return CountSelectedRecords() > 0; }
   bool BeforeSelection() const;
-  bool ComputeStatistics(sWORD field, EStatisticalFunction function, champvar& result) {
-    return ComputeStatisticsOnSelection(field, function, GetDBQ7Selection(), result);
+  bool ComputeStatistics(sWORD field, EStatisticalFunction function, champvar& result,
+                         const vkit::VString* attributePath = nullptr) {
+    return ComputeStatisticsOnSelection(field, function, GetDBQ7Selection(), result, attributePath);
   }
   // Back to the state after construction (the process's language was reinitialised).
   void Reinit();
@@ -241,7 +258,14 @@ class VDBTableContext_void : public VDBTableContext {
   bool IsExcludedFromAutoLinkActivation() const override { return false; }
   bool SetLinkAutoLoad(sWORD, ELinkAutoLoadState, ELinkAutoLoadState) override { return true; }
   VDBTableContext* GetLinkDestination(sWORD, sWORD*) override { return nullptr; }
-  bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result) override;
+  bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result,
+                                    const vkit::VString*) override;
+  bool ScanIndex(VDBLanguageContext*, sWORD, bool, const VQuerySettings&) override { return true; }
+  bool QuerySingle(sWORD, const vkit::VValueSingle&, bool, vkit::VValueSingle** outFound, sLONG* outRecord) override {
+    if (outFound) *outFound = nullptr;
+    if (outRecord) *outRecord = -1;
+    return true;
+  }
   bool Query(VDBLanguageContext*, const VQueryLines&, const VQuerySettings&) override { return true; }
   bool SortCurrentSelection(const VSortLines&) override { return true; }
 

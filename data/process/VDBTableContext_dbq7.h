@@ -176,7 +176,10 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) override;
   bool SortCurrentSelection(const VSortLines& lines) override;
   bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, vkit::CDBQ7Selection* selection,
-                                    champvar& result) override;
+                                    champvar& result, const vkit::VString* attributePath = nullptr) override;
+  bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) override;
+  bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
+                   sLONG* outRecord) override;
 
   // The selection to and from JSON (VDBTableContext_dbq7_JSON.cpp).
   bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) override;

@@ -17,6 +17,7 @@
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/values/VReal.h"
 #include "platform/dbq7/CDBQ7ColumnFormula.h"
+#include "platform/dbq7/CDBQ7Index.h"
 #include "platform/dbq7/CDBQ7Set.h"
 #include "platform/dbq7/DBQ7Errors.h"
 
@@ -148,6 +149,71 @@ bool VDBTableContext_dbq7_Table::Query(VDBLanguageContext* language, const VQuer
   return searched && installed;
 }
 
+bool VDBTableContext_dbq7_Table::ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending,
+                                           const VQuerySettings& settings) {
+  VRefPtr<CDBQ7Field> engineField = AdoptRef(GetTable() ? GetTable()->RetainDBQ7Field(field) : nullptr);
+  VRefPtr<CDBQ7Index> index = engineField ? AdoptRef(engineField->RetainIndex()) : VRefPtr<CDBQ7Index>();
+  if (!index || settings.QueryProduceEmptySelection(fSelection.Get())) return true;
+  VRefPtr<CDBQ7QueryOptions> options =
+      AdoptRef(ConvertQuerySettingsToQueryOptions(settings, fEngineTable.Get(), fSelection.Get(), IsReadOnly()));
+  VError err = VE_OK;
+  VRefPtr<CDBQ7QueryResult> result = AdoptRef(new CDBQ7QueryResult());
+  {
+    StErrorContextInstaller filter(VE_DBQ7_ACTION_CANCELLED);
+    result->fSelection = AdoptRef(index->ScanIndex(ascending, GetDBQ7BaseContext(), options.Get(), &err));
+  }
+  if (result->fSelection) {
+    result->fCount = result->fSelection->CountRecordsInSelection();
+    result->fSet = AdoptRef(result->fSelection->ToSet());
+  }
+  const bool installed = _InstallQueryResult(language, settings, err == VE_OK ? result.Get() : nullptr);
+  return err == VE_OK && installed;
+}
+
+bool VDBTableContext_dbq7_Table::QuerySingle(sWORD field, const VValueSingle& value, bool inSelection,
+                                             VValueSingle** outFound, sLONG* outRecord) {
+  if (outFound) *outFound = nullptr;
+  if (outRecord) *outRecord = -1;
+  VRefPtr<CDBQ7Field> engineField = AdoptRef(GetTable() ? GetTable()->RetainDBQ7Field(field) : nullptr);
+  if ((inSelection && !fSelection) || !engineField || !fEngineTable) return false;
+  sLONG found = -1;
+  // The index answers a key without wildcard (or with one only at its end) over the whole
+  // table; within a selection the query answers.
+  bool useIndex = !inSelection;
+  if (value.GetValueKind() == VK_STRING) {
+    const VString& text = static_cast<const VString&>(value);
+    const VIndex at = text.FindUniChar(kQueryWildcard);
+    useIndex = useIndex && at == 0;
+  }
+  VRefPtr<CDBQ7Index> index = useIndex ? AdoptRef(engineField->RetainIndex()) : VRefPtr<CDBQ7Index>();
+  bool answered = false;
+  if (index && !index->IsComposite()) {
+    StErrorContextInstaller silent(false, true);
+    VError err = VE_OK;
+    found = index->FindKey({&value}, false, GetDBQ7BaseContext(), &err);
+    answered = err == VE_OK;
+  }
+  if (!answered) {
+    StErrorContextInstaller filter(VE_DBQ7_ACTION_CANCELLED);
+    VRefPtr<CDBQ7Query> query = AdoptRef(fEngineTable->NewQuery());
+    VRefPtr<CDBQ7QueryOptions> options = AdoptRef(fEngineTable->NewQueryOptions());
+    options->SetFilter(inSelection ? fSelection.Get() : nullptr);
+    options->SetLimit(inSelection ? 0 : 1);
+    VRefPtr<CDBQ7QueryResult> result;
+    if (query->AddCriteria(engineField.Get(), DBQ7_EqualLike, value) == VE_OK)
+      result = AdoptRef(fEngineTable->ExecuteQuery(query.Get(), GetDBQ7BaseContext(), options.Get()));
+    if (result && result->GetSelection()) found = result->GetSelection()->GetRecordID(1);
+  }
+  if (found == -1) return false;
+  if (outRecord) *outRecord = found;
+  if (outFound) {
+    VRefPtr<CDBQ7Record> record = AdoptRef(fEngineTable->LoadRecord(found, DBQ7_ReadOnly, GetDBQ7BaseContext()));
+    const VValueSingle* v = record ? record->GetFieldValue(field) : nullptr;
+    *outFound = v ? v->Clone() : nullptr;
+  }
+  return true;
+}
+
 bool VDBTableContext_dbq7_Table::SortCurrentSelection(const VSortLines& lines) {
   if (!fSelection) return true;
   VRefPtr<CDBQ7SortingCriteria> criteria = AdoptRef(ConvertSortLinesToDBQ7SortingCriteria(lines, GetTable(), nullptr));
@@ -177,7 +243,8 @@ double AsReal(const VValueSingle* v) { return v && !v->IsNull() ? v->GetReal() :
 }  // namespace
 
 bool VDBTableContext_dbq7_Table::ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function,
-                                                              CDBQ7Selection* selection, champvar& result) {
+                                                              CDBQ7Selection* selection, champvar& result,
+                                                              const VString* attributePath) {
   if (!selection) return VDBTableContext::ComputeStatisticsOnSelection(field, function, selection, result);
   const bool spread = function == kStatStdDev || function == kStatVariance;
   const sLONG action = EngineAction(function);
@@ -185,13 +252,15 @@ bool VDBTableContext_dbq7_Table::ComputeStatisticsOnSelection(sWORD field, EStat
   VRefPtr<CDBQ7ColumnFormula> formula;
   if (fEngineTable) formula = AdoptRef(fEngineTable->NewColumnFormula());
   bool added = formula && engineField;
+  const VString path = attributePath ? *attributePath : VString();
   if (added && spread) {
     // From the count n, the sum s and the sum of squares q of one pass:
     // variance (n·q − s²) / ((n − 1)·n), the standard deviation its square root.
-    added = formula->AddAction(engineField.Get(), DBQ7_Count) && formula->AddAction(engineField.Get(), DBQ7_Sum) &&
-            formula->AddAction(engineField.Get(), DBQ7_SumSquares);
+    added = formula->AddAction(engineField.Get(), DBQ7_Count, path) &&
+            formula->AddAction(engineField.Get(), DBQ7_Sum, path) &&
+            formula->AddAction(engineField.Get(), DBQ7_SumSquares, path);
   } else if (added) {
-    added = action >= 0 && formula->AddAction(engineField.Get(), action);
+    added = action >= 0 && formula->AddAction(engineField.Get(), action, path);
   }
   VError err = VE_OK;
   if (added) {

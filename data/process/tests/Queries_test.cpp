@@ -19,6 +19,7 @@
 #include "language/values/pointers/VQ7Pointer.h"
 #include "language/values/variables/TokenNames.h"
 #include "language/values/conversions/CellConversions.h"
+#include "platform/bedrock/values/VLong.h"
 #include "platform/dbq7/CDBQ7Set.h"
 
 namespace q7::test {
@@ -405,6 +406,14 @@ TEST_F(Queries, StatisticsAgreeWithPlainSql) {
     DisposeCV(r.c);
     BuildEmptyCV(kCV_Null, 0, r.c);
   }
+  // At an attribute path inside the object field (records without JSON left out).
+  const VString n("n");
+  ASSERT_TRUE(Kinds()->ComputeStatistics(kObject, kStatSum, r.c, &n));
+  vkit::Real sum = 0;
+  ASSERT_TRUE(CVToReal(r.c, &sum, false));
+  EXPECT_EQ(sum, SqlNumber("total(json_extract(CASE WHEN json_valid(F16) THEN F16 END,'$.n'))", where));
+  DisposeCV(r.c);
+  BuildEmptyCV(kCV_Null, 0, r.c);
   ASSERT_TRUE(Kinds()->ComputeStatistics(kReal, kStatStdDev, r.c));
   EXPECT_NEAR(r.c.GetReal(), std::sqrt(SqlNumber(variance("F6"), where)), 1e-9);
   // Nothing to compute over: undefined and false.
@@ -412,6 +421,81 @@ TEST_F(Queries, StatisticsAgreeWithPlainSql) {
   ASSERT_NE(Kinds()->GetDBQ7Selection(), nullptr);
   EXPECT_FALSE(Kinds()->ComputeStatistics(kReal, kStatVariance, r.c));
   EXPECT_EQ(r.c.fKind, kCV_Undefined);
+}
+
+}  // namespace
+}  // namespace q7::test
+
+namespace q7::test {
+namespace {
+
+// The first record of a value, by index or by query, and the records in index order, on
+// Customers (whose Code is indexed).
+TEST(QuerySingleAndIndexScan, AgreeWithPlainSql) {
+  InstallDataServices();
+  TestStructure shop{ShopDefinition()};
+  Process p(shop);
+  VDBTableContext_dbq7_Table* t = p.Table(kCustomers);
+  const char* names[] = {"pear", "apple", "plum", "apricot", "fig", "apple"};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(t->CreateRecord(0));
+    t->GetCurrentDBQ7Record()->SetLong(kCode, (7 * i) % 5);
+    t->GetCurrentDBQ7Record()->SetString(kName, VString(names[i]));
+    ASSERT_TRUE(t->SaveCurrentRecord(0));
+  }
+  t->AllRecords(0);
+  const auto first = [&](const std::string& where) {
+    const std::string out = Sqlite3(shop.Path("app.Q7D"), "SELECT min(rowid) FROM T1 WHERE " + where);
+    return out.empty() || out == "\n" ? -1 : std::stoi(out);
+  };
+  struct Case {
+    sWORD field;
+    VValueSingle* value;
+    bool inSelection;
+    std::string sql;
+  };
+  const std::vector<Case> cases = {
+      {kCode, new VLong(4), false, "F2=4"},                       // by the index
+      {kCode, new VLong(9), false, "F2=9"},                       // none
+      {kName, new VString("APPLE"), false, "F1 COLLATE NOCASE='apple'"},         // by a query
+      {kName, new VString("ap@t"), false, "F1 LIKE 'ap%t'"},      // a wildcard
+      {kName, new VString("pl@"), true, "F1 LIKE 'pl%'"},         // within the selection
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<VValueSingle> value(c.value);
+    VValueSingle* found = nullptr;
+    sLONG record = -2;
+    const sLONG expected = first(c.sql);
+    EXPECT_EQ(t->QuerySingle(c.field, *value, c.inSelection, &found, &record), expected != -1) << c.sql;
+    EXPECT_EQ(record, expected) << c.sql;
+    std::unique_ptr<VValueSingle> owned(found);
+    if (expected != -1) {
+      ASSERT_TRUE(found) << c.sql;
+      EXPECT_TRUE(c.field == kCode ? found->GetLong8() == value->GetLong8() : !found->IsNull()) << c.sql;
+    }
+  }
+  // Nothing of the selection changed.
+  EXPECT_EQ(t->CountSelectedRecords(), 6);
+  EXPECT_EQ(t->GetCurrentLoadedRecordNumber(), 0);
+  // Index order, both ways (equal keys in record-number order), to the current selection
+  // and cut to the limit.
+  VQuerySettings& settings = p.fBase->GetQuerySettings();
+  ASSERT_TRUE(t->ScanIndex(p.fLanguage.Get(), kCode, true, settings));
+  const auto joined = [](const std::vector<sLONG>& records) {
+    std::string out;
+    for (sLONG r : records) out += (out.empty() ? "" : ",") + std::to_string(r);
+    return out + "\n";
+  };
+  const auto sql = [&](const char* order) {
+    return Sqlite3(shop.Path("app.Q7D"), std::string("SELECT group_concat(rowid) FROM (SELECT rowid FROM T1 ORDER BY ") + order + ")");
+  };
+  EXPECT_EQ(joined(t->GetDBQ7Selection()->GetRecords()), sql("F2, rowid"));
+  settings.SetLimit(2);
+  ASSERT_TRUE(t->ScanIndex(p.fLanguage.Get(), kCode, false, settings));
+  EXPECT_EQ(joined(t->GetDBQ7Selection()->GetRecords()), sql("F2 DESC, rowid DESC LIMIT 2"));
+  // A field without index: nothing done.
+  EXPECT_TRUE(t->ScanIndex(p.fLanguage.Get(), kName, true, settings));
+  EXPECT_EQ(t->CountSelectedRecords(), 2);
 }
 
 }  // namespace
