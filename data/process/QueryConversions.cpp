@@ -185,9 +185,12 @@ CDBQ7SortingCriteria* ConvertSortLinesToDBQ7SortingCriteria(const VSortLines& li
     bool ascending = true;
     VString database, path;
     lines.GetNth(n, &lineTable, &field, &formula, &ascending, &database, &path);
-    if (formula || lineTable != proxy || !path.IsEmpty()) return nullptr;
+    if (formula || lineTable != proxy) return nullptr;
     VRefPtr<CDBQ7Field> engineField = AdoptRef(proxy->RetainDBQ7Field(field));
-    if (!engineField || !criteria->AddCriterion(engineField.Get(), ascending)) return nullptr;
+    if (!engineField) return nullptr;
+    const bool added = path.IsEmpty() ? criteria->AddCriterion(engineField.Get(), ascending)
+                                      : criteria->AddAttributeCriterion(engineField.Get(), path, ascending);
+    if (!added) return nullptr;
   }
   return criteria.Forget();
 }

@@ -33,8 +33,8 @@ vkit::CDBQ7QueryOptions* ConvertQuerySettingsToQueryOptions(const VQuerySettings
 vkit::CDBQ7QueryOptions* CreateStandardQueryOptions(vkit::CDBQ7Table* table, bool readOnly);
 
 // New sorting criteria (one reference) or null: without proxy or engine table, for a
-// missing field, or for a line on a formula or another table (formula sorts are not built
-// yet). outFlag (may be null) is true.
+// missing field or a path that cannot be read, or for a line on a formula or another
+// table (formula sorts are not built yet). outFlag (may be null) is true.
 vkit::CDBQ7SortingCriteria* ConvertSortLinesToDBQ7SortingCriteria(const VSortLines& lines, VDBQ7TableProxy* proxy,
                                                                   bool* outFlag);
 

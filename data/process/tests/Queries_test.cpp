@@ -370,11 +370,22 @@ TEST_F(Queries, SortsAgreeWithPlainSql) {
   ASSERT_TRUE(text.AddField(fShop->Table(kKinds), kLong8, true, 0));
   ASSERT_TRUE(Kinds()->SortCurrentSelection(text));
   EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "F10 COLLATE NOCASE DESC, F5"));
+  // Values inside the object field (nothing there first, as nulls).
+  VSortLines paths;
+  ASSERT_TRUE(paths.AddField(fShop->Table(kKinds), kObject, false, VString("n"), 0));
+  ASSERT_TRUE(paths.AddField(fShop->Table(kKinds), kObject, true, VString("name"), 0));
+  ASSERT_TRUE(paths.AddField(fShop->Table(kKinds), kLong8, true, 0));
+  ASSERT_TRUE(Kinds()->SortCurrentSelection(paths));
+  const std::string object = "CASE WHEN json_valid(F16) THEN F16 END";
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()),
+            Sql("F6>40", "json_extract(" + object + ",'$.n') DESC, json_extract(" + object +
+                             ",'$.name') COLLATE NOCASE, F5"));
   // A sort on another table's field is refused and changes nothing.
   VSortLines other;
   ASSERT_TRUE(other.AddField(fShop->Table(kOrders), kTotal, true, 0));
   EXPECT_FALSE(Kinds()->SortCurrentSelection(other));
-  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "F10 COLLATE NOCASE DESC, F5"));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "json_extract(" + object + ",'$.n') DESC, json_extract(" +
+                                                                   object + ",'$.name') COLLATE NOCASE, F5"));
 }
 
 TEST_F(Queries, StatisticsAgreeWithPlainSql) {
