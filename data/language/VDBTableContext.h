@@ -186,6 +186,12 @@ class VDBTableContext : public vkit::VRefCountedObject {
     if (outRecord) *outRecord = -1;
     return false;
   }
+  // The records whose field equals one of the values of the array cell (elements 1..n),
+  // sent where the settings say.
+  virtual bool QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
+                              const VQuerySettings& settings) {
+    return false;
+  }
   // Sorts the selection; the current record and its stored position stay.
   virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this
@@ -261,6 +267,7 @@ class VDBTableContext_void : public VDBTableContext {
   bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result,
                                     const vkit::VString*) override;
   bool ScanIndex(VDBLanguageContext*, sWORD, bool, const VQuerySettings&) override { return true; }
+  bool QueryWithArray(VDBLanguageContext*, sWORD, const champvar&, const VQuerySettings&) override { return true; }
   bool QuerySingle(sWORD, const vkit::VValueSingle&, bool, vkit::VValueSingle** outFound, sLONG* outRecord) override {
     if (outFound) *outFound = nullptr;
     if (outRecord) *outRecord = -1;

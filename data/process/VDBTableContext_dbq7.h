@@ -178,6 +178,8 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, vkit::CDBQ7Selection* selection,
                                     champvar& result, const vkit::VString* attributePath = nullptr) override;
   bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) override;
+  bool QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
+                      const VQuerySettings& settings) override;
   bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
                    sLONG* outRecord) override;
 

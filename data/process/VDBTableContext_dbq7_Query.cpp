@@ -7,6 +7,7 @@
 #include "data/language/VNamedSelection.h"
 #include "data/language/VNamedSet.h"
 #include "data/process/ProcessSets.h"
+#include "data/process/ArrayOfValues.h"
 #include "data/process/Progress.h"
 #include "data/process/QueryConversions.h"
 #include "data/process/VDBBaseContext_dbq7.h"
@@ -145,6 +146,29 @@ bool VDBTableContext_dbq7_Table::Query(VDBLanguageContext* language, const VQuer
   CDBQ7QueryResult* raw = nullptr;
   const bool searched = _Query(query.Get(), settings, &raw);
   VRefPtr<CDBQ7QueryResult> result = AdoptRef(raw);
+  const bool installed = _InstallQueryResult(language, settings, result.Get());
+  return searched && installed;
+}
+
+bool VDBTableContext_dbq7_Table::QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
+                                                const VQuerySettings& settings) {
+  if (settings.QueryProduceEmptySelection(fSelection.Get())) return _InstallQueryResult(language, settings, nullptr);
+  VRefPtr<CDBQ7Field> engineField = AdoptRef(GetTable() ? GetTable()->RetainDBQ7Field(field) : nullptr);
+  VDBQ7ArrayOfValues* values = engineField ? VDBQ7ArrayOfValues::Create(array) : nullptr;
+  if (!values) {
+    _InstallQueryResult(language, settings, nullptr);
+    return false;
+  }
+  VRefPtr<CDBQ7QueryResult> result;
+  bool searched = true;
+  if (values->Count() > 0) {
+    // An empty array searches nothing: the answer is empty.
+    VRefPtr<CDBQ7Query> query = AdoptRef(fEngineTable->NewQuery());
+    CDBQ7QueryResult* raw = nullptr;
+    searched = query->AddCriteriaWithArray(engineField.Get(), values) == VE_OK && _Query(query.Get(), settings, &raw);
+    result = AdoptRef(raw);
+  }
+  values->Release();
   const bool installed = _InstallQueryResult(language, settings, result.Get());
   return searched && installed;
 }

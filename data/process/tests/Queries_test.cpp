@@ -15,6 +15,7 @@
 #include "data/tests/ShopStructure.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/VDataSource.h"
+#include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/VQ7Pointer.h"
 #include "language/values/variables/TokenNames.h"
@@ -250,6 +251,56 @@ TEST_F(Queries, AttributePathsFindWhatPlainSqlFinds) {
   }
   // A path is a name, never SQL: this one names no property.
   ASSERT_TRUE(Query({{kObject, kQueryNotEqual, 0, Long(1), P({"n') OR 1=1 OR ('"})}}));
+  EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
+}
+
+// Arrays of each kind: the records whose field equals one of their values.
+TEST_F(Queries, ArraysFindWhatPlainSqlFinds) {
+  struct Case {
+    const char* name;
+    sWORD field;
+    uint8_t kind;
+    std::function<void(champvar&)> fill;
+    std::string sql;
+  };
+  const std::vector<Case> cases = {
+      {"longs", kLong, kCV_ArrayLong, [](champvar& a) { for (sLONG v : {96, 3, 42}) AddLongToArray(a, v); }, "F4 IN (3,42,96)"},
+      {"reals", kReal, kCV_ArrayReal, [](champvar& a) { for (double v : {12.3, 45.6}) AddRealToArray(a, v); },
+       "F6 IN (12.3,45.6)"},
+      {"64-bit integers", kLong8, kCV_ArrayLong8, [](champvar& a) { for (sLONG8 v : {7919, 79190}) AddLong8ToArray(a, v); },
+       "F5 IN (7919,79190)"},
+      {"booleans", kBool, kCV_ArrayBoolean, [](champvar& a) { AddBoolToArray(a, true); }, "F1=1"},
+      {"texts", kAlpha, kCV_ArrayUnicode,
+       [](champvar& a) { for (const char* v : {"OMEGA", "beta"}) AddStringToArray(a, VString(v)); },
+       "F10 COLLATE NOCASE IN ('beta','omega')"},
+  };
+  for (const Case& c : cases) {
+    Cell array;
+    BuildEmptyCV(c.kind, 0, array.c);
+    c.fill(array.c);
+    ASSERT_TRUE(Kinds()->QueryWithArray(fProcess.fLanguage.Get(), c.field, array.c, Settings())) << c.name;
+    const std::vector<sLONG> expected = Sql(c.sql);
+    EXPECT_FALSE(expected.empty()) << c.name;
+    EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), expected) << c.name;
+  }
+  // Within the selection; then an empty array: an empty answer.
+  Settings().SetScope(kQueryScopeSelection);
+  Cell longs;
+  BuildEmptyCV(kCV_ArrayLong, 0, longs.c);
+  AddLongToArray(longs.c, 7);
+  ASSERT_TRUE(Kinds()->QueryWithArray(fProcess.fLanguage.Get(), kLong, longs.c, Settings()));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F10 COLLATE NOCASE IN ('beta','omega') AND F4=7"));
+  Settings().SetScope(kQueryScopeTable);
+  Cell empty;
+  BuildEmptyCV(kCV_ArrayLong, 0, empty.c);
+  EXPECT_TRUE(Kinds()->QueryWithArray(fProcess.fLanguage.Get(), kLong, empty.c, Settings()));
+  EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
+  // Values the field cannot be compared with: nothing found, false.
+  Cell texts;
+  BuildEmptyCV(kCV_ArrayUnicode, 0, texts.c);
+  AddStringToArray(texts.c, VString("x"));
+  Kinds()->AllRecords(0);
+  EXPECT_FALSE(Kinds()->QueryWithArray(fProcess.fLanguage.Get(), kLong, texts.c, Settings()));
   EXPECT_EQ(Kinds()->CountSelectedRecords(), 0);
 }
 
