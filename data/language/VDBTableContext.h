@@ -192,6 +192,12 @@ class VDBTableContext : public vkit::VRefCountedObject {
                               const VQuerySettings& settings) {
     return false;
   }
+  // The distinct values of the field over the selection, ascending, into the array cell
+  // (and the number of records of each into counts, may be null); without a selection the
+  // arrays are left as they are.
+  virtual bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts) {
+    return false;
+  }
   // Sorts the selection; the current record and its stored position stay.
   virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this
@@ -268,6 +274,7 @@ class VDBTableContext_void : public VDBTableContext {
                                     const vkit::VString*) override;
   bool ScanIndex(VDBLanguageContext*, sWORD, bool, const VQuerySettings&) override { return true; }
   bool QueryWithArray(VDBLanguageContext*, sWORD, const champvar&, const VQuerySettings&) override { return true; }
+  bool GetDistinctValues(VDBLanguageContext*, sWORD, champvar&, champvar*) override { return true; }
   bool QuerySingle(sWORD, const vkit::VValueSingle&, bool, vkit::VValueSingle** outFound, sLONG* outRecord) override {
     if (outFound) *outFound = nullptr;
     if (outRecord) *outRecord = -1;

@@ -180,6 +180,7 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) override;
   bool QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
                       const VQuerySettings& settings) override;
+  bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts) override;
   bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
                    sLONG* outRecord) override;
 

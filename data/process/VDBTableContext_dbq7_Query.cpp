@@ -14,6 +14,9 @@
 #include "data/process/VDBTableContext_dbq7.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/VDataSource.h"
+#include "language/values/arrays/Arrays.h"
+#include "language/values/cell/ValueCell.h"
+#include "language/values/cell/ValueKinds.h"
 #include "language/values/conversions/ToolboxValues.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/values/VReal.h"
@@ -171,6 +174,32 @@ bool VDBTableContext_dbq7_Table::QueryWithArray(VDBLanguageContext* language, sW
   values->Release();
   const bool installed = _InstallQueryResult(language, settings, result.Get());
   return searched && installed;
+}
+
+bool VDBTableContext_dbq7_Table::GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values,
+                                                   champvar* counts) {
+  if (!fSelection) return true;
+  VRefPtr<CDBQ7Field> engineField = AdoptRef(GetTable() ? GetTable()->RetainDBQ7Field(field) : nullptr);
+  if (!engineField || !IsArrayKind(values.fKind) || (counts && counts->fKind != kCV_ArrayLong)) return false;
+  std::vector<VValueSinglePtr> distinct;
+  std::vector<sLONG> numbers;
+  VError err;
+  {
+    StErrorContextInstaller filter(VE_DBQ7_ACTION_CANCELLED);
+    err = fSelection->GetDistinctValues(engineField.Get(), GetDBQ7BaseContext(), distinct, counts ? &numbers : nullptr);
+  }
+  if (err != VE_OK) return false;
+  if (ResizeArrayCV(values, values.fKind, 0, 0, true) != 0) return false;
+  if (counts && ResizeArrayCV(*counts, counts->fKind, 0, 0, true) != 0) return false;
+  for (size_t i = 0; i < distinct.size(); ++i) {
+    champvar cell;
+    if (!distinct[i] || VValueToCV(*distinct[i], cell) != 0) return false;
+    const int added = AddCVToArray(values, cell);
+    DisposeCV(cell);
+    if (added != 0) return false;
+    if (counts && AddLongToArray(*counts, numbers[i]) != 0) return false;
+  }
+  return true;
 }
 
 bool VDBTableContext_dbq7_Table::ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending,

@@ -15,6 +15,7 @@
 #include "data/tests/ShopStructure.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/VDataSource.h"
+#include "language/values/arrays/ArrayStorage.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/VQ7Pointer.h"
@@ -437,6 +438,40 @@ TEST_F(Queries, SortsAgreeWithPlainSql) {
   EXPECT_FALSE(Kinds()->SortCurrentSelection(other));
   EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), Sql("F6>40", "json_extract(" + object + ",'$.n') DESC, json_extract(" +
                                                                    object + ",'$.name') COLLATE NOCASE, F5"));
+}
+
+TEST_F(Queries, DistinctValuesAgreeWithPlainSql) {
+  ASSERT_TRUE(Query({{kReal, kQueryGreater, 0, Real(90)}}));
+  Cell values, counts;
+  BuildEmptyCV(kCV_ArrayLong, 0, values.c);
+  BuildEmptyCV(kCV_ArrayLong, 0, counts.c);
+  ASSERT_TRUE(Kinds()->GetDistinctValues(fProcess.fLanguage.Get(), kLong, values.c, &counts.c));
+  // "value|count" lines, as sqlite3 prints them; nulls are no values.
+  std::string lines;
+  for (sLONG i = 1; i <= GetArraySize(values.c); ++i) {
+    champvar v, n;
+    bool ownedV = false, ownedN = false;
+    ASSERT_EQ(GetArrayCVElem(values.c, i, -1, v, ownedV), 0);
+    ASSERT_EQ(GetArrayCVElem(counts.c, i, -1, n, ownedN), 0);
+    lines += std::to_string(v.GetLong()) + "|" + std::to_string(n.GetLong()) + "\n";
+  }
+  EXPECT_EQ(lines, Sqlite3(fShop->Path("app.Q7D"),
+                           "SELECT F4, count(*) FROM T4 WHERE F6>90 AND F4 IS NOT NULL GROUP BY F4 ORDER BY F4"));
+  Cell texts;
+  BuildEmptyCV(kCV_ArrayUnicode, 0, texts.c);
+  ASSERT_TRUE(Kinds()->GetDistinctValues(fProcess.fLanguage.Get(), kAlpha, texts.c, nullptr));
+  std::string words;
+  for (sLONG i = 1; i <= GetArraySize(texts.c); ++i) {
+    champvar v;
+    bool owned = false;
+    ASSERT_EQ(GetArrayCVElem(texts.c, i, -1, v, owned), 0);
+    VString text;
+    ASSERT_TRUE(CVToString(v, text));
+    if (owned) DisposeCV(v);
+    words += text.ToUTF8() + "\n";
+  }
+  EXPECT_EQ(words, Sqlite3(fShop->Path("app.Q7D"),
+                           "SELECT DISTINCT F10 COLLATE NOCASE FROM T4 WHERE F6>90 AND F10 IS NOT NULL ORDER BY 1"));
 }
 
 TEST_F(Queries, StatisticsAgreeWithPlainSql) {
