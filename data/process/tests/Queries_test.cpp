@@ -384,6 +384,26 @@ TEST_F(Queries, ScopesLimitsAndDestinations) {
   EXPECT_EQ(Settings().GetDestination(nullptr, nullptr), kQueryToCurrentSelection);
 }
 
+// Query and lock: the records found that another process holds go to "LockedSet".
+TEST_F(Queries, QueryAndLockReportsRecordsHeldElsewhere) {
+  Process other(*fShop);
+  const std::vector<sLONG> found = Sql("F4=42");
+  ASSERT_GE(found.size(), 2u);
+  ASSERT_TRUE(other.Table(kKinds)->GotoRecord(found[1], 0));  // loaded for writing: locked
+  Settings().SetQueryAndLock(true);
+  ASSERT_TRUE(Query({{kLong, kQueryEqual, 0, Long(42)}}));
+  EXPECT_EQ(Records(Kinds()->GetDBQ7Selection()), found);
+  VRefPtr<VNamedSet> locked = fProcess.Set("LockedSet");
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->Count(), 1);
+  EXPECT_TRUE(locked->IsSelected(found[1]));
+  // Without the option the set is left as it was.
+  Settings().SetQueryAndLock(false);
+  other.Table(kKinds)->UnloadCurrentRecord(false);
+  ASSERT_TRUE(Query({{kLong, kQueryEqual, 0, Long(42)}}));
+  EXPECT_EQ(fProcess.Set("LockedSet")->Count(), 1);
+}
+
 TEST_F(Queries, SettingsCopiesStartTheirOwnStamp) {
   VQuerySettings s;
   s.SetContainerSet(VString("a"));
