@@ -28,7 +28,7 @@ class VDBQ7ArrayOfValues : public vkit::DBQ7ArrayOfValues {
     return n >= 1 && size_t(n) <= fValues.size() ? fValues[size_t(n - 1)].get() : nullptr;
   }
   vkit::VError PutInto(vkit::VStream* stream) override;
-  vkit::OsType GetSignature() override { return 'dsvv'; }
+  vkit::OsType GetSignature() override { return vkit::FourCC("dsvv"); }
   bool IsAllNull() override;
   bool AtLeastOneNull() override;
   bool CanBeUsedWithIndex() override { return true; }

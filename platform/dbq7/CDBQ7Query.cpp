@@ -47,14 +47,14 @@ VError CDBQ7Query::AddAttributeCriteria(CDBQ7Field* field, const VString& attrib
   VString outer = attributePath, inner;
   if (each != std::u16string::npos) {
     outer = VString(path.data(), VIndex(each));
-    std::u16string rest = path.substr(each + 2);
-    if (!rest.empty() && rest[0] != u'.') return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
-    if (!rest.empty()) inner = VString(rest.data() + 1, VIndex(rest.size() - 1));
+    const size_t rest = each + 2;  // after "[]": nothing, or "." and the path inside each element
+    if (rest < path.size() && path[rest] != u'.') return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
+    if (rest < path.size()) inner = VString(path.data() + rest + 1, VIndex(path.size() - rest - 1));
     t.fEachElement = true;
   }
   if (!DBQ7JsonPath(outer, t.fJsonPath)) return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
   if (t.fEachElement) {
-    if (inner.IsEmpty()) t.fElementPath = "$";
+    if (inner.IsEmpty()) t.fElementPath.assign(1, '$');  // the element itself
     else if (!DBQ7JsonPath(inner, t.fElementPath)) return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
   }
   t.fField.Set(field);
