@@ -134,22 +134,11 @@ VError CDBQ7ColumnFormula::Compute(CDBQ7Selection* selection, CDBQ7BaseContext* 
 VError CDBQ7ColumnFormula::_ComputePaths(const std::vector<sLONG>& records, CDBQ7BaseContext* context) {
   for (auto& a : fActions) {
     if (a.fJsonPath.empty()) continue;
-    DBQ7Connection* conn = context->_GetConnection();
-    if (!conn) return GetLastError();
     // The path goes in as a parameter; a text that is not JSON has no attribute.
-    StDBQ7Statement extract(conn->Prepare("SELECT CASE WHEN json_valid(?1) THEN json_extract(?1,?2) END"));
-    if (!extract) return GetLastError();
     Accumulator acc;
     VError failure = VE_OK;
-    VError err = DBQ7ScanColumns(fTable, records, {a.fField->GetNum()}, context, [&](size_t, sqlite3_stmt* s) {
-      if (failure || sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
-      sqlite3_stmt* e = extract.Get();
-      sqlite3_reset(e);
-      sqlite3_bind_value(e, 1, sqlite3_column_value(s, 1));
-      sqlite3_bind_text(e, 2, a.fJsonPath.c_str(), int(a.fJsonPath.size()), SQLITE_STATIC);
-      int rc = sqlite3_step(e);
-      if (rc != SQLITE_ROW) { failure = conn->ThrowSqlite(rc); return; }
-      failure = acc.Add(a.fAction, ValueOfColumn(e, 0));
+    VError err = DBQ7ScanAttribute(fTable, records, a.fField->GetNum(), a.fJsonPath, context, [&](size_t, sqlite3_stmt* e) {
+      if (!failure) failure = acc.Add(a.fAction, ValueOfColumn(e, 0));
     });
     if (err) return err;
     if (failure) return failure;

@@ -148,23 +148,9 @@ VError CDBQ7Selection::SortSelection(CDBQ7SortingCriteria* criteria, CDBQ7BaseCo
   for (size_t c = 0; c < keys.size(); ++c) {
     const auto& cr = criteria->GetCriteria()[c];
     if (!cr.fField || cr.fJsonPath.empty()) continue;
-    DBQ7Connection* conn = context->_GetConnection();
-    if (!conn) return GetLastError();
-    StDBQ7Statement extract(conn->Prepare("SELECT CASE WHEN json_valid(?1) THEN json_extract(?1,?2) END"));
-    if (!extract) return GetLastError();
-    VError failure = VE_OK;
-    VError err = DBQ7ScanColumns(table, fRecords, {cr.fField->GetNum()}, context, [&](size_t pos, sqlite3_stmt* s) {
-      if (failure || sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
-      sqlite3_stmt* e = extract.Get();
-      sqlite3_reset(e);
-      sqlite3_bind_value(e, 1, sqlite3_column_value(s, 1));
-      sqlite3_bind_text(e, 2, cr.fJsonPath.c_str(), int(cr.fJsonPath.size()), SQLITE_STATIC);
-      const int rc = sqlite3_step(e);
-      if (rc != SQLITE_ROW) { failure = conn->ThrowSqlite(rc); return; }
-      keys[c].Read(pos, e, 0);
-    });
+    VError err = DBQ7ScanAttribute(table, fRecords, cr.fField->GetNum(), cr.fJsonPath, context,
+                                   [&](size_t pos, sqlite3_stmt* e) { keys[c].Read(pos, e, 0); });
     if (err) return err;
-    if (failure) return failure;
   }
   if (!fields.empty()) {
     VError err = DBQ7ScanColumns(table, fRecords, fields, context, [&](size_t pos, sqlite3_stmt* s) {
