@@ -17,12 +17,21 @@ namespace bench {
 using vkit::sLONG;
 using vkit::sLONG8;
 
+// Made on first use and removed with everything in it when the program ends.
 inline std::string TempDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/q7bench-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  return dir;
+  struct Folder {
+    std::string fPath;
+    Folder() {
+      char tmpl[] = "/tmp/q7bench-XXXXXX";
+      if (mkdtemp(tmpl)) fPath = tmpl;
+    }
+    ~Folder() {
+      std::error_code ignored;
+      if (!fPath.empty()) std::filesystem::remove_all(fPath, ignored);
+    }
+  };
+  static Folder folder;
+  return folder.fPath;
 }
 
 // The values of record i: two integers, a real and one of five names.

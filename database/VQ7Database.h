@@ -9,6 +9,7 @@
 namespace q7 {
 
 class CPseudoResContainer;
+class IQ7Database;
 
 class VQ7Database {
  public:
@@ -79,6 +80,11 @@ class VQ7Database {
     return false;
   }
   virtual bool IsUnrestrictedAccessToHostFromCommands() const { return false; }
+  // The project method catalogue changed (a method added, removed, renamed or edited):
+  // compiled code is out of date and calls by name must look their method up again.
+  virtual void MethodsChanged() {}
+  // The same database as the process layer sees it, when it runs the language.
+  virtual IQ7Database* GetProcessDatabase() { return nullptr; }
 };
 
 // The running application database, or null when none is open.

@@ -29,7 +29,9 @@ void LocalizeQ7String(sLONG list, sLONG index, VString& outText) {
 
 void LocalizeQ7String(const VString& key, VString& outText) {
   VQ7LocalizationManager* manager = VQ7LocalizationManager::GetApplicationManager();
-  if ((!manager || !manager->LocalizeStringWithKey(key, outText)) && outText.IsEmpty()) outText = key;
+  if (manager && manager->LocalizeStringWithKey(key, outText)) return;
+  outText = VString(":xliff:");
+  outText.AppendString(key);
 }
 
 }  // namespace q7

@@ -24,7 +24,8 @@ class VQ7LocalizationManager : public vkit::VRefCountedObject {
 // The string-list lookup through the application's manager; when nothing is found and the
 // text is still empty, the text becomes "STR# <list>,<index>".
 void LocalizeQ7String(vkit::sLONG list, vkit::sLONG index, vkit::VString& outText);
-// The same by key; when nothing is found and the text is still empty, it becomes the key.
+// The text of ":xliff:" followed by the key; when nothing is found the text becomes
+// ":xliff:" followed by the key, so that a missing translation shows its key.
 void LocalizeQ7String(const vkit::VString& key, vkit::VString& outText);
 
 }  // namespace q7

@@ -20,4 +20,9 @@ bool Q7Confirm(const vkit::VString& formName, const vkit::VString& message, Wind
   return service && service->RunConfirmation(formName, message, parent);
 }
 
+bool Q7AskYesNo(const vkit::VString& message, const vkit::VString& explanation, WindowRef parent) {
+  IQ7DialogService* service = IQ7DialogService::Get();
+  return service && service->AskYesNo(message, explanation, parent);
+}
+
 }  // namespace q7

@@ -73,6 +73,11 @@ VDBRecord_dbq7::~VDBRecord_dbq7() {
   if (fRecord) fRecord->Release();
 }
 
+void VDBRecord_dbq7::EngineRecordMadeNew() {
+  fIsOrWasNew = true;
+  fModifiedInCycle.assign(fRecord ? size_t(fRecord->CountFields()) + 1 : 0, false);
+}
+
 VDBRecord* VDBRecord_dbq7::Clone() const {
   VRefPtr<CDBQ7Record> copy = AdoptRef(fRecord ? fRecord->Clone() : nullptr);
   return copy ? new VDBRecord_dbq7(GetTableContext(), copy.Get()) : nullptr;
@@ -116,7 +121,7 @@ void VDBRecord_dbq7::TouchField(sWORD field) {
 
 void VDBRecord_dbq7::_Written(sWORD field) {
   _SetModifiedInCycle(field, true);
-  TouchField(field);
+  if (fRecord && !fRecord->IsReadOnly()) fRecord->Touch(field);  // the field was found valid
 }
 
 sLONG VDBRecord_dbq7::_GetValue(sWORD field, VValueSingle** outValue) const {

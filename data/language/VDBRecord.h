@@ -114,11 +114,15 @@ class VDBRecord_dbq7 : public VDBRecord {
   bool ReserveRecordNumber() override;
   void NullifyAllFields() override;
   vkit::CDBQ7Record* GetDBQ7Record() const override { return fRecord; }
+  // The engine made its record new again in place (CDBQ7Table::NewRecord with a reusable
+  // record): the wrapper becomes that of a new record, as if just made for it.
+  void EngineRecordMadeNew();
 
  private:
   // The engine's value object of a field (owned by the engine record), or the error code.
   sLONG _GetValue(sWORD field, vkit::VValueSingle** outValue) const;
-  // The field counts as written in this cycle and modified in the engine.
+  // The field, found valid (by _GetValue or IsValidField), counts as written in this cycle
+  // and modified in the engine.
   void _Written(sWORD field);
   // A cell of any kind stored into a field's value, converted to the field's kind if need be.
   sLONG _StoreCell(sWORD field, const champvar& cell, vkit::VValueSingle& value, sLONG flags);

@@ -2,7 +2,7 @@
 #include "data/process/VDBBaseContext_dbq7.h"
 
 #include <pwd.h>
-#include <chrono>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/processes/VQ7TaskConcrete.h"
@@ -67,10 +67,12 @@ void VDBBaseContext_dbq7::ResumeTransaction() {
 }
 
 namespace {
-// Ticks: sixtieths of a second.
+// Ticks: sixtieths of a second, read on every replacement of a current record. The coarse
+// monotonic clock (a few milliseconds fine) is fine enough for them and far cheaper to read.
 uint32_t NowTicks() {
-  using namespace std::chrono;
-  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000);
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return uint32_t((uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000) * 60 / 1000);
 }
 constexpr uint32_t kForgetDelayTicks = 61;
 }  // namespace

@@ -209,7 +209,8 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   void _InstallSelection(vkit::CDBQ7Selection* selection);
   // The records an operation could not change become the process set "LockedSet".
   void _SetLockedSet(VDBLanguageContext* language, vkit::CDBQ7Set* set);
-  vkit::CDBQ7Record* _TakeReservedOrNewRecord();
+  // reusable: an engine record only this context holds, which may become the new one.
+  vkit::CDBQ7Record* _TakeReservedOrNewRecord(vkit::CDBQ7Record* reusable = nullptr);
 
   vkit::VRefPtr<vkit::CDBQ7Selection> fSelection;  // none differs from an empty one
   vkit::VRefPtr<vkit::CDBQ7Record> fReserved;      // made to read the next sequence number

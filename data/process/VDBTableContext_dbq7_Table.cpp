@@ -117,9 +117,9 @@ bool VDBTableContext_dbq7_Table::IsExcludedFromAutoLinkActivation() const {
 
 // --- loading -----------------------------------------------------------------------------
 
-CDBQ7Record* VDBTableContext_dbq7_Table::_TakeReservedOrNewRecord() {
+CDBQ7Record* VDBTableContext_dbq7_Table::_TakeReservedOrNewRecord(CDBQ7Record* reusable) {
   if (fReserved) return fReserved.Forget();
-  return fEngineTable ? fEngineTable->NewRecord(GetDBQ7BaseContext()) : nullptr;
+  return fEngineTable ? fEngineTable->NewRecord(GetDBQ7BaseContext(), nullptr, reusable) : nullptr;
 }
 
 bool VDBTableContext_dbq7_Table::_GotoRecord(CDBQ7Record* given, int64_t recordID, int64_t position, uint32_t mode) {
@@ -195,8 +195,20 @@ bool VDBTableContext_dbq7_Table::NextRecordAfterEndSelection() {
 // --- creating and saving -----------------------------------------------------------------
 
 bool VDBTableContext_dbq7_Table::CreateRecord(uint32_t mode) {
-  VRefPtr<CDBQ7Record> record = AdoptRef(_TakeReservedOrNewRecord());
-  _SetCurrentRecord(fPosition, record.Get());
+  // A current record that nothing but this context holds would go away as the new one
+  // replaces it: the engine makes it the new record in place instead (a loop of creations
+  // and saves keeps one record).
+  VDBRecord* current = GetCurrentRecord();
+  CDBQ7Record* reusable = current->GetRefCount() == 1 ? current->GetDBQ7Record() : nullptr;
+  VRefPtr<CDBQ7Record> record = AdoptRef(_TakeReservedOrNewRecord(reusable));
+  if (record && record.Get() == reusable) {
+    // Only the engine form of a record has an engine record.
+    static_cast<VDBRecord_dbq7*>(current)->EngineRecordMadeNew();
+    ++fRecordStamp;  // the current record was replaced all the same
+    if (fBase) fBase->DidThingsToForget();
+  } else {
+    _SetCurrentRecord(fPosition, record.Get());
+  }
   ActivateAutomaticLinks((mode & kLoadActivateManyToOne) != 0, (mode & kLoadActivateOneToMany) != 0, true);
   return true;
 }

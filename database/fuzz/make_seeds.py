@@ -50,3 +50,13 @@ index = ('<?xml version="1.0" encoding="UTF-8" standalone="no" ?>\r\n<database>\
          '</database>\r\n')
 write("export_index", 2, index.encode())
 write("bundle", 3, bytes([30]) + struct.pack(">hIhh", 1, 7, 8, 9))
+
+CATALOGUES = os.path.join(HERE, "..", "tests", "data", "make_catalogues.py")
+CLASSIC = os.path.join(HERE, "..", "tests", "data", "make_classic_resfile.py")
+with tempfile.TemporaryDirectory() as tmp:
+    subprocess.run(["python3", CATALOGUES, tmp], check=True)
+    for name in ("tpq7_little.bin", "tpq7_v6.bin", "tfq7_little.bin", "tfq7_v6.bin", "prq7_sound.bin"):
+        write("catalogue_" + name.replace(".bin", ""), 4, open(os.path.join(tmp, name), "rb").read())
+    path = os.path.join(tmp, "classic")
+    subprocess.run(["python3", CLASSIC, path, "first"], check=True)
+    write("classic_resfile", 5, open(path, "rb").read())

@@ -212,12 +212,37 @@ int myAppByteSwapByResType(bool toNative, uLONG type, sWORD id, sLONG size, void
     SwapMITM(s);
   } else if (type == T("MMBR")) {
     SwapMMBR(s);
-  } else if (In(type, {T("CCQ7"), T("ccq7"), T("FOQ7"), T("Stl#"), T("Stlx"), T("TPQ7"), T("CLAC"), T("ENQ7"),
+  } else if (In(type, {T("CCQ7"), T("ccq7"), T("FOQ7"), T("Stl#"), T("Stlx"), T("CLAC"), T("ENQ7"),
                        T("FGS#"), T("FGa#"), T("FGb#"), T("FGdl"), T("FGlp"), T("FGls"), T("FGpp"), T("FGps"),
                        T("FOCU"), T("Item"), T("MENQ"), T("SCD#"), T("SYNT"), T("StyS"), T("TAB#"), T("MASK")})) {
     if (GeneralSwapProc general = sGeneral.load()) general(toNative, type, size, data);
   } else if (type == T("PAQ7")) {
     SwapPAQ7_60(toNative, size, data);
+  } else if (type == T("TPQ7")) {
+    // Project method catalogue: marker, reserved, count; per 76-byte record the three
+    // longs at 32 and the REST table at 54.
+    Swapper s(toNative, size, data);
+    s.Word(0);
+    s.Word(2);
+    const sLONG count = s.Long(4);
+    for (sLONG r = 0, at = 8; r < count && s.Fits(at, 76); ++r, at += 76) {
+      s.Longs(at + 32, 12);
+      s.Word(at + 54);
+    }
+  } else if (type == T("TFQ7")) {
+    // Form catalogue: count and the two default positions; per 282-byte record the nine
+    // longs at 32, the form type at 88, the break and header counts, the line array. The
+    // print record at 92 is the printing layer's to convert.
+    Swapper s(toNative, size, data);
+    const sLONG count = s.Long(0);
+    s.Long(4);
+    s.Long(8);
+    for (sLONG r = 0, at = 12; r < count && s.Fits(at, 282); ++r, at += 282) {
+      s.Longs(at + 32, 36);
+      s.Word(at + 88);
+      s.Longs(at + 228, 8);
+      s.Words(at + 236, 46);
+    }
   }
   (void)id;
   return 1;

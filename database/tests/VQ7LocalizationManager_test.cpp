@@ -25,7 +25,7 @@ TEST(VQ7LocalizationManager, LocalizeQ7StringFallsBackToAVisibleReference) {
   EXPECT_EQ(text, VString("STR# 3,4"));
   VString key;
   LocalizeQ7String(VString("SOME_KEY"), key);
-  EXPECT_EQ(key, VString("SOME_KEY"));
+  EXPECT_EQ(key, VString(":xliff:SOME_KEY"));
 
   auto* m = new OneString;
   VQ7LocalizationManager::SetApplicationManager(m);

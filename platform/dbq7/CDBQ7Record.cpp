@@ -37,7 +37,8 @@ bool InRange(sWORD kind, sLONG8 v) {
 }  // namespace
 
 CDBQ7Record::CDBQ7Record(CDBQ7Table* table, CDBQ7BaseContext* context, sLONG id, bool isNew, bool readOnly, bool locked)
-    : fTable(table), fContext(context), fID(id), fIsNew(isNew), fReadOnly(readOnly), fLocked(locked) {
+    : fTable(table), fContext(context), fID(id), fIsNew(isNew), fReadOnly(readOnly), fLocked(locked),
+      fTableStamp(table->GetStamp()) {
   table->Retain();
   fValues.resize(size_t(table->CountFields()) + 1);
   for (sLONG f = 1; f <= table->CountFields(); ++f) {
@@ -285,6 +286,11 @@ uLONG CDBQ7Record::GetFieldModificationStamp(sLONG field) const {
 }
 
 VError CDBQ7Record::Touch(sLONG field) {
+  // Every field write of the program comes here: the common case without the kind lookup.
+  if (!fReadOnly && field >= 1 && size_t(field) < fValues.size() && fTable->GetNthField(field)) {
+    _Mark(field);
+    return VE_OK;
+  }
   sWORD kind;
   if (VError err = _CheckWrite(field, kind)) return err;
   _Mark(field);
@@ -349,10 +355,12 @@ VError CDBQ7Record::Save() {
   sLONG table = fTable->GetNum();
   VError err = fContext->_ExecWrite(
       [&](DBQ7Connection& conn) -> VError {
-        StDBQ7Statement st(conn.Prepare(sql));
+        // The record number and every field are bound below, on every save.
+        StDBQ7Statement st(conn.Prepare(sql), true);
         if (!st) return GetLastError() ? GetLastError() : VE_DBQ7_SQL_ENGINE;
         sqlite3_stmt* s = st.Get();
         if (VError err = _CatchUpAddedFields(conn, isNew)) return err;
+        if (sqlite3_bind_parameter_count(s) != int(fValues.size())) sqlite3_clear_bindings(s);
         sqlite3_bind_int64(s, 1, fID);
         // The values outlive the step: texts and bytes are bound without a copy.
         for (size_t f = 1; f < fValues.size(); ++f) DBQ7BindValue(s, int(f) + 1, fValues[f].get(), true);
@@ -395,17 +403,23 @@ void CDBQ7Record::PushedCopyTakesPlace(CDBQ7Record* copy) {
   if (copy && copy != this && copy->fTable == fTable && copy->fID == fID && fID >= 0) fReadOnly = true;
 }
 
-void CDBQ7Record::_RecycleAsNew() {
+bool CDBQ7Record::_RecycleAsNew(CDBQ7BaseContext* context) {
+  if (fPushed || fTableStamp != fTable->GetStamp() || fValues.size() != size_t(fTable->CountFields()) + 1) return false;
   if (fLocked && fID >= 0) {
     uint64_t key = CDBQ7Base::_LockKey(fTable->GetNum(), fID);
     if (fCreatedHere || !fContext->_KeepLockUntilTransactionEnd(key)) fTable->GetOwner()->_UnlockRecordKey(key);
   }
+  if (fContext.Get() != context) fContext.Set(context);
   fID = -1;
   fIsNew = true;
   fCreatedHere = true;
   fLocked = false;
   fReadOnly = false;
+  // A null value holds nothing of what it held (every value class clears on SetNull).
+  for (size_t f = 1; f < fValues.size(); ++f) fValues[f]->SetNull(true);
+  fStamp = 0;
   _ClearModified();
+  return true;
 }
 
 VError CDBQ7Record::Delete() {

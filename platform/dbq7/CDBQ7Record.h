@@ -105,9 +105,11 @@ class CDBQ7Record : public VRefCountedObject {
 
   // Engine side.
   std::vector<VValueSinglePtr>& _Values() { return fValues; }
-  // Makes a saved record new again for the next insert (values kept, number cleared), so
-  // that a loop of inserts reuses one record object.
-  void _RecycleAsNew();
+  // Makes the record new again in a context, as NewRecord makes one: every field null, no
+  // number, no lock (its lock released as the destructor would), not modified. False (and
+  // nothing changed) when the record cannot be: its table's structure moved since it was
+  // made, or it is on the program's stack.
+  bool _RecycleAsNew(CDBQ7BaseContext* context);
   void _AfterSave(sLONG id);
   void _ClearModified();
   bool _HoldsLock() const { return fLocked; }
@@ -127,6 +129,7 @@ class CDBQ7Record : public VRefCountedObject {
   bool fPushed = false;
   bool fCreatedHere = false;  // made by NewRecord: nobody else sees it before its transaction ends
   uLONG fStamp = 0;
+  sLONG fTableStamp;                          // the table's stamp when the values were made
   std::vector<VValueSinglePtr> fValues;      // index = field number; 0 unused
   std::vector<uLONG> fFieldStamps;            // 0: not modified since load
 };

@@ -92,11 +92,15 @@ sLONG8 CDBQ7Table::CountRecordsInTable(CDBQ7BaseContext* context, VError* outErr
   return n;
 }
 
-CDBQ7Record* CDBQ7Table::NewRecord(CDBQ7BaseContext* context, VError* outErr) {
+CDBQ7Record* CDBQ7Table::NewRecord(CDBQ7BaseContext* context, VError* outErr, CDBQ7Record* reusable) {
   if (!context || context->GetBase() != fBase) { SetErr(outErr, ThrowError(VE_DBQ7_INVALID_ARGUMENT)); return nullptr; }
   if (!fBase->IsDataOpen()) { SetErr(outErr, ThrowError(VE_DBQ7_NO_DATA_FILE)); return nullptr; }
   if (fBase->IsReadOnly()) { SetErr(outErr, ThrowError(VE_DBQ7_FILE_READ_ONLY)); return nullptr; }
   SetErr(outErr, VE_OK);
+  if (reusable && reusable->GetTable() == this && reusable->GetRefCount() == 1 && reusable->_RecycleAsNew(context)) {
+    reusable->Retain();
+    return reusable;
+  }
   return new CDBQ7Record(this, context, -1, true, false, false);
 }
 

@@ -49,7 +49,10 @@ class CDBQ7Table : public VRefCountedObject {
 
   // --- records
   sLONG8 CountRecordsInTable(CDBQ7BaseContext* context, VError* outErr = nullptr);
-  CDBQ7Record* NewRecord(CDBQ7BaseContext* context, VError* outErr = nullptr);
+  // A new record. reusable, a record of this table whose only reference the caller holds
+  // (and lets go after the call), is made new again and returned rather than allocating
+  // another one when it can be; the caller's reference stays its to release.
+  CDBQ7Record* NewRecord(CDBQ7BaseContext* context, VError* outErr = nullptr, CDBQ7Record* reusable = nullptr);
   // Loads by number for reading (0), writing (1) or query lock (3). When the lock cannot be
   // had, the record comes back read-only (outReadOnly true).
   CDBQ7Record* LoadRecord(sLONG recordNumber, sLONG lockMode, CDBQ7BaseContext* context, VError* outErr = nullptr,

@@ -58,14 +58,21 @@ class DBQ7Connection {
 // Resets a cached statement at the end of a scope so that it releases its read snapshot.
 class StDBQ7Statement {
  public:
-  explicit StDBQ7Statement(sqlite3_stmt* s) : fStmt(s) {}
-  ~StDBQ7Statement() { if (fStmt) { sqlite3_reset(fStmt); sqlite3_clear_bindings(fStmt); } }
+  // allBound: every user of the statement binds each of its parameters before each step, so
+  // that its bindings need no clearing.
+  explicit StDBQ7Statement(sqlite3_stmt* s, bool allBound = false) : fStmt(s), fAllBound(allBound) {}
+  ~StDBQ7Statement() {
+    if (!fStmt) return;
+    sqlite3_reset(fStmt);
+    if (!fAllBound) sqlite3_clear_bindings(fStmt);
+  }
   StDBQ7Statement(const StDBQ7Statement&) = delete;
   StDBQ7Statement& operator=(const StDBQ7Statement&) = delete;
   sqlite3_stmt* Get() const { return fStmt; }
   explicit operator bool() const { return fStmt != nullptr; }
  private:
   sqlite3_stmt* fStmt;
+  bool fAllBound;
 };
 
 // Binds a toolbox text as UTF-16.

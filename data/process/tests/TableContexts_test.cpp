@@ -94,6 +94,44 @@ TEST_F(TableContexts, RecordsCreatedSavedAndDeletedAgreeWithTheFile) {
 
 // Navigation at the edges of the selection: each case starts from a selection of n
 // records with the cursor at index p (-1 none, n after the end, beyond that by hand).
+TEST_F(TableContexts, CreatingAfterASaveGivesANewRecordAndKeepsTheSavedOne) {
+  Process p(fShop);
+  VDBTableContext_dbq7_Table* t = p.Table(kCustomers);
+  ASSERT_TRUE(t->CreateRecord(0));
+  ASSERT_EQ(kRecordOK, t->GetCurrentRecord()->SetFieldString(kName, VString("Ann")));
+  ASSERT_EQ(0, p.WriteLong(kCustomers, kCode, 7));
+  ASSERT_TRUE(t->SaveCurrentRecord(0));
+  const sLONG first = t->GetCurrentLoadedRecordNumber();
+  const uint16_t stamp = t->GetCurrentRecordStamp();
+  t->GetCurrentRecord()->ClearIsOrWasNewRecord();
+  // The saved record, which only the context held, gives way to a new one.
+  ASSERT_TRUE(t->CreateRecord(0));
+  VDBRecord* r = t->GetCurrentRecord();
+  EXPECT_NE(t->GetCurrentRecordStamp(), stamp);
+  EXPECT_TRUE(r->IsNewRecord());
+  EXPECT_TRUE(r->IsOrWasNewRecord());
+  EXPECT_EQ(-1, r->GetRecordNumber());
+  EXPECT_FALSE(r->IsFieldModifiedInCycle(kName));
+  EXPECT_FALSE(r->IsFieldModified(kCode));
+  VString name("x");
+  EXPECT_EQ(kRecordOK, r->GetFieldString(kName, false, name));
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(0, Code(p));
+  ASSERT_EQ(0, p.WriteLong(kCustomers, kCode, 8));
+  ASSERT_TRUE(t->SaveCurrentRecord(0));
+  // A record held elsewhere stays what it is.
+  VRefPtr<VDBRecord> held(t->GetCurrentRecord());
+  const sLONG second = held->GetRecordNumber();
+  ASSERT_TRUE(t->CreateRecord(0));
+  EXPECT_NE(held.Get(), t->GetCurrentRecord());
+  EXPECT_EQ(second, held->GetRecordNumber());
+  EXPECT_FALSE(held->IsNewRecord());
+  EXPECT_EQ(Count(kCustomers), "2\n");
+  const std::string file = fShop.Path("app.Q7D");
+  EXPECT_EQ(Sqlite3(file, "select F1, F2 from T1 where rowid=" + std::to_string(first)), "Ann|7\n");
+  EXPECT_EQ(Sqlite3(file, "select F2 from T1 where rowid=" + std::to_string(second)), "8\n");
+}
+
 TEST_F(TableContexts, NavigationAtTheEdges) {
   Process p(fShop);
   AddCustomers(p, 3);

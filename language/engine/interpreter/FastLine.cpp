@@ -64,7 +64,7 @@ VLineRunner::VLineRunner(cctLink* loop, const VFastLine& line) : calculLink(loop
 
 sWORD VLineRunner::ExecuteFast(VFastLine& line, champvar* result) {
   if (_Failed() || !fFormula) {
-    if (result) result->fKind = kCV_Undefined;
+    result->fKind = kCV_Undefined;
     return GetError();
   }
   // Text constants are Unicode texts only in a Unicode database.
@@ -73,11 +73,7 @@ sWORD VLineRunner::ExecuteFast(VFastLine& line, champvar* result) {
   fFrame->fCurrentFormula = fFormula;
   // Only a line with calls goes deeper, and every method run checks the stack before it
   // starts (the error is then this line's): a line itself takes a bounded piece.
-  if (result) {
-    _FastExpression(line, line.fRoot, *result);
-  } else {
-    _FastStatement(line);
-  }
+  _FastExpression(line, line.fRoot, *result);
   fFrame->fCurrentFormula = previous;
   return GetError();
 }
@@ -499,7 +495,7 @@ bool VLineRunner::_FastAppend(VFastLine& line, AttributedValue* rec) {
 }
 
 bool VLineRunner::_FastAppendInPlace(VFastLine& line) {
-  // _FastStatement's first step for an append line (which has no index).
+  // An append line has no index.
   if (!fEnv->fUnicode) return false;
   VQ7Variables* table = fLoop->StoreTable(line.fScope);
   if (!table || !table->IsUnicode()) return false;
@@ -594,7 +590,7 @@ void VLineRunner::ExecuteParameterStatement(VFastLine& line) {
   fFrame->fCurrentFormula = previous;
 }
 
-void VLineRunner::_FastStatement(VFastLine& line, bool appendTried) {
+void VLineRunner::_FastStatement(VFastLine& line) {
   sLONG index = -1;
   if (line.fIndex >= 0) {
     champvar v;
@@ -615,18 +611,9 @@ void VLineRunner::_FastStatement(VFastLine& line, bool appendTried) {
     }
     index = n;
   }
-  // The target's record when found before the value (an append line reads only
-  // variables, so nothing changes meanwhile).
+  // The target's record, once found for a number stored in place.
   AttributedValue* target = nullptr;
   bool targetFound = false;
-  if (line.fAppend && fEnv->fUnicode && !appendTried) {
-    VQ7Variables* table = fLoop->StoreTable(line.fScope);
-    if (table && table->IsUnicode()) {
-      target = _StoreRecord(table, fContext, line.Name(line.fName), line);
-      targetFound = true;
-      if (target && target->fValue.GetKind() == kCV_Unicode && _FastAppend(line, target)) return;
-    }
-  }
   champvar v;
   VFastNumber n;
   bool bound;

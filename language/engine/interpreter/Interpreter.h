@@ -259,23 +259,32 @@ class VLineRunner final : public calculLink {
  public:
   VLineRunner(cctLink* loop, const VFastLine& line);
 
-  // Through the line's compiled form, as Execute: with a result cell, the value into it;
-  // without, the line as a statement.
+  // The value of a compiled condition or expression into `result`, as Execute gives it.
   sWORD ExecuteFast(VFastLine& line, champvar* result);
-  // Retarget and ExecuteFast of a statement, for a loop that has checked what it checks
-  // first: no error pending, a compiled form the link runs (see cctLink::Fast).
-  void ExecuteFastStatement(VFastLine& line) {
-    // The line's whole work when it stores a number in place: nothing there reads the
-    // link's formula or the frame's current one.
-    if (line.fNumericAssign && _FastAssignNumber(line)) return;
-    // The same for a simple value stored in a parameter, and for a text appended in place
-    // (an append line has no calls).
-    if (line.fSimpleParameter && _FastAssignParameter(line)) return;
-    if (line.fAppend && _FastAppendInPlace(line)) return;
+  // A compiled statement in the form its step's kind names (VStep::StatementKind), for a
+  // loop that has checked what it checks first: no error pending, a compiled form the link
+  // runs (see cctLink::Fast). A form that declines, having changed nothing, leaves the line
+  // to the compiled statement's general way.
+  [[gnu::always_inline]] void RunCompiledStatement(uint8_t kind, VFastLine& line) {
+    // The forms that store in place do the line's whole work: nothing there reads the
+    // link's formula or the frame's current one. A number stored, the commonest statement,
+    // first.
+    if (__builtin_expect(kind == VStep::kStoreNumber, 1)) {
+      if (_FastAssignNumber(line)) return;
+    } else if (kind == VStep::kAppend) {
+      if (_FastAppendInPlace(line)) return;
+    } else if (kind == VStep::kSimpleParameter) {
+      if (_FastAssignParameter(line)) return;
+    } else if (kind == VStep::kStoreNumberOrAppend) {
+      if (_FastAssignNumber(line) || _FastAppendInPlace(line)) return;
+    } else if (kind == VStep::kParameter) {
+      RunParameterLine(*fLoop, line);
+      return;
+    }
     Retarget(line);
     const FormulaHandle previous = fFrame->fCurrentFormula;
     fFrame->fCurrentFormula = fFormula;
-    _FastStatement(line, line.fAppend);
+    _FastStatement(line);
     fFrame->fCurrentFormula = previous;
   }
   // The same for a line storing into a parameter a value that is not of numbers only (a
@@ -302,10 +311,10 @@ class VLineRunner final : public calculLink {
   }
 
  private:
-  // appendTried: _FastAppendInPlace has already been tried (and declined).
-  void _FastStatement(VFastLine& line, bool appendTried = false);
+  // A compiled statement the general way: its index, its value, then the store.
+  void _FastStatement(VFastLine& line);
   // An append line's text appended to its target in place; false, with nothing changed,
-  // when the line takes _FastStatement.
+  // when the line takes _FastStatement (not a text, not a Unicode run).
   bool _FastAppendInPlace(VFastLine& line);
   // false when an error is raised (the value so far kept, as the walker keeps it)
   bool _FastExpression(VFastLine& line, sLONG expr, champvar& result);

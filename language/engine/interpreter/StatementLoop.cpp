@@ -1,7 +1,7 @@
 // The statement loop: a method's step program (VMethodPlan::Steps) one step at a time,
 // control steps carried out here with the partner lines taken from the method's plan,
 // statements by the form their step names. A For whose body is made of compiled statements
-// runs its passes in _RunSimpleFor; a small method of numbers called from a compiled line
+// runs its passes from the same steps in _RunSimpleFor; a small method of numbers called from a compiled line
 // runs in the compact loop (TinyMethod.h), which hands back here where it needs more.
 #include <atomic>
 #include <cmath>
@@ -27,16 +27,6 @@ namespace q7 {
 
 namespace {
 
-// A line of a simple For body as the loop's entry found it: its block and compiled form
-// (null for a comment or an empty line).
-struct BodyLine {
-  sLONG fLine = 0;
-  FormulaHandle fFormula = nullptr;
-  VFastLine* fFast = nullptr;
-  bool fStale = false;  // its block may have changed: looked at again when reached
-  bool fNothing = false;  // a line that does nothing, passed over
-};
-
 // An open While, Repeat or For.
 struct ControlEntry {
   sLONG fReturnLine = 0;
@@ -56,16 +46,10 @@ struct ControlEntry {
   AttributedValue* fRecord = nullptr;
   // Whether the body is made of compiled statements only (and comments): -1 not known yet.
   int8_t fSimpleBody = -1;
-  // A simple body's lines, collected when its passes start (kept to reuse the storage).
-  std::vector<BodyLine> fBody;
+  uint32_t fBodyEdits = 0;  // the code's edit count when fSimpleBody was found
 
-  // A new For on this level: as made, the body's storage kept.
-  void Reset() {
-    std::vector<BodyLine> body = std::move(fBody);
-    *this = ControlEntry();
-    body.clear();
-    fBody = std::move(body);
-  }
+  // A new For on this level.
+  void Reset() { *this = ControlEntry(); }
 };
 
 // The integer-counter form of the End for test: an integer value v ends the loop when
@@ -129,10 +113,13 @@ bool _NumberAsReal(const champvar& v, Real* out) {
                                                  sLONG line) {
   switch (kind) {
     case VStep::kStatement:
+    case VStep::kStoreNumber:
+    case VStep::kAppend:
+    case VStep::kStoreNumberOrAppend:
     case VStep::kSimpleParameter:
-      link.FastLink(*fast).ExecuteFastStatement(*fast);
+      link.FastLink(*fast).RunCompiledStatement(kind, *fast);
       break;
-    case VStep::kParameter:
+    case VStep::kParameter:  // without the loop's runner, made only when the line needs it
       VLineRunner::RunParameterLine(link, *fast);
       break;
     default: {
@@ -145,17 +132,6 @@ bool _NumberAsReal(const champvar& v, Real* out) {
     }
   }
   _StopTest(link);
-}
-
-// Lines that do nothing, passed over without the statement's checks: comments, empty
-// lines, End if, End case, an Else or a branch reached after its block ran.
-inline bool _DoesNothing(uint8_t kind) {
-  switch (kind) {
-    case plusrien: case comment: case finsi: case endcase: case sinon: case deuxpoint:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // For: the loop variable and its bounds from the line; the entry is pushed by the caller.
@@ -249,44 +225,30 @@ inline bool _StepRealCounter(cctLink& link, const ControlEntry& e, bool* runs) {
   return true;
 }
 
-bool _IsControl(uint8_t kind) {
-  switch (kind) {
-    case tantque: case fintant: case si: case sinon: case finsi: case caseof: case deuxpoint:
-    case endcase: case repeter: case jusqua: case pour: case finpour:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Whether lines first..last-1 are compiled statements and comments only: such a body runs
-// in _RunSimpleFor without the statement loop's dispatch.
-bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
-  VMethodPlan& plan = *link.fPlan;
-  const FormulaHandle current = link.fFormula;
+// Whether the steps of lines first..last-1 are compiled statements, comments and empty
+// lines only (at least one statement): such a body runs in _RunSimpleFor.
+bool _IsSimpleBody(const VMethodPlan& plan, const VStep* steps, sLONG first, sLONG last) {
   bool any = false;
   for (sLONG l = first; l < last; ++l) {
     const uint8_t kind = plan.GetKind(l);
     if (kind == plusrien || kind == comment) continue;
-    if (_IsControl(kind)) return false;
-    link.fFormula = link.fCode->GetLine(l);  // what Fast compiles
-    const bool compiled = link.Fast(l, true) != nullptr;
-    link.fFormula = current;
-    if (!compiled) return false;
+    if (!VStep::IsCompiledStatement(steps[l - 1].fKind)) return false;
     any = true;
   }
   return any;
 }
 
-// A For whose body is simple (see _IsSimpleBody) and that runs again: its passes, each
-// statement with what the statement loop does around it (the task check, the stop test,
-// the error test). The body's compiled lines are collected once; a line whose block
-// changed meanwhile is looked up again as the statement loop would. On return link.fLine
-// is where the statement loop goes on; the result is the line of a statement that left
-// an error (0 when none).
+// A For whose body is simple (see _IsSimpleBody) and that runs again: its passes from the
+// method's step program (`steps`, made at the code's edit count `edits`), each statement
+// in the form its step names and with what the statement loop does around it (the task
+// check, the stop test, the error test): the statement loop's work without its dispatch.
+// Once other code has run (a call, a task check that called out) and made the program
+// again or edited the code, the statement loop goes on at the next statement. On return
+// link.fLine is where the statement loop goes on; the result is the line of a statement
+// that left an error (0 when none).
 // Kept out of the statement loop: its own registers for its own loop.
-[[gnu::noinline]] sLONG _RunSimpleFor(cctLink& link, ControlEntry& e, sLONG endLine, size_t& depth) {
-  VMethodPlan& plan = *link.fPlan;
+[[gnu::noinline]] sLONG _RunSimpleFor(cctLink& link, ControlEntry& e, sLONG endLine, size_t& depth,
+                                      const VStep* steps, uint32_t edits) {
   // Held here rather than read through the link: the statements' byte stores could
   // otherwise make the compiler read them again.
   calcblock* const frame = link.fFrame;
@@ -298,102 +260,59 @@ bool _IsSimpleBody(cctLink& link, sLONG first, sLONG last) {
   const VTaskCheck check = link.TaskCheck();
   // Nothing to read or count (no process): the check does nothing.
   const bool checks = link.fSetup->fTaskChecks;
-  std::vector<BodyLine>& body = e.fBody;
-  body.clear();
-  VLineRunner* fastLink = nullptr;
-  // A line's block changes only while other code runs: a call of the body, or whatever
-  // the task check lets run. Without calls, the lines are looked at again only after the
-  // check has called out (those found changed are then looked up when reached, as the
-  // statement loop would); with calls, every line as it is reached.
-  bool everyLine = false;
-  for (sLONG l = e.fReturnLine; l < endLine; ++l) {
-    BodyLine b;
-    b.fLine = l;
-    b.fFormula = code->GetLine(l);
-    const uint8_t kind = plan.GetKind(l);
-    b.fNothing = _DoesNothing(kind);
-    if (!b.fNothing) {
-      link.fFormula = b.fFormula;
-      b.fFast = link.Fast(l, true);
-      if (!b.fFast) {
-        b.fFormula = nullptr;  // looked up when reached
-        b.fStale = true;
-      } else {
-        if (!fastLink) fastLink = &link.FastLink(*b.fFast);  // made once, kept by the link
-        if (b.fFast->fHasCall) everyLine = true;
-      }
-    }
-    body.push_back(b);
-  }
-  if (everyLine) {
-    for (BodyLine& b : body) b.fStale = true;
-  }
-  auto calledOut = [&] {
-    for (BodyLine& b : body) {
-      if (code->GetLine(b.fLine) != b.fFormula || (b.fFast && b.fFast->fFormula != b.fFormula)) b.fStale = true;
-    }
-  };
+  const uint64_t generation = VMethodPlan::Generation();
+  const sLONG first = steps[e.fReturnLine - 2].fNext;  // the For's step leads into its body
+  VLineRunner& runner = link.FastLink(*steps[first - 1].fFast);
   // What the statement loop finds when it goes on from here: the line last taken.
-  auto leave = [&](sLONG line, FormulaHandle formula) {
-    link.fFormula = formula;
+  auto leave = [&](sLONG line, sLONG next) {
+    link.fFormula = code->GetLine(line);
     link.fFormulaLine = line;
+    link.fLine = next;
   };
+  // Whether the program read here still holds once other code ran.
+  auto holds = [&] { return VMethodPlan::Generation() == generation && code->GetEdits() == edits; };
   for (;;) {
-    for (BodyLine& b : body) {
-      const sLONG l = b.fLine;
-      if (!b.fNothing && __builtin_expect(BeforeStatement(services, context, check, checks, *frame, code, l), 0))
-        calledOut();
+    for (sLONG l = first; l != endLine;) {
+      // The step as it is now, copied: once other code has run, the array may be gone.
+      const VStep* s = &steps[l - 1];
+      VFastLine* const fast = s->fFast;
+      const uint8_t kind = s->fKind;
+      const sLONG next = s->fNext;
+      const bool calledOut = BeforeStatement(services, context, check, checks, *frame, code, l);
       if (*error != 0) {  // left by the task check: reported at this line
-        leave(l, code->GetLine(l));
-        link.fLine = l;
+        leave(l, l);
         return l;
       }
-      VFastLine* fast = b.fFast;
-      if (__builtin_expect(b.fStale, 0)) {
-        const FormulaHandle formula = code->GetLine(l);
-        if (formula != b.fFormula || (fast && fast->fFormula != formula)) {
-          leave(l, formula);
-          if (plan.GetKind(l) == plusrien || plan.GetKind(l) == comment) {
-            b.fFormula = formula;
-            b.fStale = everyLine;
-            continue;
-          }
-          fast = link.Fast(l, true);
-          if (!fast) {  // the line changed: the statement loop runs it
-            link.fLine = l;
-            return 0;
-          }
-          b.fFormula = formula;
-          b.fFast = fast;
-          if (fast->fHasCall && !everyLine) {
-            everyLine = true;
-            for (BodyLine& other : body) other.fStale = true;
-          }
-          if (!fastLink) fastLink = &link.FastLink(*fast);
-        }
-        b.fStale = everyLine;
+      if (__builtin_expect(calledOut, 0) && !holds()) {
+        leave(l, l);  // the statement loop runs it, its check done again
+        return 0;
       }
-      if (!fast) continue;  // a comment
-      fastLink->ExecuteFastStatement(*fast);
+      runner.RunCompiledStatement(kind, *fast);
       AfterStatement(context, aborting, *frame);
       if (*error != 0) {
-        leave(l, code->GetLine(l));
-        link.fLine = l + 1;
+        leave(l, next);
         return l;
       }
+      if (__builtin_expect(fast->fHasCall, 0) && !holds()) {
+        leave(l, next);
+        return 0;
+      }
+      l = next;
     }
-    if (__builtin_expect(BeforeStatement(services, context, check, checks, *frame, code, endLine), 0)) calledOut();
+    const bool calledOut = BeforeStatement(services, context, check, checks, *frame, code, endLine);
     if (*error != 0) {
-      leave(endLine, code->GetLine(endLine));
-      link.fLine = endLine;
+      leave(endLine, endLine);
       return endLine;
+    }
+    if (__builtin_expect(calledOut, 0) && !holds()) {
+      leave(endLine, endLine);
+      return 0;
     }
     bool runs;
     if (!_StepRealCounter(link, e, &runs)) runs = _ForContinues(link, e);
     if (!runs) {
-      leave(endLine, code->GetLine(endLine));
+      leave(endLine, endLine + 1);
       --depth;
-      link.fLine = endLine + 1;
       return 0;
     }
   }
@@ -609,13 +528,19 @@ namespace {
             --depth;
             break;
           }
-          if (e.fSimpleBody < 0) e.fSimpleBody = _IsSimpleBody(link, e.fReturnLine, line) ? 1 : 0;
+          // No code ran since the step was read: steps holds.
+          if (e.fSimpleBody < 0 || e.fBodyEdits != edits) {
+            e.fSimpleBody = _IsSimpleBody(plan, steps, e.fReturnLine, line) ? 1 : 0;
+            e.fBodyEdits = edits;
+          }
           if (e.fSimpleBody == 0) {
-            next = steps[e.fReturnLine - 2].fNext;  // the For's body (no code ran since the step was read)
+            next = steps[e.fReturnLine - 2].fNext;  // the For's body
             break;
           }
-          if (const sLONG failed = _RunSimpleFor(link, e, line, depth)) errorLine = failed;
+          if (const sLONG failed = _RunSimpleFor(link, e, line, depth, steps, edits)) errorLine = failed;
           next = link.fLine;
+          // The program as it is now: code the passes ran may have made it again.
+          steps = plan.Steps(unicode, walkerOnly, first, edits);
           break;
         }
         case VStep::kCaseOf: {

@@ -84,9 +84,11 @@ struct LineState {
   FormulaHandle fPrevious;
 };
 
-[[gnu::noinline, gnu::cold]] sWORD _HandOverInLine(const TinyRun& run, calcblock& frame, VQ7Tokens* code,
-                                                   sLONG line, sLONG next, VFastLine& fast,
-                                                   const LineState& state) {
+// A line of calls the registers did not finish (a call gave no number or was not made, an
+// operation they do not do, a store in place refused): finished from where they stopped by
+// the compiled line's general way, in a link made for it. The method then goes on here.
+[[gnu::noinline, gnu::cold]] void _FinishLine(const TinyRun& run, calcblock& frame, VQ7Tokens* code, VFastLine& fast,
+                                              const LineState& state) {
   cctLink link(&frame, code, *run.fOuter);
   champvar result;
   result.fKind = kCV_Undefined;
@@ -94,7 +96,6 @@ struct LineState {
   if (state.fCalled) TakeCallResult(*state.fCalled, result);
   VLineRunner::FinishParameterLine(link, fast, state.fOperand, state.fHead, state.fValue, state.fCalled != nullptr,
                                   result, state.fPrevious);
-  return ContinueAfterStatement(link, line, next);
 }
 
 sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VStep* steps, sLONG line,
@@ -245,7 +246,8 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VSte
     if (__builtin_expect(stop != CallsStop::kEnd || !StoreNumberInParameter(read, frame, fast.fParam, &head, acc), 0)) {
       const bool none = o == fast.fOperands.data() + fast.fExprs[size_t(fast.fRoot)].fFirst;
       const LineState state{o, none ? nullptr : &head, acc, called ? &cells[0] : nullptr, previous};
-      return _HandOverInLine(run, frame, code, line, s.fNext, fast, state);
+      _FinishLine(run, frame, code, fast, state);  // the frame's current formula restored
+      if (*error != 0) return _HandOverAfter(run, frame, code, line, s.fNext);  // reported there
     }
     frame.fCurrentFormula = previous;
     if (StopRequested(run.fAborting, frame)) return _HandOverAfter(run, frame, code, line, s.fNext);

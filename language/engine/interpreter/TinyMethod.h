@@ -2,9 +2,11 @@
 // step (VMethodPlan::Steps) is a condition or a parameter store made of number constants,
 // parameters and calls (a recursive function of numbers, say). No statement loop is set
 // up for such a method, and the calls it makes to methods of the same kind go from step
-// to step straight. Anything else (an operand that is no number, an error, an edit of the
-// code, a stop) hands the method over to the statement loop at the point reached, which
-// runs the rest as it would have run the whole.
+// to step straight. A line of calls whose value is not a number is finished where it
+// stands the compiled line's general way, and the method goes on here. Anything else (a
+// simple step's operand that is no number, an error, an edit of the code, a stop) hands the
+// method over to the statement loop at a statement boundary, which runs the rest as it
+// would have run the whole.
 #pragma once
 
 #include "language/engine/interpreter/Interpreter.h"

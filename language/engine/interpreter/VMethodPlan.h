@@ -48,7 +48,10 @@ struct VStep {
   enum Kind : uint8_t {
     kIf,                // an If: on at fNext, or at fJump when its condition is false
     kIfSimple,          // the same with a condition of one simple expression (VFastExpr::fSimple)
-    kStatement,         // a compiled statement (fFast)
+    kStatement,         // a compiled statement (fFast) of no form below
+    kStoreNumber,       // a compiled statement storing numbers in a variable: in place when a number
+    kAppend,            // t:=t+u compiled: u appended to the text t in place when texts
+    kStoreNumberOrAppend,  // t:=t+u of variables: in place as a number, else appended as a text
     kSimpleParameter,   // a compiled statement storing a simple expression in a parameter
     kParameter,         // a compiled statement storing another value (one with calls) in a parameter
     kWalk,              // a statement the walker runs
@@ -62,12 +65,17 @@ struct VStep {
     kCaseOf,            // a Case of: its branches' conditions, then the branch taken
   };
   // The kind of a statement (not a condition) whose compiled form for the run is `fast`
-  // (null: the walker's).
+  // (null: the walker's). A form that declines (a value of another kind than it takes)
+  // falls to the compiled statement's general way (VLineRunner::RunCompiledStatement).
   static Kind StatementKind(const VFastLine* fast) {
     if (!fast) return kWalk;
     if (fast->fSimpleParameter) return kSimpleParameter;
-    return fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric ? kParameter : kStatement;
+    if (fast->fForm == VFastLine::kAssignParameter && !fast->fNumeric) return kParameter;
+    if (fast->fNumericAssign) return fast->fAppend ? kStoreNumberOrAppend : kStoreNumber;
+    return fast->fAppend ? kAppend : kStatement;
   }
+  // Whether a statement kind runs a compiled form (VLineRunner::RunCompiledStatement).
+  static bool IsCompiledStatement(uint8_t kind) { return kind >= kStatement && kind <= kParameter; }
   // The kind of an If whose condition's compiled form is `fast` (null: none).
   static Kind ConditionKind(const VFastLine* fast) {
     return fast && fast->fNumeric && fast->fExprs[size_t(fast->fRoot)].fSimple ? kIfSimple : kIf;

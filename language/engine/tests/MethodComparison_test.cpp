@@ -36,6 +36,8 @@ class MethodComparison : public EndToEnd {
     fDatabase->Add("Suffix", {"If($1<1)", "$0:=\"x\"", "Else", "$0:=@Suffix($1-1)+\"y\"", "End_if"});
     // A parameter the caller does not pass.
     fDatabase->Add("NeedsTwo", {"$0:=$1+$2"});
+    // A tiny method whose call line gives no number, with steps after it.
+    fDatabase->Add("Mixed", {"$2:=@IsEven($1)", "$0:=$1+1", "$3:=@Fib($1)+@IsOdd($1)", "$0:=$0+1"});
     fDatabase->Add("Count", {"count:=count+1", "$0:=$1"});
   }
 
@@ -112,6 +114,9 @@ TEST_F(MethodComparison, RecursionAndCallsGiveWhatTheWalkerGives) {
        {"count:=0", "a:=@Twice(3)+@Fib(5.0)*2", "b:=@Count(@Twice(2))", "c:=#1(0-@Fib(6))", "d:=@Twice(1.5)+0.25"}},
       {"a text result", {"t:=@Suffix(3)", "u:=@Suffix(0)"}},
       {"a parameter not passed", {"before:=1", "n:=@NeedsTwo(1)", "after:=1"}},
+      {"a call line of a tiny method giving no number",
+       {"m:=@Mixed(4;0;0)", "k:=0", "For($i;1;3)", "k:=k+@Mixed($i;0;0)", "End_for"}},
+      {"the same with the error method", {"handled:=0", "m:=@Mixed(4;0;0)", "after:=m"}, true},
   });
 }
 
@@ -128,6 +133,12 @@ TEST_F(MethodComparison, LoopsAndCaseOfGiveWhatTheWalkerGives) {
        {"a:=0", "b:=0", "c:=0", "For($i;1;5)", "Case_of", ":($i=1)", "a:=a+1", ":($i<4)", "b:=b+$i", "Else", "c:=$i",
         "End_case", "End_for"}},
       {"texts", {"t:=\"\"", "For($i;1;20)", "t:=t+\"ab\"", "End_for", "n:=#3(t)", "u:=t+t"}},
+      // Each store form (in place as a number, appended in place, both) meeting values it
+      // does not take, in the statement loop and in a compiled For body.
+      {"stores in place meeting other kinds",
+       {"a:=1", "b:=2", "a:=a+b", "t:=\"x\"", "u:=\"yz\"", "t:=t+u", "n:=t+u", "For($i;1;3)", "t:=t+u", "a:=a+b",
+        "n:=t+u", "u:=u+\"w\"", "End_for", "$p:=\"q\"", "$p:=$p+u", "b:=b+\"no\"", "after:=1"},
+       true},
       {"reals", {"x:=0.5", "acc:=0", "For($i;1;50)", "x:=3.7*x*(1-x)", "acc:=acc+(x/$i)", "End_for", "lt:=acc<x"}},
       {"integer division by 0 and -1",
        {"z:=#3(\"\")", "one:=#3(\"a\")", "m:=z-one", "seven:=#3(\"abcdefg\")", "q0:=seven\\z", "r0:=seven%z",
@@ -142,6 +153,8 @@ TEST_F(MethodComparison, ErrorsGiveWhatTheWalkerGives) {
       {"an error in a loop with the error method",
        {"handled:=0", "n:=0", "For($i;1;4)", "r:=#2(2-$i)", "n:=n+1", "End_for"}, true},
       {"an error in a condition", {"x:=1", "If(#2(0-1)>0)", "y:=1", "End_if", "z:=1"}, true},
+      {"errors from calls in a compiled For body",
+       {"handled:=0", "n:=0", "For($i;1;4)", "d:=@Down($i-3)", "n:=n+d", "End_for", "after:=n"}, true},
       {"a kind error", {"x:=1", "y:=\"a\"+1", "z:=1"}},
   });
 }

@@ -128,6 +128,54 @@ TEST_F(DBQ7Test, RecordsOfEveryFieldKindRoundTrip) {
   EXPECT_EQ(1, fKinds->CountRecordsInTable(fBC.Get()));
 }
 
+TEST_F(DBQ7Test, NewRecordMakesARecordOnlyItsCallerHoldsNewAgain) {
+  const uint8_t pic[] = {1, 2, 3};
+  VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->NewRecord(fBC.Get()));
+  ASSERT_EQ(VE_OK, r->SetString(kName, VString("Ann")));
+  ASSERT_EQ(VE_OK, r->SetLong(kLong, 5));
+  ASSERT_EQ(VE_OK, r->SetBlob(kPicture, pic, sizeof pic));
+  ASSERT_EQ(VE_OK, r->SetTime(kTime, When()));
+  ASSERT_EQ(VE_OK, r->Save());  // outside a transaction: numbered and locked
+  const sLONG first = r->GetID();
+  EXPECT_EQ(2, fKinds->WhoLockedRecord(first, fBC.Get()));
+  {
+    // Held by someone else too, or of another table: a record of its own comes.
+    VRefPtr<CDBQ7Record> other(r.Get());
+    VRefPtr<CDBQ7Record> fresh = AdoptRef(fKinds->NewRecord(fBC.Get(), nullptr, r.Get()));
+    EXPECT_NE(fresh.Get(), r.Get());
+    VRefPtr<CDBQ7Record> line = AdoptRef(fLines->NewRecord(fBC.Get()));
+    VRefPtr<CDBQ7Record> notLine = AdoptRef(fKinds->NewRecord(fBC.Get(), nullptr, line.Get()));
+    EXPECT_NE(notLine.Get(), line.Get());
+    EXPECT_EQ(first, r->GetID());
+  }
+  VRefPtr<CDBQ7Record> again = AdoptRef(fKinds->NewRecord(fBC.Get(), nullptr, r.Get()));
+  ASSERT_EQ(again.Get(), r.Get());
+  r.Clear();
+  EXPECT_TRUE(again->IsNew());
+  EXPECT_EQ(-1, again->GetID());
+  EXPECT_FALSE(again->IsModified());
+  EXPECT_FALSE(again->IsReadOnly());
+  EXPECT_EQ(0u, again->GetFieldModificationStamp(kName));
+  for (sLONG f = 1; f <= kKindsFieldCount; ++f) EXPECT_TRUE(again->IsFieldNull(f)) << f;
+  VString s("x");
+  EXPECT_EQ(VE_OK, again->GetString(kName, s));
+  EXPECT_TRUE(s.IsEmpty());
+  std::vector<uint8_t> bytes(1);
+  EXPECT_EQ(VE_OK, again->GetBlob(kPicture, bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(0, again->GetLong(kLong));
+  EXPECT_EQ(0, fKinds->WhoLockedRecord(first, fBC.Get()));  // let go as the old record went
+  ASSERT_EQ(VE_OK, again->SetLong(kLong, 6));
+  ASSERT_EQ(VE_OK, again->Save());
+  EXPECT_NE(first, again->GetID());
+  EXPECT_EQ(2, fKinds->CountRecordsInTable(fBC.Get()));
+  VRefPtr<CDBQ7Record> kept = AdoptRef(fKinds->LoadRecord(first, DBQ7_ReadOnly, fBC.Get()));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(5, kept->GetLong(kLong));
+  EXPECT_EQ(VE_OK, kept->GetString(kName, s));
+  EXPECT_EQ(VString("Ann"), s);
+}
+
 TEST_F(DBQ7Test, WrongFieldsKindsAndRangesAreEngineErrors) {
   StErrorContextInstaller quiet(false, true);
   VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->NewRecord(fBC.Get()));

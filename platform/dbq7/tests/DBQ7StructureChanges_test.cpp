@@ -105,6 +105,15 @@ TEST_F(DBQ7StructureChangesTest, RecordsOlderThanAnAddedFieldKeepItsValue) {
   EXPECT_EQ(Shell("sqlite3 " + Path("app.Q7D") + " \"SELECT F3, F4 FROM T2 ORDER BY rowid\""), "9|kept\n|\n");
 }
 
+TEST_F(DBQ7StructureChangesTest, ARecordOlderThanAChangeIsNotMadeNewAgain) {
+  VRefPtr<CDBQ7Record> made = AdoptRef(fLines->NewRecord(fBC.Get()));
+  ASSERT_EQ(VE_OK, fBase->ChangeFieldKind(2, 3, DBQ7_Real));
+  VRefPtr<CDBQ7Record> fresh = AdoptRef(fLines->NewRecord(fBC.Get(), nullptr, made.Get()));
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh.Get(), made.Get());
+  EXPECT_EQ(VK_REAL, fresh->GetFieldValue(3)->GetValueKind());
+}
+
 TEST_F(DBQ7StructureChangesTest, RenamingChecksTheName) {
   ASSERT_EQ(VE_OK, fLines->SetName(VString("Rows")));
   EXPECT_EQ(fLines->GetName(), VString("Rows"));
