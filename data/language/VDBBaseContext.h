@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/language/VDBTableContext.h"
+#include "data/language/VQuerySettings.h"
 #include "platform/bedrock/errors/VError.h"
 
 namespace vkit {
@@ -96,6 +97,9 @@ class VDBBaseContext : public vkit::VRefCountedObject {
   uint8_t GetCurrentTriggerAction() const { return fTriggers.empty() ? 0 : fTriggers.back().fAction; }
   size_t GetTriggerDepth() const { return fTriggers.size(); }
 
+  // The process's query settings: destination, limit, lock and scope of its next queries.
+  VQuerySettings& GetQuerySettings() { return fQuerySettings; }
+
   // The process's language was reinitialised: settings back to their defaults, every table
   // context reinitialised (they stay).
   virtual void Reinit();
@@ -110,6 +114,7 @@ class VDBBaseContext : public vkit::VRefCountedObject {
   const VDBQ7TableProxyList* fTables;
   std::unordered_map<VDBQ7TableProxy*, VDBTableContext*> fTableContexts;  // one reference each
   std::vector<VTriggerEntry> fTriggers;
+  VQuerySettings fQuerySettings;
   uint32_t fReadOnlyStamp = 0;
   uint32_t fStreamedReadOnlyStamp = 0;
   bool fForcedManyToOne = false;

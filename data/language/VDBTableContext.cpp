@@ -59,6 +59,7 @@ void VDBTableContext::ReleaseDependencies() {
   SetCurrentRecord(nullptr);
   if (fUserSet) fUserSet->Release();
   fUserSet = nullptr;
+  fQueryLines.Kill();
 }
 
 // --- navigation --------------------------------------------------------------------------
@@ -112,7 +113,7 @@ bool VDBTableContext::DeleteCurrentRecord(uint32_t mode) {
 }
 
 bool VDBTableContext::ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, CDBQ7Selection*,
-                                                   champvar& result) {
+                                                   champvar& result, const VString*) {
   if (function == kStatCount) {
     result.fKind = kCV_Long;
     result.SetLong(0);
@@ -147,13 +148,15 @@ void VDBTableContext::Reinit() {
   ReduceCurrentSelection(0);
   if (fUserSet) fUserSet->Release();
   fUserSet = nullptr;
+  fQueryLines.Kill();
 }
 
 // --- the null context --------------------------------------------------------------------
 
 bool VDBTableContext_void::IsSubTable() const { return GetTable() && GetTable()->IsSubTableProxy(); }
 
-bool VDBTableContext_void::ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, CDBQ7Selection*, champvar& result) {
+bool VDBTableContext_void::ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, CDBQ7Selection*, champvar& result,
+                                                        const VString*) {
   result.fKind = kCV_Undefined;
   return false;
 }

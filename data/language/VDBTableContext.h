@@ -11,10 +11,12 @@
 
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/RecordNumbers.h"
+#include "data/language/VQueryLines.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 
 namespace vkit {
+class VJSONObject;
 class CDBQ7Table;
 class CDBQ7BaseContext;
 class CDBQ7Selection;
@@ -27,6 +29,9 @@ class VDBBaseContext;
 class VDBLanguageContext;
 class VNamedSet;
 class VUserSet;
+class VQueryLines;
+class VQuerySettings;
+class VSortLines;
 
 // Modes of DeleteCurrentRecord and DeleteSelectedRecord.
 enum : uint32_t { kDeleteKeepsSelection = 0, kDeleteLeavesSelection = 1, kDeleteEmptiesSelection = 2 };
@@ -65,6 +70,8 @@ class VDBTableContext : public vkit::VRefCountedObject {
   bool IsCurrentRecordLoaded() const;
   // The user set, made first when asked to and missing (never for a subtable).
   VUserSet* GetUserSet(bool create);
+  // The query the query commands are describing, emptied after each query they run.
+  VQueryLines& GetQueryLines() { return fQueryLines; }
 
   // --- the interface (defaults for a table without an engine)
   virtual VDBBaseContext* GetBaseContext() const { return nullptr; }
@@ -148,8 +155,51 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual void GetAutomaticManyToOneContexts(std::set<VDBTableContext*>& out) const { out.clear(); }
   virtual void GetAutomaticOneToManyContexts(std::set<VDBTableContext*>& out) const { out.clear(); }
   // The answer for a table without an engine selection (see the .cpp).
+  // attributePath (may be null): the value at that path inside an object field.
   virtual bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function,
-                                            vkit::CDBQ7Selection* selection, champvar& result);
+                                            vkit::CDBQ7Selection* selection, champvar& result,
+                                            const vkit::VString* attributePath = nullptr);
+  // A query by lines, its result sent where the settings say; true when the search and the
+  // installation both succeeded.
+  virtual bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) {
+    return false;
+  }
+  // The selection as a JSON array: one copy of the template per record, made while that
+  // record is current (its values that point to fields take the record's values).
+  virtual bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) {
+    return false;
+  }
+  // Writes the elements of a JSON array into the selected records in order (surplus
+  // elements create records appended to the selection); properties name fields.
+  virtual bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) { return false; }
+  // The records in the order of the field's index, sent where the settings say; true
+  // (nothing done) for a field without index.
+  virtual bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) {
+    return false;
+  }
+  // The first record whose field equals the value (within the selection when asked), and
+  // a copy of its value (owned by the caller; may be null); the selection and the current
+  // record do not change. False and -1 when there is none.
+  virtual bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection,
+                           vkit::VValueSingle** outFound, sLONG* outRecord) {
+    if (outFound) *outFound = nullptr;
+    if (outRecord) *outRecord = -1;
+    return false;
+  }
+  // The records whose field equals one of the values of the array cell (elements 1..n),
+  // sent where the settings say.
+  virtual bool QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
+                              const VQuerySettings& settings) {
+    return false;
+  }
+  // The distinct values of the field over the selection, ascending, into the array cell
+  // (and the number of records of each into counts, may be null); without a selection the
+  // arrays are left as they are.
+  virtual bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts) {
+    return false;
+  }
+  // Sorts the selection; the current record and its stored position stay.
+  virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this
   // one, 6 no record) and the holder's process, user and names.
   virtual sLONG WhoLockedCurrentRecord(sLONG* outProcess, sLONG* outUser, vkit::VString& outUserName,
@@ -176,8 +226,9 @@ class VDBTableContext : public vkit::VRefCountedObject {
   bool CanFirstRecord() const { return CountSelectedRecords() > 0; }
   bool CanLastRecord() const { return CountSelectedRecords() > 0; }
   bool BeforeSelection() const;
-  bool ComputeStatistics(sWORD field, EStatisticalFunction function, champvar& result) {
-    return ComputeStatisticsOnSelection(field, function, GetDBQ7Selection(), result);
+  bool ComputeStatistics(sWORD field, EStatisticalFunction function, champvar& result,
+                         const vkit::VString* attributePath = nullptr) {
+    return ComputeStatisticsOnSelection(field, function, GetDBQ7Selection(), result, attributePath);
   }
   // Back to the state after construction (the process's language was reinitialised).
   void Reinit();
@@ -188,6 +239,7 @@ class VDBTableContext : public vkit::VRefCountedObject {
   VDBRecord* fNullRecord = nullptr;
   VDBRecord* fCurrent = nullptr;  // null: the null record
   VUserSet* fUserSet = nullptr;
+  VQueryLines fQueryLines;
 };
 
 // The context of a table the engine cannot reach: no selection, no record, constant answers.
@@ -218,7 +270,18 @@ class VDBTableContext_void : public VDBTableContext {
   bool IsExcludedFromAutoLinkActivation() const override { return false; }
   bool SetLinkAutoLoad(sWORD, ELinkAutoLoadState, ELinkAutoLoadState) override { return true; }
   VDBTableContext* GetLinkDestination(sWORD, sWORD*) override { return nullptr; }
-  bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result) override;
+  bool ComputeStatisticsOnSelection(sWORD, EStatisticalFunction, vkit::CDBQ7Selection*, champvar& result,
+                                    const vkit::VString*) override;
+  bool ScanIndex(VDBLanguageContext*, sWORD, bool, const VQuerySettings&) override { return true; }
+  bool QueryWithArray(VDBLanguageContext*, sWORD, const champvar&, const VQuerySettings&) override { return true; }
+  bool GetDistinctValues(VDBLanguageContext*, sWORD, champvar&, champvar*) override { return true; }
+  bool QuerySingle(sWORD, const vkit::VValueSingle&, bool, vkit::VValueSingle** outFound, sLONG* outRecord) override {
+    if (outFound) *outFound = nullptr;
+    if (outRecord) *outRecord = -1;
+    return true;
+  }
+  bool Query(VDBLanguageContext*, const VQueryLines&, const VQuerySettings&) override { return true; }
+  bool SortCurrentSelection(const VSortLines&) override { return true; }
 
  private:
   VDBBaseContext* fBase;  // the base context that made it outlives it

@@ -172,7 +172,36 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   void ArraysToSelection(VDBLanguageContext* language, std::vector<FieldAndSourceArray>& arrays, bool firstOption,
                          bool secondOption) override;
 
+  // Queries, sorts and statistics (VDBTableContext_dbq7_Query.cpp).
+  bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) override;
+  bool SortCurrentSelection(const VSortLines& lines) override;
+  bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, vkit::CDBQ7Selection* selection,
+                                    champvar& result, const vkit::VString* attributePath = nullptr) override;
+  bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) override;
+  bool QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
+                      const VQuerySettings& settings) override;
+  bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts) override;
+  bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
+                   sLONG* outRecord) override;
+
+  // The selection to and from JSON (VDBTableContext_dbq7_JSON.cpp).
+  bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) override;
+  bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) override;
+  // Stores the object's properties into the fields of the same names of the current
+  // record: a toolbox error code, 0 when every property was stored or skipped.
+  vkit::VError JSONObjectToCurrentRecord(const vkit::VJSONObject* object, VDBLanguageContext* language);
+
  private:
+  // The message of the progress of the JSON conversions: the table's name.
+  vkit::VString _ProgressTitle() const;
+  // Runs an engine query under the settings; false when the engine reported an error.
+  bool _Query(vkit::CDBQ7Query* query, const VQuerySettings& settings, vkit::CDBQ7QueryResult** outResult);
+  // The result combined with the current selection as the scope says (a new reference or none).
+  vkit::CDBQ7QueryResult* _TransformDBQ7Result(const VQuerySettings& settings, vkit::CDBQ7QueryResult* result);
+  // Sends the result where the settings say; none installs an empty answer. True on success.
+  bool _InstallQueryResult(VDBLanguageContext* language, const VQuerySettings& settings,
+                           vkit::CDBQ7QueryResult* result);
+
   // Every load goes through here (see the load modes).
   bool _GotoRecord(vkit::CDBQ7Record* given, int64_t recordID, int64_t position, uint32_t mode);
   bool _GotoFirstSelectedRecord(vkit::CDBQ7Record* first, uint32_t mode);

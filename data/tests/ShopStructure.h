@@ -33,15 +33,20 @@ inline vkit::DBQ7StructureDef ShopDefinition() {
   return def;
 }
 
-// The text the sqlite3 tool prints for a command on a file.
-inline std::string Sqlite3(const std::string& file, const std::string& command) {
+// What a shell command prints.
+inline std::string Shell(const std::string& command) {
   std::string out;
-  if (FILE* p = popen(("sqlite3 '" + file + "' \"" + command + "\"").c_str(), "r")) {
+  if (FILE* p = popen(command.c_str(), "r")) {
     char buf[512];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     pclose(p);
   }
   return out;
+}
+
+// The text the sqlite3 tool prints for a command on a file.
+inline std::string Sqlite3(const std::string& file, const std::string& command) {
+  return Shell("sqlite3 '" + file + "' \"" + command + "\"");
 }
 
 }  // namespace q7::test

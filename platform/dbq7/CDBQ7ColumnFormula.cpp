@@ -66,34 +66,6 @@ struct Accumulator {
   }
 };
 
-// An attribute path ("a.b", "list[2].c") as an SQLite JSON path with every name quoted, so
-// that no character of a name can change what the path addresses. False for a path that
-// has an empty name, a quote or a malformed index.
-bool JsonPathFromAttributePath(const VString& attributePath, std::string& out) {
-  std::string path = attributePath.ToUTF8();
-  out.assign(1, '$');
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t end = path.find('.', i);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(i, end - i);
-    size_t bracket = part.find('[');
-    std::string name = part.substr(0, bracket);
-    if (name.empty() || name.find('"') != std::string::npos || name.find(']') != std::string::npos) return false;
-    out += ".\"" + name + "\"";
-    while (bracket != std::string::npos) {
-      size_t close = part.find(']', bracket);
-      if (close == std::string::npos || close == bracket + 1 || close - bracket > 10) return false;
-      for (size_t k = bracket + 1; k < close; ++k) if (part[k] < '0' || part[k] > '9') return false;
-      out += part.substr(bracket, close - bracket + 1);
-      bracket = close + 1 == part.size() ? std::string::npos : close + 1;
-      if (bracket != std::string::npos && part[bracket] != '[') return false;
-    }
-    i = end + 1;
-  }
-  return true;
-}
-
 // The value of an SQL result column as a toolbox value (null: nothing there).
 VValueSinglePtr ValueOfColumn(sqlite3_stmt* s, int col) {
   switch (sqlite3_column_type(s, col)) {
@@ -129,7 +101,7 @@ bool CDBQ7ColumnFormula::AddAction(CDBQ7Field* field, sLONG action, const VStrin
   if (attributePath.IsNullOrEmpty()) return AddAction(field, action);
   if (!field || field->GetTyp() != DBQ7_Object) return false;
   std::string jsonPath;
-  if (!JsonPathFromAttributePath(attributePath, jsonPath) || !AddAction(field, action)) return false;
+  if (!DBQ7JsonPath(attributePath, jsonPath) || !AddAction(field, action)) return false;
   fActions.back().fJsonPath = std::move(jsonPath);
   return true;
 }
@@ -162,22 +134,11 @@ VError CDBQ7ColumnFormula::Compute(CDBQ7Selection* selection, CDBQ7BaseContext* 
 VError CDBQ7ColumnFormula::_ComputePaths(const std::vector<sLONG>& records, CDBQ7BaseContext* context) {
   for (auto& a : fActions) {
     if (a.fJsonPath.empty()) continue;
-    DBQ7Connection* conn = context->_GetConnection();
-    if (!conn) return GetLastError();
     // The path goes in as a parameter; a text that is not JSON has no attribute.
-    StDBQ7Statement extract(conn->Prepare("SELECT CASE WHEN json_valid(?1) THEN json_extract(?1,?2) END"));
-    if (!extract) return GetLastError();
     Accumulator acc;
     VError failure = VE_OK;
-    VError err = DBQ7ScanColumns(fTable, records, {a.fField->GetNum()}, context, [&](size_t, sqlite3_stmt* s) {
-      if (failure || sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
-      sqlite3_stmt* e = extract.Get();
-      sqlite3_reset(e);
-      sqlite3_bind_value(e, 1, sqlite3_column_value(s, 1));
-      sqlite3_bind_text(e, 2, a.fJsonPath.c_str(), int(a.fJsonPath.size()), SQLITE_STATIC);
-      int rc = sqlite3_step(e);
-      if (rc != SQLITE_ROW) { failure = conn->ThrowSqlite(rc); return; }
-      failure = acc.Add(a.fAction, ValueOfColumn(e, 0));
+    VError err = DBQ7ScanAttribute(fTable, records, a.fField->GetNum(), a.fJsonPath, context, [&](size_t, sqlite3_stmt* e) {
+      if (!failure) failure = acc.Add(a.fAction, ValueOfColumn(e, 0));
     });
     if (err) return err;
     if (failure) return failure;

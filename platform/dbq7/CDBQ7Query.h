@@ -2,6 +2,7 @@
 // parentheses, in the order they are added. The table compiles it to SQL when it runs it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/bedrock/kernel/VRefPtr.h"
@@ -24,6 +25,9 @@ class CDBQ7Query : public VRefCountedObject {
     VValueSinglePtr fValue;                   // criteria
     DBQ7LanguageExpression* fExpression = nullptr;  // retained
     DBQ7ArrayOfValues* fValues = nullptr;           // retained
+    std::string fJsonPath;      // attribute criteria: the path inside the object field, or to its array
+    std::string fElementPath;   // and, for a path through "[]", the path inside each element
+    bool fEachElement = false;
   };
 
   explicit CDBQ7Query(sLONG table) : fTable(table) {}
@@ -33,6 +37,11 @@ class CDBQ7Query : public VRefCountedObject {
   // The value is copied (any toolbox value kind the field can be compared with).
   VError AddCriteria(CDBQ7Field* field, sLONG comparison, const VValueSingle& value);
   VError AddCriteria(CDBQ7Field* field, sLONG comparison, sLONG8 value);
+  // A criterion on the value at an attribute path inside an object field ("a.b",
+  // "list[2].c"); "[]" once in the path ("list[].c") finds the records where any element
+  // of the array matches. Text compares as the field's text does.
+  VError AddAttributeCriteria(CDBQ7Field* field, const VString& attributePath, sLONG comparison,
+                              const VValueSingle& value);
   VError AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField);
   VError AddExpression(DBQ7LanguageExpression* expression, sLONG tableNumber = 0);
   VError AddCriteriaWithArray(CDBQ7Field* field, DBQ7ArrayOfValues* values);

@@ -137,12 +137,20 @@ VError CDBQ7Selection::SortSelection(CDBQ7SortingCriteria* criteria, CDBQ7BaseCo
   for (size_t c = 0; c < keys.size(); ++c) {
     const auto& cr = criteria->GetCriteria()[c];
     keys[c].fAscending = cr.fAscending;
-    if (cr.fField) {
+    if (cr.fField && cr.fJsonPath.empty()) {
       keys[c].fKind = KindForField(cr.fField->GetTyp());
       fields.push_back(cr.fField->GetNum());
       fieldKeys.push_back(c);
     }
     keys[c].Resize(n);
+  }
+  // Attribute paths: SQLite reads the value inside each record's JSON, the path bound.
+  for (size_t c = 0; c < keys.size(); ++c) {
+    const auto& cr = criteria->GetCriteria()[c];
+    if (!cr.fField || cr.fJsonPath.empty()) continue;
+    VError err = DBQ7ScanAttribute(table, fRecords, cr.fField->GetNum(), cr.fJsonPath, context,
+                                   [&](size_t pos, sqlite3_stmt* e) { keys[c].Read(pos, e, 0); });
+    if (err) return err;
   }
   if (!fields.empty()) {
     VError err = DBQ7ScanColumns(table, fRecords, fields, context, [&](size_t pos, sqlite3_stmt* s) {

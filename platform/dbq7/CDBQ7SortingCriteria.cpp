@@ -1,5 +1,7 @@
 #include "platform/dbq7/CDBQ7SortingCriteria.h"
 
+#include "platform/dbq7/DBQ7Values.h"
+
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
 
@@ -7,6 +9,14 @@ namespace vkit {
 
 CDBQ7SortingCriteria::~CDBQ7SortingCriteria() {
   for (auto& c : fCriteria) if (c.fExpression) c.fExpression->Release();
+}
+
+bool CDBQ7SortingCriteria::AddAttributeCriterion(CDBQ7Field* field, const VString& attributePath, bool ascending) {
+  std::string path;
+  if (!field || field->GetTyp() != DBQ7_Object || !DBQ7JsonPath(attributePath, path)) return false;
+  if (!AddCriterion(field, ascending)) return false;
+  fCriteria.back().fJsonPath = std::move(path);
+  return true;
 }
 
 bool CDBQ7SortingCriteria::AddCriterion(CDBQ7Field* field, bool ascending) {

@@ -24,6 +24,7 @@ class DBQ7QueryCompiler {
 
  private:
   VError _Criterion(const CDBQ7Query::Token& t, std::string& out);
+  VError _AttributeCriterion(const CDBQ7Query::Token& t, std::string& out);
   VError _Join(const CDBQ7Query::Token& t, std::string& out);
   VError _InArray(const CDBQ7Query::Token& t, std::string& out);
   VError _Condition(sLONG table, sLONG field, sWORD kind, sLONG op, const VValueSingle* value, const std::string& column,

@@ -53,4 +53,24 @@ VError DBQ7ScanColumns(CDBQ7Table* table, const std::vector<sLONG>& records, con
   return VE_OK;
 }
 
+VError DBQ7ScanAttribute(CDBQ7Table* table, const std::vector<sLONG>& records, sLONG field, const std::string& jsonPath,
+                         CDBQ7BaseContext* context, const std::function<void(size_t, sqlite3_stmt*)>& onValue) {
+  DBQ7Connection* conn = context ? context->_GetConnection() : nullptr;
+  if (!conn) return GetLastError() ? GetLastError() : ThrowError(VE_DBQ7_INVALID_ARGUMENT);
+  StDBQ7Statement extract(conn->Prepare("SELECT CASE WHEN json_valid(?1) THEN json_extract(?1,?2) END"));
+  if (!extract) return GetLastError();
+  VError failure = VE_OK;
+  VError err = DBQ7ScanColumns(table, records, {field}, context, [&](size_t pos, sqlite3_stmt* s) {
+    if (failure || sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
+    sqlite3_stmt* e = extract.Get();
+    sqlite3_reset(e);
+    sqlite3_bind_value(e, 1, sqlite3_column_value(s, 1));
+    sqlite3_bind_text(e, 2, jsonPath.c_str(), int(jsonPath.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(e);
+    if (rc != SQLITE_ROW) { failure = conn->ThrowSqlite(rc); return; }
+    onValue(pos, e);
+  });
+  return err ? err : failure;
+}
+
 }  // namespace vkit

@@ -18,4 +18,10 @@ class CDBQ7BaseContext;
 VError DBQ7ScanColumns(CDBQ7Table* table, const std::vector<sLONG>& records, const std::vector<sLONG>& fields,
                        CDBQ7BaseContext* context, const std::function<void(size_t, sqlite3_stmt*)>& onRow);
 
+// The same for the value at a JSON path (DBQ7JsonPath, bound) inside an object field:
+// onValue(position, statement) gets column 0, null when the field holds no valid JSON or
+// nothing at the path.
+VError DBQ7ScanAttribute(CDBQ7Table* table, const std::vector<sLONG>& records, sLONG field, const std::string& jsonPath,
+                         CDBQ7BaseContext* context, const std::function<void(size_t, sqlite3_stmt*)>& onValue);
+
 }  // namespace vkit

@@ -201,4 +201,29 @@ bool DBQ7UUIDFromText(std::string_view text, VUUID& out) {
   return true;
 }
 
+bool DBQ7JsonPath(const VString& attributePath, std::string& out) {
+  std::string path = attributePath.ToUTF8();
+  out.assign(1, '$');
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t end = path.find('.', i);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(i, end - i);
+    size_t bracket = part.find('[');
+    std::string name = part.substr(0, bracket);
+    if (name.empty() || name.find('"') != std::string::npos || name.find(']') != std::string::npos) return false;
+    out += ".\"" + name + "\"";
+    while (bracket != std::string::npos) {
+      size_t close = part.find(']', bracket);
+      if (close == std::string::npos || close == bracket + 1 || close - bracket > 10) return false;
+      for (size_t k = bracket + 1; k < close; ++k) if (part[k] < '0' || part[k] > '9') return false;
+      out += part.substr(bracket, close - bracket + 1);
+      bracket = close + 1 == part.size() ? std::string::npos : close + 1;
+      if (bracket != std::string::npos && part[bracket] != '[') return false;
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
 }  // namespace vkit

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/bedrock/values/VValue.h"
@@ -49,6 +50,10 @@ void DBQ7GetBytes(const VValueSingle* v, std::vector<uint8_t>& out);
 
 // Whether a value can be compared with (or stored into) a field of that kind.
 bool DBQ7IsCompatible(sWORD fieldKind, const VValueSingle* v);
+// An attribute path ("a.b", "list[2].c") as an SQLite JSON path with every name quoted, so
+// that no character of a name can change what the path addresses. False for a path that
+// has an empty name, a quote or a malformed index.
+bool DBQ7JsonPath(const VString& attributePath, std::string& out);
 
 inline bool DBQ7IsTextKind(sWORD k) { return k == DBQ7_String || k == DBQ7_Text || k == DBQ7_Object; }
 inline bool DBQ7IsBytesKind(sWORD k) {

@@ -1,0 +1,41 @@
+// Query and sort descriptions of the language turned into the engine's objects: query lines
+// into an engine query, query settings into query options, sort lines into sorting
+// criteria. Values only ever travel as the engine's bound values. Failures give null and
+// push nothing (the engine's own errors excepted).
+#pragma once
+
+#include "data/language/VQueryLines.h"
+#include "data/language/VQuerySettings.h"
+#include "data/language/VSortLines.h"
+#include "platform/dbq7/CDBQ7Query.h"
+#include "platform/dbq7/CDBQ7QueryOptions.h"
+#include "platform/dbq7/CDBQ7SortingCriteria.h"
+#include "platform/dbq7/CDBQ7Table.h"
+
+namespace q7 {
+
+class VDBLanguageContext;
+
+// The engine's wildcard in text equalities: any run of characters.
+constexpr vkit::UniChar kQueryWildcard = u'@';
+
+// A new query (one reference) or null: a line out of range of the codes, without table or
+// field, or with a value that has no toolbox form. A line with an attribute path compares
+// the value inside the object field; dates there are JSON texts, read as local dates when
+// the language context (may be null) says so.
+vkit::CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines,
+                                               vkit::CDBQ7Table* table);
+
+// New options (one reference) for a query run under the settings; current: the table
+// context's selection, the search domain for the scopes within the selection.
+vkit::CDBQ7QueryOptions* ConvertQuerySettingsToQueryOptions(const VQuerySettings& settings, vkit::CDBQ7Table* table,
+                                                            vkit::CDBQ7Selection* current, bool readOnly);
+vkit::CDBQ7QueryOptions* CreateStandardQueryOptions(vkit::CDBQ7Table* table, bool readOnly);
+
+// New sorting criteria (one reference) or null: without proxy or engine table, for a
+// missing field or a path that cannot be read, or for a line on a formula or another
+// table (formula sorts are not built yet). outFlag (may be null) is true.
+vkit::CDBQ7SortingCriteria* ConvertSortLinesToDBQ7SortingCriteria(const VSortLines& lines, VDBQ7TableProxy* proxy,
+                                                                  bool* outFlag);
+
+}  // namespace q7
