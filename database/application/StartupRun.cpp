@@ -4,6 +4,7 @@
 
 #include "app/VQ7DatabaseStarter.h"
 #include "app/VQ7RestartRequest.h"
+#include "database/application/FirstProcess.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/startup/CommandLineStartup.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -29,7 +30,24 @@ void PrintErrors(const VErrorContext& errors) {
   }
 }
 
+// Runs a database method in the first process; an error it ends on is reported with the
+// method's name.
+void RunReported(VQ7FirstProcess& process, sWORD index) {
+  const sWORD error = process.RunDatabaseMethod(index);
+  if (error != 0) std::fprintf(stderr, "q7: database method %s ended on error %d\n", DatabaseMethodName(index), error);
+}
+
 }  // namespace
+
+int RunFirstProcess(VQ7Database_application_impl* database) {
+  VQ7FirstProcess process(database);
+  if (!process.Start()) return kExitNotOpened;
+  const VDatabaseStartupParameters* params = database->GetStartupParameters();
+  if (!params || !params->fSkipOnStartupMethod) RunReported(process, kDatabaseMethodOnStartup);
+  // Nothing else runs headless: the program quits, and "On Exit" runs before the close.
+  RunReported(process, kDatabaseMethodOnExit);
+  return kExitOpened;
+}
 
 int RunStartupDatabase(const VJSONObject* values) {
   VString problem;
@@ -56,9 +74,11 @@ int RunStartupDatabase(const VJSONObject* values) {
   VString name;
   database->GetName(name, false);
   std::fprintf(stdout, "q7: opened %s\n", name.ToUTF8().c_str());
+  const int status = RunFirstProcess(database.Get());
+  if (status != kExitOpened) std::fprintf(stderr, "q7: the first process could not start\n");
   database.Clear();
   std::fprintf(stdout, "q7: closed %s\n", name.ToUTF8().c_str());
-  return kExitOpened;
+  return status;
 }
 
 void InstallDatabaseStarter() { SetDatabaseStarter(&RunStartupDatabase); }

@@ -1,12 +1,21 @@
 // What the program runs once its command line is read: the application database the
-// command line names opened, then closed again (the program has no main loop yet). The
-// program's exit status: 0 opened and closed, 1 nothing opened (the errors are printed on
-// the standard error), 3 a restart with other start-up parameters was asked (printed).
+// command line names opened, its first process started ("On Startup" run unless the
+// start-up parameters skip it, then "On Exit", as the program quits: it has no main loop
+// yet), then the database closed. The program's exit status: 0 opened and closed, 1
+// nothing opened or the first process could not start (the errors are printed on the
+// standard error, a database method's with its name), 3 a restart with other start-up
+// parameters was asked (printed).
 #pragma once
 
 #include "platform/bedrock/json/VJSONObject.h"
 
 namespace q7 {
+
+class VQ7Database_application_impl;
+
+// The first process over the open database, from its start to the program's quit: 0, or
+// 1 when its contexts cannot be made.
+int RunFirstProcess(VQ7Database_application_impl* database);
 
 int RunStartupDatabase(const vkit::VJSONObject* commandLineValues);
 // Installs RunStartupDatabase as the application's database starter.

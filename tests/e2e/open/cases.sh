@@ -1,10 +1,11 @@
 #!/bin/bash
 # Drives the real q7 program on real files in a temporary folder, one case a run:
-#   cases.sh <q7> <case>
+#   cases.sh <q7> <case> [<set_database_methods>]
 # Files are checked with sqlite3 and cmp; a case fails with a line saying why.
 set -u
 Q7=$1
 CASE=$2
+SET_METHODS=${3:-}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -144,6 +145,27 @@ components)
   expect_error 'error q7cm 11 db_name="Lib"'
   cmp -s Shop.q7base/Components/Lib.Q7B Shop.q7base/Components/Lib.Q7B.kept || fail "a component changed"
   cmp -s Shop.q7base/Components/Lib.q7base/Lib.Q7B Shop.q7base/Components/Lib.q7base/Lib.Q7B.kept || fail "a component changed"
+  ;;
+database_methods)
+  # The first process runs "On Startup", then "On Exit" as the program quits; a method's
+  # error is reported with its name and the database still closes.
+  make_shop
+  "$SET_METHODS" "$WORK/Shop.q7base/Shop.Q7B" "$WORK/Shop.q7base/Shop.Q7D" '1=$0:=@NoSuchStartup' '3=$0:=@NoSuchExit' >/dev/null 2>&1 ||
+    fail "the database methods were not stored"
+  run Shop.q7base/Shop.Q7B
+  expect_status 0
+  expect_error "database method onStartup ended on error"
+  expect_error "database method onExit ended on error"
+  grep -q "closed Shop" out || fail "the database was not closed"
+  # A shortcut may skip the start-up method.
+  cat >skip.q7link <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<database_shortcut structure_file="file://$WORK/Shop.q7base/Shop.Q7B" skip_onstartup_method="true"/>
+XML
+  run skip.q7link
+  expect_status 0
+  grep -q onStartup err && fail "the start-up method ran"
+  expect_error "database method onExit ended on error"
   ;;
 recorded_data)
   # A data file elsewhere is found again from the structure alone, also when the folders move.
