@@ -16,6 +16,7 @@
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
 #include "commands/RegexCommands.h"
+#include "commands/SerialCommands.h"
 #include "commands/TextCommands.h"
 #include "commands/VariableChannelCommands.h"
 #include "commands/VariableDocumentCommands.h"
@@ -156,6 +157,8 @@ void RegisterCommandsLibrary() {
       {"do_regle", &do_regle},
       {"do_envvar", &do_envvar},
       {"do_recvar", &do_recvar},
+      {"do_timeout", &do_timeout},
+      {"do_GetSerialPortMapping", &do_GetSerialPortMapping},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
       {"do_GetBlobInfo", &do_GetBlobInfo},
