@@ -6,6 +6,7 @@
 #include "commands/BlobDocumentCommands.h"
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
+#include "commands/ChannelCommands.h"
 #include "commands/CharsetCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/DocumentTable.h"
@@ -15,7 +16,9 @@
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
 #include "commands/RegexCommands.h"
+#include "commands/SerialCommands.h"
 #include "commands/TextCommands.h"
+#include "commands/VariableChannelCommands.h"
 #include "commands/VariableDocumentCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 #include "platform/components/CZipComponent.h"
@@ -151,6 +154,11 @@ void RegisterCommandsLibrary() {
       {"do_DocumentToText", &do_DocumentToText},
       {"do_ecrblock", &do_ecrblock},
       {"do_lisblock", &do_lisblock},
+      {"do_regle", &do_regle},
+      {"do_envvar", &do_envvar},
+      {"do_recvar", &do_recvar},
+      {"do_timeout", &do_timeout},
+      {"do_GetSerialPortMapping", &do_GetSerialPortMapping},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
       {"do_GetBlobInfo", &do_GetBlobInfo},

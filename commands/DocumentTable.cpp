@@ -4,6 +4,7 @@
 
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/ArgumentReaders.h"
+#include "language/engine/context/ContextHooks.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VServiceSlots.h"
 
@@ -51,6 +52,10 @@ vkit::VFolder* VQ7FileManager::RetainFolderByID(vkit::sLONG number) const {
 
 void InstallDocumentTable() {
   SetSlotFactory(ESlot::FileManager, []() -> vkit::VRefCountedObject* { return new VQ7FileManager(); });
+  // The channel document is closed through the table that holds it.
+  SetOpenedFileCloser([](vkit::VRefCountedObject* manager, uint32_t reference) {
+    static_cast<VQ7FileManager*>(manager)->RemoveFileByID(vkit::sLONG(reference));
+  });
 }
 
 void SetDocumentCloseListener(DocumentCloseListener listener) { gCloseListener.store(listener); }

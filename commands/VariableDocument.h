@@ -9,6 +9,7 @@
 
 #include "language/values/cell/ChampVar.h"
 #include "language/values/dates/Datum.h"
+#include "platform/bedrock/json/VJSONValue.h"
 
 namespace q7 {
 
@@ -25,6 +26,7 @@ struct VariableRecord {
   sLONG fLong = 0;
   std::string fBytes;     // legacy text (Mac bytes), fixed string, picture or BLOB bytes
   std::u16string fUnits;  // Unicode text
+  vkit::VJSONValue fJSON;  // object or collection (records of the channel only)
 };
 
 // Appends the record of the value (only the header for kinds without a payload).

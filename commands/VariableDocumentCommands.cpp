@@ -1,8 +1,7 @@
 #include "commands/VariableDocumentCommands.h"
 
-#include <algorithm>
-
 #include "commands/VariableDocument.h"
+#include "commands/VariableRecordStore.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/arguments/FileArguments.h"
@@ -22,30 +21,6 @@ vkit::VString _PathOf(const vkit::VFile& file) {
   vkit::VString path;
   file.GetPath(path);
   return path;
-}
-
-// Stores the record's value into argument n; the data source's answer.
-bool _Store(runtimeq7Link* link, sLONG n, const VariableRecord& record) {
-  vkit::VRefPtr<VDataSource> target = vkit::AdoptRef(CreateWritableDataSource(link, n));
-  if (!target) return true;
-  int err = kDS_OK;
-  switch (record.fKind) {
-    case kCV_Real: err = target->SetReal(record.fReal); break;
-    case kCV_Text: err = target->SetMacBytes(record.fBytes.data(), sLONG(record.fBytes.size())); break;
-    case kCV_StrFix: {
-      const size_t length = record.fBytes.empty() ? 0 : std::min<size_t>(uint8_t(record.fBytes[0]), record.fBytes.size() - 1);
-      err = target->SetMacBytes(record.fBytes.data() + 1, sLONG(length));
-      break;
-    }
-    case kCV_Date: err = target->SetDate(record.fDate); break;
-    case kCV_Boolean: err = target->SetBool(record.fBool); break;
-    case kCV_Long: err = target->SetLong(record.fLong); break;
-    case kCV_Time: err = target->SetTime(record.fLong); break;
-    case kCV_Blob: err = target->SetBlobBytes(record.fBytes.data(), sLONG(record.fBytes.size())); break;
-    case kCV_Unicode: err = target->SetString(vkit::VString(std::u16string_view(record.fUnits))); break;
-    default: return true;  // a record without a value (pictures have no form here yet)
-  }
-  return ReportDataSourceError(link, err, record.fKind);
 }
 
 }  // namespace
@@ -96,7 +71,7 @@ void do_lisblock(runtimeq7Link* link) {
       return SetOKVariable(link, false);
     }
     if (record.fKind == kVariableDocumentEnd) break;
-    ok = _Store(link, n, record);
+    ok = StoreVariableRecord(link, n, record);
   }
   SetOKVariable(link, ok);
 }
