@@ -201,10 +201,11 @@ TEST_F(OpenSequence, StructureOutsideUnicodeModeFailsAtTheLanguageStepAndUnwinds
   base->Close();
 }
 
-// The data file's name for the next few seconds, as a damaged one is kept.
+// The data file's name for the next minute, as a damaged one is kept (a minute, so that a
+// machine under load cannot reach the rename after the names taken here).
 std::vector<std::string> KeptNamesSoon(const std::string& base) {
   std::vector<std::string> names;
-  for (std::time_t t = std::time(nullptr), end = t + 3; t <= end; ++t) {
+  for (std::time_t t = std::time(nullptr), end = t + 60; t <= end; ++t) {
     std::tm now{};
     localtime_r(&t, &now);
     char stamp[64];
