@@ -49,12 +49,7 @@ class QueryTexts : public ::testing::Test {
     delete fShop;
     fShop = nullptr;
   }
-  static std::vector<sLONG> Sql(const std::string& where) {
-    std::istringstream in(Sqlite3(fShop->Path("app.Q7D"), "SELECT rowid FROM T4 WHERE " + where + " ORDER BY rowid"));
-    std::vector<sLONG> out;
-    for (sLONG n; in >> n;) out.push_back(n);
-    return out;
-  }
+  static std::vector<sLONG> Sql(const std::string& where) { return SqlRecordNumbers(fShop->Path("app.Q7D"), "T4", where); }
   std::vector<sLONG> Found() {
     const CDBQ7Selection* s = Kinds()->GetDBQ7Selection();
     return s ? s->GetRecords() : std::vector<sLONG>{};
