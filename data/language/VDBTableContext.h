@@ -164,6 +164,11 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) {
     return false;
   }
+  // A query written as text (the engine's query text), sent where the settings say; a
+  // text that does not read searches nothing and installs an empty answer (false).
+  virtual bool QueryByString(VDBLanguageContext* language, const vkit::VString& text, const VQuerySettings& settings) {
+    return false;
+  }
   // The selection as a JSON array: one copy of the template per record, made while that
   // record is current (its values that point to fields take the record's values).
   virtual bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) {
@@ -281,6 +286,7 @@ class VDBTableContext_void : public VDBTableContext {
     return true;
   }
   bool Query(VDBLanguageContext*, const VQueryLines&, const VQuerySettings&) override { return true; }
+  bool QueryByString(VDBLanguageContext*, const vkit::VString&, const VQuerySettings&) override { return true; }
   bool SortCurrentSelection(const VSortLines&) override { return true; }
 
  private:

@@ -48,6 +48,8 @@ class VQuerySettings : public vkit::VObject {
   uint8_t GetScope() const { return fScope; }
   void SetScope(uint8_t scope) { fScope = scope; }
   uint32_t GetChangeStamp() const { return fStamp; }
+  // The commands that change the limit, the lock or the scope tell it through the stamp.
+  void IncreaseChangeStamp() { ++fStamp; }
   // A scope within the selection and no selection: the answer is empty without searching.
   bool QueryProduceEmptySelection(const vkit::CDBQ7Selection* selection) const {
     return (fScope == kQueryScopeSelection || fScope == kQueryScopeRemove) && !selection;

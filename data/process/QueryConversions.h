@@ -18,6 +18,8 @@ class VDBLanguageContext;
 
 // The engine's wildcard in text equalities: any run of characters.
 constexpr vkit::UniChar kQueryWildcard = u'@';
+// The syntax error of a query value that cannot be converted to its field's kind.
+constexpr sWORD kErrQ7_QueryValueNotConverted = 54;
 
 // A new query (one reference) or null: a line out of range of the codes, without table or
 // field, or with a value that has no toolbox form. A line with an attribute path compares

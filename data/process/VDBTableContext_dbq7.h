@@ -174,6 +174,7 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
 
   // Queries, sorts and statistics (VDBTableContext_dbq7_Query.cpp).
   bool Query(VDBLanguageContext* language, const VQueryLines& lines, const VQuerySettings& settings) override;
+  bool QueryByString(VDBLanguageContext* language, const vkit::VString& text, const VQuerySettings& settings) override;
   bool SortCurrentSelection(const VSortLines& lines) override;
   bool ComputeStatisticsOnSelection(sWORD field, EStatisticalFunction function, vkit::CDBQ7Selection* selection,
                                     champvar& result, const vkit::VString* attributePath = nullptr) override;

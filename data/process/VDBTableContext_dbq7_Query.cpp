@@ -14,6 +14,7 @@
 #include "data/process/VDBTableContext_dbq7.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/VDataSource.h"
+#include "language/engine/errors/LanguageErrors.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/cell/ValueKinds.h"
@@ -22,6 +23,7 @@
 #include "platform/bedrock/values/VReal.h"
 #include "platform/dbq7/CDBQ7ColumnFormula.h"
 #include "platform/dbq7/CDBQ7Index.h"
+#include "platform/dbq7/CDBQ7QueryText.h"
 #include "platform/dbq7/CDBQ7Set.h"
 #include "platform/dbq7/DBQ7Errors.h"
 
@@ -149,6 +151,33 @@ bool VDBTableContext_dbq7_Table::Query(VDBLanguageContext* language, const VQuer
   CDBQ7QueryResult* raw = nullptr;
   const bool searched = _Query(query.Get(), settings, &raw);
   VRefPtr<CDBQ7QueryResult> result = AdoptRef(raw);
+  const bool installed = _InstallQueryResult(language, settings, result.Get());
+  return searched && installed;
+}
+
+bool VDBTableContext_dbq7_Table::QueryByString(VDBLanguageContext* language, const VString& text,
+                                               const VQuerySettings& settings) {
+  if (settings.QueryProduceEmptySelection(fSelection.Get())) return _InstallQueryResult(language, settings, nullptr);
+  VRefPtr<CDBQ7Query> query = AdoptRef(fEngineTable ? fEngineTable->NewQuery() : nullptr);
+  VRefPtr<CDBQ7QueryTextParser> parser = AdoptRef(fEngineTable ? fEngineTable->NewQueryTextParser() : nullptr);
+  VRefPtr<CDBQ7QueryResult> result;
+  bool searched = false;
+  if (query && parser) {
+    // A text that does not read searches nothing; a value that does not convert to its
+    // field's kind is the language's syntax error rather than the engine's.
+    VError err;
+    {
+      StErrorContextInstaller filter(VE_DBQ7_WRONG_VALUE_KIND);
+      err = query->ReadFromText(parser.Get(), text);
+    }
+    if (err == VE_DBQ7_WRONG_VALUE_KIND) {
+      VDBLanguageContext* reporter = language ? language : (fBase ? fBase->GetLanguageContext() : nullptr);
+      SyntaxError(reporter, kErrQ7_QueryValueNotConverted, GetTableNumber());
+    }
+    CDBQ7QueryResult* raw = nullptr;
+    searched = err == VE_OK && _Query(query.Get(), settings, &raw);
+    result = AdoptRef(raw);
+  }
   const bool installed = _InstallQueryResult(language, settings, result.Get());
   return searched && installed;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "data/tests/TestStructure.h"
 
@@ -47,6 +49,16 @@ inline std::string Shell(const std::string& command) {
 // The text the sqlite3 tool prints for a command on a file.
 inline std::string Sqlite3(const std::string& file, const std::string& command) {
   return Shell("sqlite3 '" + file + "' \"" + command + "\"");
+}
+
+// The record numbers (rowids) of an engine table ("T4") that the sqlite3 tool finds where
+// the condition holds, in the order asked.
+inline std::vector<sLONG> SqlRecordNumbers(const std::string& file, const std::string& table, const std::string& where,
+                                           const std::string& order = "rowid") {
+  std::istringstream in(Sqlite3(file, "SELECT rowid FROM " + table + " WHERE " + where + " ORDER BY " + order));
+  std::vector<sLONG> out;
+  for (sLONG n; in >> n;) out.push_back(n);
+  return out;
 }
 
 }  // namespace q7::test

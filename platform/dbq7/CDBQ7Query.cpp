@@ -2,6 +2,7 @@
 
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/values/VLong8.h"
+#include "platform/dbq7/CDBQ7QueryText.h"
 #include "platform/dbq7/DBQ7ArrayOfValues.h"
 #include "platform/dbq7/DBQ7Errors.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
@@ -103,6 +104,11 @@ VError CDBQ7Query::AddLogicalOperator(sLONG conjunction) {
   t.fOperator = conjunction;
   fTokens.push_back(std::move(t));
   return VE_OK;
+}
+
+VError CDBQ7Query::ReadFromText(const CDBQ7QueryTextParser* parser, const VString& text) {
+  if (!parser) return ThrowError(VE_DBQ7_INVALID_QUERY);
+  return parser->Read(text, *this);
 }
 
 VError CDBQ7Query::OpenParenthesis() {

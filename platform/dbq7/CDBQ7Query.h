@@ -13,6 +13,7 @@ namespace vkit {
 
 class DBQ7LanguageExpression;
 class DBQ7ArrayOfValues;
+class CDBQ7QueryTextParser;
 
 class CDBQ7Query : public VRefCountedObject {
  public:
@@ -46,6 +47,9 @@ class CDBQ7Query : public VRefCountedObject {
   VError AddExpression(DBQ7LanguageExpression* expression, sLONG tableNumber = 0);
   VError AddCriteriaWithArray(CDBQ7Field* field, DBQ7ArrayOfValues* values);
   VError AddLogicalOperator(sLONG conjunction);
+  // Appends the criteria of a query text (CDBQ7QueryText.h); an error means the query
+  // must not be run. No parser is an invalid query.
+  VError ReadFromText(const CDBQ7QueryTextParser* parser, const VString& text);
   VError OpenParenthesis();
   VError CloseParenthesis();
 

@@ -1,6 +1,7 @@
 #include "platform/dbq7/CDBQ7Table.h"
 
 #include "platform/dbq7/CDBQ7ColumnFormula.h"
+#include "platform/dbq7/CDBQ7QueryText.h"
 #include "platform/system/VProgressIndicator.h"
 
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -249,6 +250,7 @@ sLONG CDBQ7Table::WhoLockedRecord(sLONG recordNumber, CDBQ7BaseContext* context,
 CDBQ7Set* CDBQ7Table::NewSet() const { return new CDBQ7Set(GetNum()); }
 CDBQ7Selection* CDBQ7Table::NewSelection(sLONG kind) const { return new CDBQ7Selection(GetNum(), kind); }
 CDBQ7Query* CDBQ7Table::NewQuery() const { return new CDBQ7Query(GetNum()); }
+CDBQ7QueryTextParser* CDBQ7Table::NewQueryTextParser() const { return new CDBQ7QueryTextParser(*this); }
 CDBQ7QueryOptions* CDBQ7Table::NewQueryOptions() const { return new CDBQ7QueryOptions(); }
 CDBQ7SortingCriteria* CDBQ7Table::NewSortingCriteria() const { return new CDBQ7SortingCriteria(GetNum()); }
 

@@ -21,6 +21,7 @@ class CDBQ7Base;
 class CDBQ7BaseContext;
 class CDBQ7Relation;
 class CDBQ7ColumnFormula;
+class CDBQ7QueryTextParser;
 class VProgressIndicator;
 
 class CDBQ7Table : public VRefCountedObject {
@@ -75,6 +76,8 @@ class CDBQ7Table : public VRefCountedObject {
   CDBQ7Selection* NewSelection(sLONG kind = 1) const;
   CDBQ7Selection* AllRecords(CDBQ7BaseContext* context, VError* outErr = nullptr);
   CDBQ7Query* NewQuery() const;
+  // What a query needs to read a query text over this table (CDBQ7Query::ReadFromText).
+  CDBQ7QueryTextParser* NewQueryTextParser() const;
   CDBQ7QueryOptions* NewQueryOptions() const;
   CDBQ7QueryResult* ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* context, CDBQ7QueryOptions* options = nullptr,
                                  VError* outErr = nullptr);

@@ -99,10 +99,7 @@ class Queries : public ::testing::Test {
 
   // The record numbers sqlite3 finds, in the order asked.
   static std::vector<sLONG> Sql(const std::string& where, const std::string& order = "rowid") {
-    std::istringstream in(Sqlite3(fShop->Path("app.Q7D"), "SELECT rowid FROM T4 WHERE " + where + " ORDER BY " + order));
-    std::vector<sLONG> out;
-    for (sLONG n; in >> n;) out.push_back(n);
-    return out;
+    return SqlRecordNumbers(fShop->Path("app.Q7D"), "T4", where, order);
   }
   static double SqlNumber(const std::string& select, const std::string& where) {
     return std::stod(Sqlite3(fShop->Path("app.Q7D"), "SELECT " + select + " FROM T4 WHERE " + where));
