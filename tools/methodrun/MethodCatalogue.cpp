@@ -1,6 +1,7 @@
 #include "tools/methodrun/MethodCatalogue.h"
 
 #include "commands/CommandsLibrary.h"
+#include "data/commands/DataCommandsLibrary.h"
 #include "language/engine/catalogue/CoreRuntimeCommands.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "xml/XMLLibrary.h"
@@ -12,6 +13,7 @@ bool LoadCatalogue(const std::string& resourcesFolder) {
   // declarations; the runner binds none of its own, so that methods run the product's commands.
   RegisterCommandsLibrary();
   RegisterXMLLibrary();
+  RegisterDataCommandsLibrary();
   return VLegacyLanguage::Get()->Init(vkit::VString(resourcesFolder.c_str()), {}, true, &DeclareBuiltInCommands);
 }
 
