@@ -3,42 +3,23 @@
 // query runs; SQL never fails on what the input holds (paths and values are bound), and
 // what is found is a subset of the table. The input is a path, a 0 byte, a comparison
 // byte and the value's text; a value that reads as a number is compared as a number.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/values/VReal.h"
-#include "platform/dbq7/CDBQ7BaseContext.h"
-#include "platform/dbq7/CDBQ7Context.h"
-#include "platform/dbq7/CDBQ7Manager.h"
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7Errors.h"
+#include "platform/dbq7/fuzz/FuzzBase.h"
 
 using namespace vkit;
 
 namespace {
 
-struct Fixture {
-  Fixture() {
-    char tmpl[] = "/tmp/q7-fuzz-paths-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    manager = AdoptRef(CDBQ7Manager::RetainManager());
-    DBQ7StructureDef def;
-    DBQ7TableDef table;
-    table.fName = "Docs";
-    DBQ7FieldDef f;
-    f.fName = "doc";
-    f.fKind = DBQ7_Object;
-    table.fFields.push_back(f);
-    def.fTables.push_back(table);
-    base = AdoptRef(manager->CreateBase(dir + "/app.Q7B", 2, &def));
-    if (!base || base->CreateDataFile(dir + "/app.Q7D") != VE_OK) std::abort();
-    context = AdoptRef(base->NewContext());
-    bc = AdoptRef(context->RetainDataBaseContext(base.Get()));
-    docs = base->GetTable(1);
+struct Fixture : fuzz::FuzzBase {
+  Fixture() : FuzzBase("Docs", {{"doc", DBQ7_Object}}) {
+    docs = table1;
     const char* texts[] = {R"({"a":1,"b":{"c":"x"},"list":[1,2,{"k":"v"}]})", R"({"a":"text","b":[true,null]})",
                            R"([1,2,3])", "not json", R"({"":0,"a.b":2,"\"q":3})"};
     for (const char* t : texts) {
@@ -46,10 +27,6 @@ struct Fixture {
       if (!r || r->SetString(1, VString(t)) != VE_OK || r->Save() != VE_OK) std::abort();
     }
   }
-  VRefPtr<CDBQ7Manager> manager;
-  VRefPtr<CDBQ7Base> base;
-  VRefPtr<CDBQ7Context> context;
-  VRefPtr<CDBQ7BaseContext> bc;
   CDBQ7Table* docs = nullptr;
 };
 

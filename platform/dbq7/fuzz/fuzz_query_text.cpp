@@ -2,19 +2,15 @@
 // fields of each queryable kind: a text is refused with one of the reader's errors, or
 // the query runs; SQL never fails on what the text holds (values are bound, names are
 // the table's own), and what is found is a subset of the table.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "platform/bedrock/errors/VErrorContext.h"
-#include "platform/dbq7/CDBQ7BaseContext.h"
-#include "platform/dbq7/CDBQ7Context.h"
-#include "platform/dbq7/CDBQ7Manager.h"
 #include "platform/dbq7/CDBQ7QueryText.h"
 #include "platform/dbq7/CDBQ7Record.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "platform/dbq7/DBQ7Errors.h"
+#include "platform/dbq7/fuzz/FuzzBase.h"
 
 using namespace vkit;
 
@@ -22,28 +18,11 @@ namespace {
 
 constexpr int kRecords = 6;
 
-struct Fixture {
-  Fixture() {
-    char tmpl[] = "/tmp/q7-fuzz-text-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    manager = AdoptRef(CDBQ7Manager::RetainManager());
-    DBQ7StructureDef def;
-    DBQ7TableDef table;
-    table.fName = "Things";
-    const std::pair<const char*, sWORD> fields[] = {{"b", DBQ7_Bool},   {"n", DBQ7_Long},  {"r", DBQ7_Real},
-                                                    {"s", DBQ7_String}, {"t", DBQ7_Text},  {"p", DBQ7_Picture}};
-    for (const auto& [name, kind] : fields) {
-      DBQ7FieldDef f;
-      f.fName = name;
-      f.fKind = kind;
-      table.fFields.push_back(f);
-    }
-    def.fTables.push_back(table);
-    base = AdoptRef(manager->CreateBase(dir + "/app.Q7B", 2, &def));
-    if (!base || base->CreateDataFile(dir + "/app.Q7D") != VE_OK) std::abort();
-    context = AdoptRef(base->NewContext());
-    bc = AdoptRef(context->RetainDataBaseContext(base.Get()));
-    things = base->GetTable(1);
+struct Fixture : fuzz::FuzzBase {
+  Fixture()
+      : FuzzBase("Things", {{"b", DBQ7_Bool}, {"n", DBQ7_Long}, {"r", DBQ7_Real}, {"s", DBQ7_String}, {"t", DBQ7_Text},
+                            {"p", DBQ7_Picture}}) {
+    things = table1;
     const char* texts[] = {"a", "it's", "x@y", "", "red fox", "1 OR 1=1"};
     for (int i = 0; i < kRecords; ++i) {
       VRefPtr<CDBQ7Record> r = AdoptRef(things->NewRecord(bc.Get()));
@@ -54,10 +33,6 @@ struct Fixture {
     }
     parser = AdoptRef(things->NewQueryTextParser());
   }
-  VRefPtr<CDBQ7Manager> manager;
-  VRefPtr<CDBQ7Base> base;
-  VRefPtr<CDBQ7Context> context;
-  VRefPtr<CDBQ7BaseContext> bc;
   VRefPtr<CDBQ7QueryTextParser> parser;
   CDBQ7Table* things = nullptr;
 };
