@@ -11,7 +11,7 @@
 #include "data/process/DataServices.h"
 #include "data/process/ProcessSets.h"
 #include "data/process/QueryConversions.h"
-#include "data/process/tests/ProcessData.h"
+#include "data/process/tests/KindsSuite.h"
 #include "data/tests/ShopStructure.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/VDataSource.h"
@@ -56,19 +56,13 @@ auto Date(short y, short m, short d) {
 }
 auto Null() { return [](champvar& c) { BuildEmptyCV(kCV_Null, 0, c); }; }
 
-class Queries : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    InstallDataServices();
-    fShop = new TestStructure(ShopDefinition());
-    CDBQ7Table* kinds = fShop->Base()->GetTable(kKinds);
-    VRefPtr<CDBQ7Context> engine = AdoptRef(fShop->Base()->NewContext());
-    VRefPtr<CDBQ7BaseContext> bc = AdoptRef(engine->RetainDataBaseContext(fShop->Base()));
+class Queries : public KindsSuite<Queries> {
+ public:
+  static void FillKinds(CDBQ7Table* kinds, CDBQ7BaseContext* bc) {
     const char* words[] = {"alpha", "beta", "gamma", "delta", "alphabet", "betamax", "omega", "Gamma ray"};
     const char* texts[] = {"red fox", "brown dog", "quick red hen", "lazy fox jumps", "foxes"};
-    ASSERT_EQ(VE_OK, bc->StartTransaction());
     for (int i = 0; i < kRecords; ++i) {
-      VRefPtr<CDBQ7Record> r = AdoptRef(kinds->NewRecord(bc.Get()));
+      VRefPtr<CDBQ7Record> r = AdoptRef(kinds->NewRecord(bc));
       r->SetBoolean(kBool, i % 3 == 0);
       if (i % 50 == 7) r->SetNull(kLong);
       else r->SetLong(kLong, i % 97);
@@ -90,17 +84,9 @@ class Queries : public ::testing::Test {
       else r->SetString(kObject, VString(i % 100 == 5 ? "not json" : object.c_str()));
       ASSERT_EQ(VE_OK, r->Save());
     }
-    ASSERT_EQ(VE_OK, bc->CommitTransaction());
-  }
-  static void TearDownTestSuite() {
-    delete fShop;
-    fShop = nullptr;
   }
 
-  // The record numbers sqlite3 finds, in the order asked.
-  static std::vector<sLONG> Sql(const std::string& where, const std::string& order = "rowid") {
-    return SqlRecordNumbers(fShop->Path("app.Q7D"), "T4", where, order);
-  }
+ protected:
   static double SqlNumber(const std::string& select, const std::string& where) {
     return std::stod(Sqlite3(fShop->Path("app.Q7D"), "SELECT " + select + " FROM T4 WHERE " + where));
   }
@@ -121,12 +107,7 @@ class Queries : public ::testing::Test {
     return fProcess.Table(kKinds)->Query(fProcess.fLanguage.Get(), lines, Settings());
   }
   VQuerySettings& Settings() { return fProcess.fBase->GetQuerySettings(); }
-  VDBTableContext_dbq7_Table* Kinds() { return fProcess.Table(kKinds); }
-
-  static TestStructure* fShop;
-  Process fProcess{*fShop};
 };
-TestStructure* Queries::fShop = nullptr;
 
 TEST_F(Queries, LinesFindWhatPlainSqlFinds) {
   struct Case {

@@ -7,7 +7,7 @@
 
 #include "data/process/DataServices.h"
 #include "data/process/QueryConversions.h"
-#include "data/process/tests/ProcessData.h"
+#include "data/process/tests/KindsSuite.h"
 #include "data/tests/ShopStructure.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -21,19 +21,13 @@ using namespace vkit;
 enum : sWORD { kBool = 1, kLong = 4, kReal = 6, kAlpha = 10, kText = 12 };
 constexpr int kRecords = 600;
 
-class QueryTexts : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    InstallDataServices();
-    fShop = new TestStructure(ShopDefinition());
-    CDBQ7Table* kinds = fShop->Base()->GetTable(kKinds);
-    VRefPtr<CDBQ7Context> engine = AdoptRef(fShop->Base()->NewContext());
-    VRefPtr<CDBQ7BaseContext> bc = AdoptRef(engine->RetainDataBaseContext(fShop->Base()));
+class QueryTexts : public KindsSuite<QueryTexts> {
+ public:
+  static void FillKinds(CDBQ7Table* kinds, CDBQ7BaseContext* bc) {
     const char* words[] = {"alpha", "beta", "it's", "Gamma ray", "omega"};
     const char* texts[] = {"red fox", "brown dog", "lazy fox jumps"};
-    ASSERT_EQ(VE_OK, bc->StartTransaction());
     for (int i = 0; i < kRecords; ++i) {
-      VRefPtr<CDBQ7Record> r = AdoptRef(kinds->NewRecord(bc.Get()));
+      VRefPtr<CDBQ7Record> r = AdoptRef(kinds->NewRecord(bc));
       r->SetBoolean(kBool, i % 3 == 0);
       if (i % 50 == 7) r->SetNull(kLong);
       else r->SetLong(kLong, i % 97);
@@ -43,13 +37,9 @@ class QueryTexts : public ::testing::Test {
       r->SetString(kText, VString(texts[i % 3]));
       ASSERT_EQ(VE_OK, r->Save());
     }
-    ASSERT_EQ(VE_OK, bc->CommitTransaction());
   }
-  static void TearDownTestSuite() {
-    delete fShop;
-    fShop = nullptr;
-  }
-  static std::vector<sLONG> Sql(const std::string& where) { return SqlRecordNumbers(fShop->Path("app.Q7D"), "T4", where); }
+
+ protected:
   std::vector<sLONG> Found() {
     const CDBQ7Selection* s = Kinds()->GetDBQ7Selection();
     return s ? s->GetRecords() : std::vector<sLONG>{};
@@ -57,12 +47,7 @@ class QueryTexts : public ::testing::Test {
   bool Query(const char* text) {
     return Kinds()->QueryByString(fProcess.fLanguage.Get(), VString(text), fProcess.fBase->GetQuerySettings());
   }
-  VDBTableContext_dbq7_Table* Kinds() { return fProcess.Table(kKinds); }
-
-  static TestStructure* fShop;
-  Process fProcess{*fShop};
 };
-TestStructure* QueryTexts::fShop = nullptr;
 
 TEST_F(QueryTexts, FindWhatPlainSqlFinds) {
   struct Case {
