@@ -71,6 +71,7 @@ uint64_t VQ7Variables::NextShape() {
 
 VQ7Variables::~VQ7Variables() {
   for (auto* v : fSorted) delete v;
+  if (fCollator) fCollator->Release();
 }
 
 size_t VQ7Variables::KeyHash::operator()(const Key& k) const { return size_t(ComputeConstStringPtrHash(k.Bytes())); }
@@ -105,7 +106,10 @@ bool VQ7Variables::CollatorLess::operator()(const vkit::VString& a, const VQ7Var
 VQ7Variable* VQ7Variables::_Find(const vkit::VCollator& collator, const uint8_t* name, Sorted::iterator* outPlace) {
   if (outPlace) *outPlace = fSorted.end();
   if (auto it = fIndex.find(Key{nullptr, name}); it != fIndex.end()) return it->second;
-  if (!fCollator) fCollator = &collator;
+  if (!fCollator) {
+    fCollator = &collator;
+    fCollator->Retain();
+  }
   if (fSorted.empty()) return nullptr;
   vkit::VString text;
   TokenNameToVString(name, text);

@@ -122,7 +122,9 @@ class VQ7Variables : public vkit::VRefCountedObject {
 
   bool fUnicode;
   uint64_t fShape;
-  const vkit::VCollator* fCollator = nullptr;  // the order of fSorted, set by the first search
+  // The order of fSorted, set by the first search and kept alive by the table: a shared
+  // table (interprocess variables) outlives the context whose collator ordered it.
+  const vkit::VCollator* fCollator = nullptr;
   Sorted fSorted{CollatorLess{this}};           // owned
   std::unordered_map<Key, VQ7Variable*, KeyHash, KeyEqual> fIndex;
   std::vector<uint8_t> fTokenNames;
