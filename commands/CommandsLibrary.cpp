@@ -7,6 +7,7 @@
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
 #include "commands/ChannelCommands.h"
+#include "commands/CodeAccessCommands.h"
 #include "commands/CharsetCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/DocumentTable.h"
@@ -50,6 +51,22 @@ void RegisterCommandsLibrary() {
       {"do_Null", &do_Null},
       {"do_self", &do_self},
       {"do_selfname", &do_selfname},
+      // Code: method paths, names, text and attributes.
+      {"do_MethodGetPaths", &do_MethodGetPaths},
+      {"do_ObjectGetPath", &do_ObjectGetPath},
+      {"do_ObjectResolvePath", &do_ObjectResolvePath},
+      {"do_MethodGetNames", &do_MethodGetNames},
+      {"do_FormGetNames", &do_FormGetNames},
+      {"do_FormGetPaths", &do_FormGetPaths},
+      {"do_MethodGetAttribute", &do_MethodGetAttribute},
+      {"do_MethodGetCode", &do_MethodGetCode},
+      {"do_MethodSetAccessMode", &do_MethodSetAccessMode},
+      {"do_MethodSetAttribute", &do_MethodSetAttribute},
+      {"do_MethodSetCode", &do_MethodSetCode},
+      {"do_MethodGetFolders", &do_MethodGetFolders},
+      {"do_MethodOpenPath", &do_MethodOpenPath},
+      {"do_MethodGetAttributes", &do_MethodGetAttributes},
+      {"do_MethodSetAttributes", &do_MethodSetAttributes},
       // Errors and assertions.
       {"do_OnErrorCall", &do_OnErrorCall},
       {"do_GetOnErrorCall", &do_GetOnErrorCall},

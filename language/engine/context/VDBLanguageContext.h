@@ -115,10 +115,6 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // Where IsAborting reads, for a loop that looks after every statement.
   const bool* GetAbortingAddress() const { return &GetParentOwner()->fAborting; }
   virtual void AbortContext() {}
-  // How the code commands of the process meet a design object another designer holds
-  // (0 fail at once, 1 wait, 2 ask); kept by the outermost context, 0 in a new process.
-  int32_t GetMethodAccessMode() const { return GetParentOwner()->fMethodAccessMode; }
-  void SetMethodAccessMode(int32_t mode) { GetParentOwner()->fMethodAccessMode = mode; }
   virtual void CancelAbortContext() {}
 
   // Self stack (on the host master): the pointer is retained, the object is not.
@@ -367,7 +363,6 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   sLONG fErrorMethodDepth = 0;
   std::vector<vkit::VRefPtr<vkit::VErrorBase>> fPendingErrors;
   bool fAborting = false;
-  int32_t fMethodAccessMode = 0;
   bool fAbortIsFinal = false;
   sLONG fRecordByRecord = 0;
   sLONG fEngineFormulas = 0;
