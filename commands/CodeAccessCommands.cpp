@@ -28,6 +28,7 @@
 #include "language/values/cell/ValueKinds.h"
 #include "language/values/conversions/CellConversions.h"
 #include "language/values/pointers/VQ7Pointer.h"
+#include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/text/VIntlMgr.h"
 #include "platform/bedrock/values/VValueBag.h"
 
@@ -61,8 +62,16 @@ struct Call {
     if (db && db->IsComponent() && star) db = link->GetHostDatabase();
     return dynamic_cast<VQ7StructureDatabase*>(db);
   }
-  void Raise(int32_t error) const { ThrowErrorQ7(Context(), sWORD(error)); }
-  void RaiseWithPath(int32_t error, const VString& path) const { ThrowErrorQ7WithPath(Context(), sWORD(error), path); }
+  // Raised errors go to the process's error stack (through a scope of their own, whose
+  // end hands them to the language, as thrown errors are).
+  void Raise(int32_t error) const {
+    vkit::StErrorContextInstaller scope(true, true);
+    ThrowErrorQ7(Context(), sWORD(error));
+  }
+  void RaiseWithPath(int32_t error, const VString& path) const {
+    vkit::StErrorContextInstaller scope(true, true);
+    ThrowErrorQ7WithPath(Context(), sWORD(error), path);
+  }
 
   runtimeq7Link* link;
   sLONG count;
@@ -190,6 +199,7 @@ void RaiseListing(const Call& call, const ListingResult& result) {
   } else if (result.fError) {
     vkit::VValueBag parameters;
     parameters.SetString(VString("form"), result.fParameter);
+    vkit::StErrorContextInstaller scope(true, true);
     ThrowErrorQ7(call.Context(), sWORD(result.fError), parameters);
   }
 }
@@ -586,7 +596,9 @@ void do_MethodGetAttributes(runtimeq7Link* link) {
   if (!IsPathArray(link, 1)) {
     VString text;
     GetStringParam(link, 1, text);
-    VRefPtr<VJSONObject> target = vkit::AdoptRef(RetainJSONObjectParam(link, 2));
+    // An argument that holds no object yet (undefined, null) receives a new one.
+    VRefPtr<VJSONObject> target =
+        GetParamKind(link, 2) == kCV_Object ? vkit::AdoptRef(RetainJSONObjectParam(link, 2)) : VRefPtr<VJSONObject>();
     VRefPtr<VJSONObject> found = attributesOf(text);
     if (!found) return;
     if (!target) {
