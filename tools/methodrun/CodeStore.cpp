@@ -90,4 +90,10 @@ VQ7StructureDatabase* CodeStore::GetDatabase() const { return fState->fDatabase.
 
 bool CodeStore::Export(const std::string& folder) { return fState->fContainer->Export(folder); }
 
+bool CodeStore::Import(const std::string& indexFile) {
+  VQ7StructureDatabase* db = fState->fDatabase.get();
+  return fState->fContainer->Import(indexFile) && db->_Init_Param() && db->_Init_MethodList() &&
+         db->_Init_DatabaseMethods();
+}
+
 }  // namespace q7::methodrun

@@ -32,6 +32,8 @@ class CodeStore {
   VQ7StructureDatabase* GetDatabase() const;
   // Writes the structure's resources into a folder ("AllResources.xml" and ".blob" files).
   bool Export(const std::string& folder);
+  // Adds the resources of such an export and reads the catalogues again.
+  bool Import(const std::string& indexFile);
 
  private:
   CodeStore();

@@ -53,7 +53,8 @@ class StCatalogue {
   ILanguageCatalogue* fPrevious;
 };
 
-// Every line end (LF, CR LF, CR) becomes one carriage return.
+}  // namespace
+
 void ToCarriageReturns(VString& ioText) {
   std::u16string out;
   const std::u16string_view in = ioText.View();
@@ -64,6 +65,8 @@ void ToCarriageReturns(VString& ioText) {
   }
   ioText = VString(std::move(out));
 }
+
+namespace {
 
 // The level of a line from its first token, and the level of the lines after it.
 int LineLevel(uint8_t kind, int& ioCounter) {
@@ -228,8 +231,11 @@ int32_t CreateCode(const VMethodPath& path, VCodeDescriptor& code, const VQ7Toke
         removeNew(id);
         return 0;
       }
+      // A record made before the table had no entry for it: it grows, else the trigger
+      // would be created and never found.
+      edit.Get()->GrowToTables(table->GetTableNo());
       edit.Get()->SetTriggerMethodID(table->GetTableNo(), id);
-      if (!edit.Flush(true)) {
+      if (edit.Get()->GetTriggerMethodID(table->GetTableNo()) != id || !edit.Flush(true)) {
         host->GetResourceContainer()->RemoveResource(kCodeResourceType, id);
         return 0;
       }

@@ -31,6 +31,9 @@ int32_t GetCode(VCodeDescriptor& code, int32_t options, const MethodTextLanguage
 int32_t SetCode(const VMethodPath& path, VCodeDescriptor& code, vkit::VString& ioText,
                 VCodeDescriptorSearchContext& context, const MethodTextLanguage& language);
 
+// Every line end (LF, CR LF, CR) becomes one carriage return, as method text has them.
+void ToCarriageReturns(vkit::VString& ioText);
+
 // Whether a language tag names the same language as the catalogue's (an unknown tag
 // never does).
 bool IsCatalogueLanguage(const vkit::VString& tag, const vkit::VString& catalogueLanguage);
