@@ -27,9 +27,12 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/cell/ValueKinds.h"
 #include "language/values/conversions/CellConversions.h"
+#include "language/values/dates/Datum.h"
+#include "language/code/tokens/VQ7Tokens.h"
 #include "language/values/pointers/VQ7Pointer.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/text/VIntlMgr.h"
+#include "platform/bedrock/time/VTime.h"
 #include "platform/bedrock/values/VValueBag.h"
 
 namespace q7 {
@@ -504,6 +507,68 @@ void do_MethodSetCode(runtimeq7Link* link) {
       call.RaiseWithPath(error, path.GetPath());
   }
   SaveChangedForms(context);
+}
+
+namespace {
+
+// When the code's resource last changed, as a local date and the seconds of its time.
+bool ModificationTime(VQ7StructureDatabase* db, const VCodeDescriptor& code, datum& outDate, sLONG& outSeconds) {
+  vkit::VTime time;
+  if (!db || !db->GetResourceContainer() ||
+      !db->GetResourceContainer()->GetResModificationTime(kCodeResourceType, code.GetCodeID(), time))
+    return false;
+  sWORD year, month, day, hour, minute, second, millisecond;
+  time.GetLocalTime(year, month, day, hour, minute, second, millisecond);
+  outDate = datum{day, month, year};
+  outSeconds = hour * 3600 + minute * 60 + second;
+  return true;
+}
+
+}  // namespace
+
+void do_MethodGetModificationDate(runtimeq7Link* link) {
+  const Call call(link);
+  VQ7StructureDatabase* db = call.Database();
+  VCodeDescriptorSearchContext context(db, kAllMethodPathKinds, true, true);
+  if (!IsPathArray(link, 1)) {
+    VString text;
+    GetStringParam(link, 1, text);
+    const VMethodPath path(text);
+    VRefPtr<VCodeDescriptor> code = Resolve(call, path, context);
+    datum date;
+    sLONG seconds = 0;
+    if (code && ModificationTime(db, *code, date, seconds)) {
+      SetDateParam(link, 2, date);
+      SetTimeParam(link, 3, seconds);
+    }
+    return;
+  }
+  std::vector<VString> paths;
+  if (!ReadTexts(link, 1, paths)) return;
+  champvar dates, times;
+  int err = NewDateArray(dates, 0);
+  if (err == kDS_OK) err = NewTimeArray(times, 0);
+  for (const VString& text : paths) {
+    if (err != kDS_OK) break;
+    const VMethodPath path(text);
+    VRefPtr<VCodeDescriptor> code = Resolve(call, path, context);
+    datum date;
+    sLONG seconds = 0;
+    if (code) ModificationTime(db, *code, date, seconds);
+    err = AddDateToArray(dates, date);
+    if (err == kDS_OK) err = AddTimeToArray(times, seconds);
+  }
+  if (err == kDS_OK) {
+    VArrayArgument dateArray(link, 2);
+    err = dateArray.Replace(dates);
+    VArrayArgument timeArray(link, 3);
+    if (err == kDS_OK) err = timeArray.Replace(times);
+    else effcv(times);
+  } else {
+    if (dates.GetKind() != kCV_Undefined) effcv(dates);
+    if (times.GetKind() != kCV_Undefined) effcv(times);
+  }
+  ReportDataSourceError(link, err, kCV_ArrayDate);
 }
 
 void do_MethodSetAccessMode(runtimeq7Link* link) {

@@ -14,6 +14,7 @@ void do_MethodGetNames(runtimeq7Link* link);        // 1166
 void do_FormGetNames(runtimeq7Link* link);          // 1167
 void do_FormGetPaths(runtimeq7Link* link);          // 1168
 void do_MethodGetAttribute(runtimeq7Link* link);    // 1169
+void do_MethodGetModificationDate(runtimeq7Link* link);  // 1170
 void do_MethodGetCode(runtimeq7Link* link);         // 1190
 void do_MethodSetAccessMode(runtimeq7Link* link);   // 1191
 void do_MethodSetAttribute(runtimeq7Link* link);    // 1192

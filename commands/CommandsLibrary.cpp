@@ -59,6 +59,7 @@ void RegisterCommandsLibrary() {
       {"do_FormGetNames", &do_FormGetNames},
       {"do_FormGetPaths", &do_FormGetPaths},
       {"do_MethodGetAttribute", &do_MethodGetAttribute},
+      {"do_MethodGetModificationDate", &do_MethodGetModificationDate},
       {"do_MethodGetCode", &do_MethodGetCode},
       {"do_MethodSetAccessMode", &do_MethodSetAccessMode},
       {"do_MethodSetAttribute", &do_MethodSetAttribute},
