@@ -16,6 +16,7 @@
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "tools/methodrun/CodeStore.h"
 #include "tools/methodrun/DataFile.h"
+#include "tools/methodrun/MethodText.h"
 
 namespace q7::codeimport {
 
@@ -77,8 +78,7 @@ bool ReadTexts(const std::string& folder, std::vector<MethodText>& out, std::str
 // The first line the parser could not read, 0 when there is none.
 int UnreadableLine(const VQ7Tokens& code) {
   for (sLONG n = 1; n <= code.GetCount(); ++n)
-    for (VQ7TokenIterator it(code.GetLine(n)); it.IsValid(); ++it)
-      if (it.GetToken().GetKind() == errchar) return int(n);
+    if (methodrun::HasUnreadableToken(code.GetLine(n))) return int(n);
   return 0;
 }
 

@@ -22,8 +22,13 @@ void _Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// A part that names compare equal to a marker (ignorable characters aside) is not escaped.
 bool _IsMarker(const vkit::VString& part) {
-  return !part.IsEmpty() && (part.GetUniChar(1) == '[' || part.GetUniChar(1) == '{');
+  for (const char* marker : {VMethodPath::kPrefix_DatabaseMethod, VMethodPath::kPrefix_Trigger,
+                             VMethodPath::kPrefix_ProjectForm, VMethodPath::kPrefix_TableForm,
+                             VMethodPath::kSuffix_FormMethod})
+    if (SameCodeName(part, vkit::VString(marker))) return true;
+  return false;
 }
 
 void _Path(const vkit::VString& text) {
@@ -40,6 +45,11 @@ void _Path(const vkit::VString& text) {
     _Check(coded == *part);
     if (_IsMarker(*part)) return;  // markers are not escaped: no round trip promised
   }
+  // A part that decoded to nothing builds to an empty part, which parsing drops.
+  const EMethodPathKind kind = path.GetKind();
+  if ((kind != ePath_Trigger && path.GetName().IsEmpty()) ||
+      ((kind == ePath_Trigger || kind == ePath_TableForm) && path.GetTableName().IsEmpty()))
+    return;
   const VMethodPath again(built);
   _Check(again.GetKind() == path.GetKind() && again.GetName() == path.GetName() &&
          again.GetTableName() == path.GetTableName() && again.GetObjectName() == path.GetObjectName());

@@ -111,7 +111,10 @@ VError VCodeDescriptor::WriteToStream(VStream& stream) const {
 
 VError VCodeDescriptor::ReadFromStream(VStream& stream, int32_t /*param*/) {
   fCodeID = stream.GetLong();
-  fCodeType = ECodeType(int32_t(stream.GetWord()));
+  // The type is written twice; a record whose two disagree would make a descriptor of one
+  // class claiming another kind of code: refused.
+  const int32_t type = stream.GetWord();
+  if (stream.GetLastError() == vkit::VE_OK && type != fCodeType) return vkit::VE_STREAM_BAD_DATA;
   VString id;
   if (id.ReadFromStream(&stream) != vkit::VE_OK) return stream.GetLastError() != vkit::VE_OK ? stream.GetLastError() : vkit::VE_STREAM_EOF;
   fDatabase = stream.GetLastError() == vkit::VE_OK ? VQ7StructureDatabase::GetDatabaseFromID(id) : nullptr;

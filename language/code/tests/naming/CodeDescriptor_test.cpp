@@ -73,6 +73,12 @@ TEST_F(CodeStore, DescriptorsReadBackFromStreams) {
     EXPECT_EQ("bOK", static_cast<VFormObjectMethodDesc*>(back.Get())->GetObjectName().ToUTF8());
     EXPECT_EQ("", static_cast<VFormObjectMethodDesc*>(back.Get())->GetFormName().ToUTF8());
   }
+  // A record whose two type fields disagree is refused.
+  std::vector<uint8_t> mixed = Written(*descs[1], false);
+  mixed[6] = eCode_Trigger;
+  VRefPtr<VCodeDescriptor> refused;
+  EXPECT_EQ(vkit::VE_STREAM_BAD_DATA, Read(mixed, false, refused));
+  EXPECT_FALSE(refused);
   // Template-tag code writes its type alone and reads back as nothing, without error.
   VRefPtr<VTagParserDesc> tags = vkit::AdoptRef(new VTagParserDesc(fDatabase.get()));
   const std::vector<uint8_t> bytes = Written(*tags, false);

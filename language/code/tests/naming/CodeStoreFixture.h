@@ -11,7 +11,7 @@
 #include "database/catalogues/VMethodList.h"
 #include "database/language/tests/LanguageCatalogueSetup.h"
 #include "database/resources/CPseudoResDBQ7.h"
-#include "database/tests/ResourceTestSupport.h"
+#include "database/tests/DatabaseTestSupport.h"
 #include "language/code/naming/MethodTextForm.h"
 #include "language/code/tokens/VQ7Tokens.h"
 #include "platform/dbq7/CDBQ7Base.h"
@@ -19,15 +19,11 @@
 
 namespace q7::test {
 
-class CodeStore : public ::testing::Test {
+class CodeStore : public StructureContainer {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SetUpLanguageCatalogue());
-    vkit::VRefPtr<vkit::CDBQ7Manager> engine = vkit::AdoptRef(vkit::CDBQ7Manager::RetainManager());
-    vkit::VRefPtr<vkit::CDBQ7Base> base = vkit::AdoptRef(engine->CreateBase(fFolder / "app.Q7B", 0));
-    ASSERT_TRUE(base);
-    base->Close();
-    fContainer = fManager.OpenDBQ7(fFolder / "app.Q7B", nullptr, false);
+    StructureContainer::SetUp();
     ASSERT_TRUE(fContainer);
     const std::vector<uint8_t> list = VMethodList::CreateNewMethodListResource();
     ASSERT_EQ(0, fContainer->AddResData(VMethodList::kType, 0, list.data(), vkit::VSize(list.size())));
@@ -55,7 +51,9 @@ class CodeStore : public ::testing::Test {
     VCodeDescriptorSearchContext context(fDatabase.get(), kAllMethodPathKinds, true, true);
     vkit::VRefPtr<VCodeDescriptor> code = vkit::AdoptRef(RetainCodeDescriptor(path, context, nullptr));
     vkit::VString out;
-    if (code) EXPECT_EQ(0, GetCode(*code, options, Language(), out));
+    if (code) {
+      EXPECT_EQ(0, GetCode(*code, options, Language(), out));
+    }
     return out;
   }
   static MethodTextLanguage Language() { return {VLegacyLanguage::Get(), vkit::VString("en")}; }
@@ -64,9 +62,6 @@ class CodeStore : public ::testing::Test {
     return fInfo ? &fInfo->GetRecord() : nullptr;
   }
 
-  TempFolder fFolder;
-  CPseudoResManager fManager;
-  std::unique_ptr<CPseudoResDBQ7> fContainer;
   std::unique_ptr<VQ7StructureDatabase> fDatabase;
   vkit::VRefPtr<VMethodInfo> fInfo;
 };

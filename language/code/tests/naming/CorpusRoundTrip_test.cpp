@@ -19,7 +19,9 @@ std::string Packed(VQ7StructureDatabase& db, const VString& name) {
   vkit::VRefPtr<VQ7Tokens> code = vkit::AdoptRef(LoadTokens(&db, db.GetMethodIDFromName(name), &error));
   EXPECT_EQ(0, error);
   vkit::VMemoryBuffer<> bytes;
-  if (code) EXPECT_TRUE(code->Pack(bytes, true, false));
+  if (code) {
+    EXPECT_TRUE(code->Pack(bytes, true, false));
+  }
   return std::string(static_cast<const char*>(bytes.GetDataPtr()), bytes.GetDataSize());
 }
 
