@@ -31,6 +31,10 @@
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/constants/VQ7ConstantList.h"
+#include "language/values/constants/VQ7ConstantsManager.h"
+#include "platform/application/VLocalizationManager.h"
+#include "platform/bedrock/files/VFile.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -122,6 +126,13 @@ int Run(int argc, char** argv) {
 
   if (!LoadCatalogue(resources))
     return Fail("cannot read the command catalogue in " + resources);
+  // The language's constants, which method text names.
+  auto constantTexts = vkit::AdoptRef(new vkit::VLocalizationManager(vkit::DC_ENGLISH_US));
+  if (constantTexts->LoadFile(vkit::VFile(vkit::VString((resources + "/en.lproj/Q7Constants.xlf").c_str()))) !=
+      vkit::VE_OK)
+    return Fail("cannot read the language's constants in " + resources);
+  auto constants = vkit::AdoptRef(VQ7ConstantList::Create(constantTexts.Get(), nullptr, nullptr));
+  if (constants) VQ7ConstantsManager::Get()->Register(constants.Get());
 
   // The structure first: method text names its tables and fields.
   DataFile data;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/VQ7XLIFFLocalizationManager.h"
+#include "language/code/parser/CParser.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
@@ -43,6 +44,36 @@ TEST_F(CatalogueResources, InitTakesThemesKeywordsAndDeclarationsFromTheResource
   ASSERT_NE(get, nullptr);
   EXPECT_NE(get->GetHandler(), nullptr);
   EXPECT_EQ(language.FindCommandByName("_Q7_OB_GET"), 1496);
+}
+
+TEST_F(CatalogueResources, PrototypeHelpAndDescriptionComeFromTheResources) {
+  VLegacyLanguage language;
+  ASSERT_TRUE(language.Init(fLocalization.Get(), true));
+  struct Case {
+    sLONG fCommand;
+    const char* fPrototype;
+  } cases[] = {
+      {12, "Substring(source; firstChar{; numChars}) : Text"},
+      {41, "ALERT(message{; okButtonTitle})"},
+      {33, "Current date{(*)} : Date"},
+      {1217, "JSON Stringify(value{; *}) : Text"},
+      {267, "CLOSE DOCUMENT(docRef)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fCommand);
+    vkit::VString text;
+    language.GetCommandPrototypeHelp(c.fCommand, text);
+    EXPECT_EQ(text, vkit::VString(c.fPrototype));
+    CParser::GetCommandDescription(c.fCommand, text);
+    EXPECT_FALSE(text.IsEmpty());
+  }
+  // A command without help gives nothing.
+  vkit::VString text("x");
+  language.GetCommandPrototypeHelp(5, text);
+  EXPECT_TRUE(text.IsEmpty());
+  text = "x";
+  CParser::GetCommandDescription(5, text);
+  EXPECT_TRUE(text.IsEmpty());
 }
 
 TEST_F(CatalogueResources, InitFailsWithoutThemeNamesOrKeywords) {
