@@ -8,30 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "language/engine/catalogue/VSmartConstants.h"
-#include "language/values/constants/VQ7ConstantList.h"
 #include "language/values/constants/VQ7ConstantsManager.h"
-#include "platform/application/VLocalizationManager.h"
-#include "platform/bedrock/files/VFile.h"
+#include "language/values/tests/ConstantsTestSupport.h"
 
 namespace q7 {
 namespace {
 
 const std::string kResources = Q7_RESOURCES_DIR;
 
-class SmartConstantsResource : public ::testing::Test {
+class SmartConstantsResource : public test::ConstantsFixture {
  protected:
-  void SetUp() override {
-    fLocalization = vkit::AdoptRef(new vkit::VLocalizationManager(vkit::DC_ENGLISH_US));
-    ASSERT_EQ(fLocalization->LoadFile(vkit::VFile(vkit::VString(kResources + "/en.lproj/Q7Constants.xlf"))),
-              vkit::VE_OK);
-    fList = vkit::AdoptRef(VQ7ConstantList::Create(fLocalization.Get(), nullptr, nullptr));
-    ASSERT_TRUE(fList);
-    VQ7ConstantsManager::Get()->Register(fList.Get());
-  }
-  void TearDown() override { UnloadConstants(); }
-
-  vkit::VRefPtr<vkit::VLocalizationManager> fLocalization;
-  vkit::VRefPtr<VQ7ConstantList> fList;
+  SmartConstantsResource() : ConstantsFixture(kResources + "/en.lproj/Q7Constants.xlf") {}
 };
 
 TEST_F(SmartConstantsResource, EveryThemeAndConstantNamedExists) {

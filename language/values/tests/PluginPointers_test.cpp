@@ -58,6 +58,17 @@ champvar PointerCell(const Ref& p) {
   return cv;
 }
 
+// Elements from..n of a pointer array hold the pointers given.
+void ExpectPointers(const champvar& array, const std::vector<Ref>& pointers, sLONG from) {
+  for (sLONG i = from; i < sLONG(pointers.size()); ++i) {
+    champvar el;
+    bool owned = false;
+    ASSERT_EQ(GetArrayCVElem(array, i, -1, el, owned), 0);
+    EXPECT_EQ(Describe(VQ7Pointer::FromCell(el)), Describe(pointers[size_t(i)].Get())) << i;
+    if (owned) effcv(el);
+  }
+}
+
 struct PointerCase {
   const char* fWhat;
   Ref fPointer;
@@ -128,13 +139,7 @@ TEST(PluginPointers, ArraysKeepEachElementAndNilStaysNil) {
   }
   ASSERT_EQ(ConvertPointeurrecToVQ7Pointer(copy, true, &changed), 0);
   ASSERT_EQ(copy.fKind, kCV_ArrayPointer);
-  for (sLONG i = 0; i <= 4; ++i) {
-    champvar el;
-    bool owned = false;
-    ASSERT_EQ(GetArrayCVElem(copy, i, -1, el, owned), 0);
-    EXPECT_EQ(Describe(VQ7Pointer::FromCell(el)), Describe(pointers[size_t(i)].Get())) << i;
-    if (owned) effcv(el);
-  }
+  ExpectPointers(copy, pointers, 0);
   effcv(copy);
 
   // The kind adjustment converts element by element in both directions.
@@ -143,13 +148,7 @@ TEST(PluginPointers, ArraysKeepEachElementAndNilStaysNil) {
   ASSERT_EQ(records.GetCount(), 4);
   champvar back = Cell(kCV_ArrayPointer);
   ASSERT_TRUE(copycv_adjustetype(records, back, false, false));
-  for (sLONG i = 1; i <= 4; ++i) {
-    champvar el;
-    bool owned = false;
-    ASSERT_EQ(GetArrayCVElem(back, i, -1, el, owned), 0);
-    EXPECT_EQ(Describe(VQ7Pointer::FromCell(el)), Describe(pointers[size_t(i)].Get())) << i;
-    if (owned) effcv(el);
-  }
+  ExpectPointers(back, pointers, 1);
   effcv(records);
   effcv(back);
 
