@@ -3,6 +3,9 @@
 // the error that commands without a handler raise.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "database/VQ7XLIFFLocalizationManager.h"
 #include "language/code/parser/CParser.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
@@ -74,6 +77,43 @@ TEST_F(CatalogueResources, PrototypeHelpAndDescriptionComeFromTheResources) {
   text = "x";
   CParser::GetCommandDescription(5, text);
   EXPECT_TRUE(text.IsEmpty());
+}
+
+// A localization whose help texts name their commands otherwise.
+class HelpTexts : public VQ7LocalizationManager {
+ public:
+  bool LocalizeStrSharpCode(sLONG, sLONG, vkit::VString&) const override { return false; }
+  bool LocalizeStringWithKey(const vkit::VString& key, vkit::VString& out) const override {
+    auto found = fTexts.find(key.ToUTF8());
+    if (found == fTexts.end()) return false;
+    out = vkit::VString(found->second.c_str());
+    return true;
+  }
+  std::map<std::string, std::string> fTexts;
+};
+
+TEST_F(CatalogueResources, EnglishHelpTakesTheCataloguesNameBeforeTheParameters) {
+  VLegacyLanguage language;
+  ASSERT_TRUE(language.Init(fLocalization.Get(), true));
+  auto help = vkit::AdoptRef(new HelpTexts);
+  help->fTexts = {{"cmd12", "Sous chaine(source; debut)"},
+                  {"cmd33", "Date du jour{(*)} : Date"},
+                  {"cmd16", "Longueur"},
+                  {"cmd13", "Majusc(a{; *})"}};
+  VQ7LocalizationManager::SetApplicationManager(help.Get());
+  struct Case {
+    sLONG fCommand;
+    const char* fHelp;
+  } cases[] = {{12, "Substring(source; debut)"},
+               {33, "Current date{(*)} : Date"},
+               {16, "Length"},
+               {13, "Uppercase(a{; *})"}};
+  for (const auto& c : cases) {
+    vkit::VString text;
+    language.GetCommandPrototypeHelp(c.fCommand, text);
+    EXPECT_EQ(text, vkit::VString(c.fHelp)) << c.fCommand;
+  }
+  VQ7LocalizationManager::SetApplicationManager(fLocalization.Get());
 }
 
 TEST_F(CatalogueResources, InitFailsWithoutThemeNamesOrKeywords) {

@@ -202,6 +202,14 @@ TEST(PluginPointers, KindAdjustmentAndCVToPointer) {
   EXPECT_FALSE(copycv_adjustetype(test::LongCell(1), other, false, false));
   ASSERT_TRUE(copycv_adjustetype(Cell(kCV_Null), other, false, false));
   EXPECT_EQ(other.GetPointer(), nullptr);
+
+  // A name longer than a record holds becomes the nil record.
+  champvar longName = PointerCell(Variable(kScopeProcess, "a_variable_name_of_32_bytes_long", -1));
+  bool changed = false;
+  ASSERT_EQ(ConvertVQ7PointerToPointeurrec(longName, true, &changed), 0);
+  ASSERT_NE(longName.GetRecordBlock(), nullptr);
+  EXPECT_TRUE(IsPointerNull(*longName.GetRecordBlock()));
+  effcv(longName);
   for (champvar* c : {&pointer, &legacy, &other, &built}) effcv(*c);
 }
 
