@@ -366,23 +366,21 @@ bool copycv_adjustetype(const champvar& s, champvar& d, bool b, bool c) {
         return true;
       }
       return false;
-    case kCV_LegacyPointer:
-      if (sk == kCV_Null || (sk == kCV_Pointer && !s.GetPointer())) {
-        effhandle(d.GetRecordBlock());
-        d.SetRecordBlock(nullptr);
-        return true;
+    case kCV_LegacyPointer: {
+      if (sk == kCV_LegacyPointer) return copycv(s, d);
+      if (sk != kCV_Null && sk != kCV_Pointer) return false;
+      // A pointer is written into the record block (a new one when there is none); the
+      // nil pointer and null free it.
+      const VQ7Pointer* pointer = sk == kCV_Pointer ? VQ7Pointer::FromCell(s) : nullptr;
+      char** record = d.GetRecordBlock();
+      if (!pointer || !record || GetHandleSize(record) < kLegacyPointerRecordSize) {
+        effhandle(record);
+        record = pointer ? nouvhandle(kLegacyPointerRecordSize, 0) : nullptr;
       }
-      if (sk == kCV_Pointer) {
-        char** record = d.GetRecordBlock();
-        if (!record || GetHandleSize(record) < kLegacyPointerRecordSize) {
-          effhandle(record);
-          record = nouvhandle(kLegacyPointerRecordSize, 0);
-        }
-        if (record) VQ7Pointer::FromCell(s)->GetLegacyPointer(*record);
-        d.SetRecordBlock(record);
-        return true;
-      }
-      return sk == kCV_LegacyPointer && copycv(s, d);
+      if (record) pointer->GetLegacyPointer(*record);
+      d.SetRecordBlock(record);
+      return true;
+    }
     case kCV_ArrayText:
     case kCV_ArrayStrFix:
     case kCV_ArrayUnicode:
