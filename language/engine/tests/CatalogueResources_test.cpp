@@ -3,7 +3,10 @@
 // the error that commands without a handler raise.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "database/VQ7XLIFFLocalizationManager.h"
@@ -77,6 +80,30 @@ TEST_F(CatalogueResources, PrototypeHelpAndDescriptionComeFromTheResources) {
   text = "x";
   CParser::GetCommandDescription(5, text);
   EXPECT_TRUE(text.IsEmpty());
+}
+
+// Every help text of the resources names its command as the catalogue does and comes with
+// a description.
+TEST_F(CatalogueResources, EveryHelpTextNamesItsCommand) {
+  VLegacyLanguage language;
+  ASSERT_TRUE(language.Init(fLocalization.Get(), true));
+  std::ifstream file(std::string(Q7_RESOURCES_DIR) + "/en.lproj/Q7CommandHelp.xlf");
+  ASSERT_TRUE(file);
+  std::stringstream xml;
+  xml << file.rdbuf();
+  const std::string text = xml.str();
+  const std::regex help(R"re(resname="cmd(\d+)"><source>([^<]*)</source>)re");
+  int count = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), help), end; it != end; ++it, ++count) {
+    const sLONG command = std::stoi((*it)[1]);
+    vkit::VString name, description;
+    language.GetCommandName(command, name);
+    EXPECT_FALSE(name.IsEmpty()) << command;
+    EXPECT_EQ((*it)[2].str().rfind(name.ToUTF8(), 0), 0u) << command << ": " << (*it)[2];
+    CParser::GetCommandDescription(command, description);
+    EXPECT_FALSE(description.IsEmpty()) << command;
+  }
+  EXPECT_GE(count, 50);
 }
 
 // A localization whose help texts name their commands otherwise.
