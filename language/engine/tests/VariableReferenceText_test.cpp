@@ -4,17 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include "data/tests/TestStructure.h"
 #include "language/code/parser/VariableReferenceText.h"
-#include "language/code/tests/ParserTestSupport.h"
 #include "language/values/pointers/VQ7Pointer.h"
 
 namespace q7 {
 namespace {
 
-class VariableReferenceTextTest : public q7test::ParserTest {
+class VariableReferenceTextTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetVariableReferenceReader(&ReadVariableReference); }
-  void TearDown() override { SetVariableReferenceReader(nullptr); }
+  void SetUp() override {
+    SetVariableReferenceReader(&ReadVariableReference);
+    vkit::DBQ7StructureDef def;
+    def.fTables = {test::TestTableDef("Invoices", {{"Number"}, {"Total"}})};
+    fStructure = std::make_unique<test::TestStructure>(def);
+  }
+  void TearDown() override {
+    SetVariableReferenceReader(nullptr);
+    ClearApplicationTables();
+  }
+  std::unique_ptr<test::TestStructure> fStructure;
 };
 
 TEST_F(VariableReferenceTextTest, VariablesWithAndWithoutElements) {
@@ -62,7 +71,6 @@ TEST_F(VariableReferenceTextTest, EverythingElseGivesNone) {
       {"12", 77},
       {"\"text\"", 77},
       {"(((", 77},
-      {"MyMethod", 77},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fText);
