@@ -60,6 +60,7 @@ TEST_F(SmartConstantsResource, ListsAreTheConstantsNames) {
       {1237, 5, "Document unchanged|Document with CR|Document with CRLF|Document with LF|"},
       {1218, 2, "Is Boolean|Is collection|Is date|Is longint|Is object|Is real|Is text|"},
       {396, 1, "Into current selection|Into named selection|Into set|Into variable|"},
+      {482, 3, "Position from current|Position from end|Position from start|"},
   };
   for (const auto& c : cases) {
     vkit::VString list;
