@@ -5,7 +5,8 @@
 //
 // --walker runs every line through the token walker, the interpreter's reference semantics
 // (the corpus runs both ways and expects the same output).
-// Each file is a project method named by its base name; the first one runs. Printed, one
+// Each file is a project method named by its base name; the first one runs; it may name
+// the language's constants (en.lproj/Q7Constants.xlf of the resources folder). Printed, one
 // per line: the method's result ($0), then every process and interprocess variable as
 // "name = value", sorted by name (the variables a fresh process starts with only when
 // the method changed them); an error that reached the top as "error N: <its text>" (the
