@@ -89,6 +89,7 @@ bool VQ7Database_application_impl::_Open() {
   bool ok = _OpenDBQ7_locally();
   ok = ok && _Init_Param();
   ok = ok && _Init_Settings();
+  ok = ok && _Init_UserPrefs();
   ok = ok && _Init_SecurityManager();
   if (ok) _Init_Localization_Manager();
   ok = ok && _CheckStructureVersion();
@@ -99,13 +100,16 @@ bool VQ7Database_application_impl::_Open() {
   ok = ok && _Init_DatabaseMethods();
   if (ok) {
     fErreure = OpenDatafile();
-    ok = fErreure == kDataFile_Open;
+    ok = fErreure == kDataFile_Open && _Init_UserDataSettings();
   }
   ok = ok && _Init_LanguageRuntime();
   ok = ok && _Init_Components();
   if (ok) {
     if (fSecurity) fSecurity->UpdateVersion(nullptr);
     _Install();
+    // The settings apply now and whenever a layer tells that it changed.
+    _Signaled_SettingsHaveChanged();
+    _ConnectSettingsSignals();
     return true;
   }
   // Nothing explains the failure (a cancelled choice or a restart asked explains itself).
@@ -162,15 +166,6 @@ bool VQ7Database_application_impl::_OpenDBQ7_locally() {
     }
   }
   SetStructureFile(structure);
-  return true;
-}
-
-bool VQ7Database_application_impl::_Init_Settings() {
-  fSettings = AdoptRef(new VValueBag());
-  if (!VDBSettingsDelegate::ReadPreferences(fContainer, *fSettings)) {
-    ThrowError(VE_DB_SETTINGS_DAMAGED, fStructureFile.GetPath());
-    return false;
-  }
   return true;
 }
 
@@ -338,7 +333,11 @@ void VQ7Database_application_impl::_Uninstall() {
 VQ7Database_application_impl::~VQ7Database_application_impl() {
   // The closing order; every member may be missing after a failed open.
   _Uninstall();
-  fSettings.Clear();
+  _DisconnectSettingsSignals();
+  fUserDataSettings.Clear();
+  fUserSettings.Clear();
+  fStructureSettings.Clear();
+  fUserPrefs.Clear();
   _UnloadComponents();
   _Close_LanguageRuntime();
   fTables.reset();

@@ -14,6 +14,7 @@
 #include "database/language/VQ7LanguageDatabase.h"
 #include "database/startup/VDatabaseStartupParameters.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/application/VPreferences.h"
 #include "platform/bedrock/values/VValueBag.h"
 
 namespace vkit {
@@ -46,6 +47,7 @@ enum : vkit::sWORD {
 constexpr vkit::sLONG kCurrentStructureVersion = 22;
 
 class VDBBaseContext_dbq7;
+class VQ7TaskConcrete;
 
 class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITriggerHost {
  public:
@@ -60,7 +62,24 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   VDatabaseStartupParameters* GetStartupParameters() const { return fParams.Get(); }
   VDBQ7TableProxyList* GetTables() const { return fTables.get(); }
   VSecurityManager* GetSecurityManager() const { return fSecurity.Get(); }
-  const vkit::VValueBag* GetSettings() const { return fSettings.Get(); }
+  // The database settings: the user settings of the data file, else the user settings,
+  // else the structure settings (not retained; none before the settings step).
+  vkit::VPreferences* GetSettings() const { return GetSettingsLayer(ESettingsLayer::Database); }
+  vkit::VPreferences* GetSettingsLayer(ESettingsLayer layer) const override;
+  // The user's own preferences for this database (not retained).
+  vkit::VPreferences* GetUserPreferences() const { return fUserPrefs.Get(); }
+  // Applies the database settings to the running system: the cached flags, the
+  // scheduler's values and the allowed and denied addresses. Called once the open has
+  // succeeded and whenever a settings layer tells that it changed.
+  void _Signaled_SettingsHaveChanged();
+  // Cached from the settings.
+  bool IsUnicodeMode() const { return fUnicodeMode; }
+  bool ExecutesHostDatabaseEvent() const { return fExecuteHostDatabaseEvent; }
+  bool AutoRegistersClients() const { return fAutoRegisterClients; }
+  bool RefusesForeignDrops() const { return fPreventForeignDrops; }
+  bool PeriodAndCommasInNumerics() const { return fPeriodAndCommas; }
+  bool FieldsEnterableInDialogs() const { return fFieldsEnterable; }
+  bool UsesGroupsForRadioButtons() const { return fUseGroupsForRadioButtons; }
   vkit::CDBQ7Base* GetBase() const { return fBase.Get(); }
   bool IsDataFileWritable() const { return fDataWritable; }
   // Whether the open follows the conversion of an older database.
@@ -73,6 +92,12 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   // A language context of this database over a base context (a new reference; the base
   // context runs its triggers in it), or null without a language root.
   VDBLanguageContext* CreateLanguageContext(VDBBaseContext_dbq7* baseContext, VDBLanguageContext* parent);
+  // A process of the process layer gets its engine context and base context over this
+  // database, both kept by the process; false, with nothing kept, when either cannot be made.
+  bool CreateBaseContext(VQ7TaskConcrete* process);
+  // Gives a process its base context (when it has none yet) and its language context,
+  // kept by the process, then the components' contexts beside it: their result.
+  bool Init_LanguageContexts(VQ7TaskConcrete* process);
 
   // --- ITriggerHost: the trigger of a table is the method whose ID its entry of the
   // parameters record holds, run for the events the table's flags name.
@@ -94,6 +119,10 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   bool _Open();
   bool _OpenDBQ7_locally();
   bool _Init_Settings();
+  bool _Init_UserPrefs();
+  bool _Init_UserDataSettings();
+  void _ConnectSettingsSignals();
+  void _DisconnectSettingsSignals();
   bool _Init_SecurityManager();
   bool _Init_Localization_Manager();
   bool _CheckStructureVersion();
@@ -104,6 +133,8 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   vkit::sWORD OpenDatafile();
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
   vkit::sWORD _OpenJournal();
+  // The primary-key check after the data file opens: 0 go on, or -128 stopped.
+  vkit::sWORD _CheckPrimaryKeys();
   vkit::sWORD _RebuildDataFileFromJournal(const vkit::VFilePath& data);
   bool _GetRecordedDataFile(vkit::VFilePath& outFile) const;
   void _RecordDataFile(const vkit::VFilePath& data);
@@ -122,7 +153,18 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   eQ7DatabaseOpenStatus fOpenStatus = kOpenStatus_Built;
   vkit::VRefPtr<vkit::CDBQ7Manager> fManager;
   std::unique_ptr<CPseudoResDBQ7> fStructureContainer;
-  vkit::VRefPtr<vkit::VValueBag> fSettings;
+  vkit::VRefPtr<vkit::VPreferences> fStructureSettings;
+  vkit::VRefPtr<vkit::VPreferences> fUserSettings;
+  vkit::VRefPtr<vkit::VPreferences> fUserDataSettings;
+  vkit::VRefPtr<vkit::VPreferences> fUserPrefs;
+  bool fSettingsConnected = false;
+  bool fUnicodeMode = true;
+  bool fExecuteHostDatabaseEvent = false;
+  bool fAutoRegisterClients = false;
+  bool fPreventForeignDrops = false;
+  bool fPeriodAndCommas = true;
+  bool fFieldsEnterable = true;
+  bool fUseGroupsForRadioButtons = false;
   vkit::VRefPtr<VSecurityManager> fSecurity;
   vkit::VRefPtr<VSecurityToken> fToken;
   std::unique_ptr<VDBQ7TableProxyList> fTables;
