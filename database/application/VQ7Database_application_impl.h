@@ -7,7 +7,9 @@
 // closing order.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "data/process/ITriggerHost.h"
@@ -26,6 +28,7 @@ namespace q7 {
 
 class CPseudoResDBQ7;
 class VQ7Database_component;
+class VDBQ7TableProxy;
 class VDBQ7TableProxyList;
 class VSecurityManager;
 class VSecurityToken;
@@ -85,6 +88,12 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   // Whether the open follows the conversion of an older database.
   bool IsConverted() const { return fConverted; }
   vkit::sLONG GetStructureStamp() const { return fStructureStamp; }
+  // Brings the table proxies, the parameters record and the form catalogues in line with
+  // the engine's structure when its stamp moved (or always with force): new tables get
+  // their proxies and catalogues, a table deleted (or whose number another took) hands its
+  // trigger and forms to the orphans. outChanged: whether the stamp had moved. False when a
+  // step failed.
+  bool SynchronizeFromDBQ7Structure(bool force, bool* outChanged = nullptr);
   // A process's data state over this database (a new reference), with the database's
   // triggers, over a new engine context that the process keeps (outEngine) as long as it
   // uses the base context.
@@ -128,8 +137,19 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   bool _CheckStructureVersion();
   bool _Init_Login();
   bool _Init_CritHandles();
+  // Hands the trigger and forms of each table gone(t) says the engine no longer has to the
+  // orphans (rescued by the two steps below), and sizes the parameters record to the
+  // proxies' slots.
+  bool _OrphanGoneTables(const std::function<bool(vkit::sWORD)>& gone);
   bool _Init_MethodList_WithOrphans();
+  // The orphaned triggers join the project methods as "___Orphan___Trigger" ("_1"...).
+  bool _RescueOrphanedTriggers();
   bool _Init_FormLists_WithNewList();
+  // Stores the package and structure names in the structure (and finds the data file of a
+  // renamed package again); never stops the open.
+  void _CheckDatabaseName();
+  // Sizes the engine cache from the settings; false when far below the floor asked.
+  bool _Init_DatabaseCache();
   vkit::sWORD OpenDatafile();
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
   vkit::sWORD _OpenJournal();
@@ -171,6 +191,7 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   vkit::sLONG fStructureStamp = 0;
   std::vector<vkit::sLONG> fOrphanedFormListIDs;
   std::vector<vkit::sLONG> fOrphanedTriggerIDs;
+  std::set<const VDBQ7TableProxy*> fRetiredProxies;  // tables gone while open, handed off
   std::vector<vkit::VRefPtr<VQ7Database_component>> fLoadedComponents;
   bool fAllTriggersEnabled = true;
   bool fLanguageStarted = false;
