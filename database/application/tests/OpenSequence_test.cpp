@@ -23,6 +23,7 @@
 #include "database/params/VQ7ParamRecord.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
+#include "database/application/tests/StructureSettingsEdit.h"
 #include "database/tests/ResourceTestSupport.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -181,16 +182,9 @@ TEST_F(OpenSequence, FailedOpenUnwindsAndTheNextOpenSucceeds) {
 
 TEST_F(OpenSequence, StructureOutsideUnicodeModeFailsAtTheLanguageStepAndUnwinds) {
   ASSERT_TRUE(Open(Params("Shop.Q7B", "Shop.Q7D", true).Get()));
-  {
-    CPseudoResManager manager;
-    std::unique_ptr<CPseudoResDBQ7> container = manager.OpenDBQ7(fFolder / "Shop.Q7B", nullptr, false);
-    ASSERT_TRUE(container);
-    VValueBagPtr settings = AdoptRef(new VValueBag());
-    ASSERT_TRUE(VDBSettingsDelegate::ReadPreferences(container.get(), *settings));
-    SettingsDatabaseMisc::unicode_mode.SetForcedUsingPath(settings.Get(), false);
-    ASSERT_TRUE(VDBSettingsDelegate::WritePreferences(container.get(), *settings));
-    container->Close(true);
-  }
+  test::EditStructureSettings(fFolder / "Shop.Q7B", [](VValueBag* settings) {
+    SettingsDatabaseMisc::unicode_mode.SetForcedUsingPath(settings, false);
+  });
   VError error = VE_OK;
   EXPECT_FALSE(Open(Params("Shop.Q7B", "Shop.Q7D", false).Get(), &error));
   EXPECT_EQ(error, MakeErrorQ7(-10521));
@@ -431,17 +425,10 @@ TEST(DatabaseCache, BestSizeForTheMachine) {
 TEST_F(OpenSequence, FixedCacheSizeAndNamesStoredInTheStructure) {
   std::filesystem::create_directories(fFolder / "Shop.q7base");
   ASSERT_TRUE(Open(Params("Shop.q7base/Shop.Q7B", "Shop.q7base/Shop.Q7D", true).Get()));
-  {
-    CPseudoResManager manager;
-    std::unique_ptr<CPseudoResDBQ7> container = manager.OpenDBQ7(fFolder / "Shop.q7base/Shop.Q7B", nullptr, false);
-    ASSERT_TRUE(container);
-    VValueBagPtr settings = AdoptRef(new VValueBag());
-    ASSERT_TRUE(VDBSettingsDelegate::ReadPreferences(container.get(), *settings));
-    SettingsCacheDBQ7::adaptative.SetForcedUsingPath(settings.Get(), false);
-    SettingsCacheDBQ7::size_fixed.SetForcedUsingPath(settings.Get(), 64);
-    ASSERT_TRUE(VDBSettingsDelegate::WritePreferences(container.get(), *settings));
-    container->Close(true);
-  }
+  test::EditStructureSettings(fFolder / "Shop.q7base/Shop.Q7B", [](VValueBag* settings) {
+    SettingsCacheDBQ7::adaptative.SetForcedUsingPath(settings, false);
+    SettingsCacheDBQ7::size_fixed.SetForcedUsingPath(settings, 64);
+  });
   // The package and the data file renamed: the only data file of the package is found.
   std::filesystem::rename(fFolder / "Shop.q7base/Shop.Q7D", fFolder / "Shop.q7base/Sales.Q7D");
   std::filesystem::rename(fFolder / "Shop.q7base", fFolder / "Store.q7base");

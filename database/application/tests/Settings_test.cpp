@@ -8,11 +8,9 @@
 #include "app/settings/Q7FileNames.h"
 #include "app/settings/Q7SettingsKeys.h"
 #include "clientserver/VAllowDenyTable.h"
-#include "database/CPseudoResManager.h"
-#include "database/VDBSettingsDelegate.h"
 #include "database/application/AllowDenySettings.h"
 #include "database/application/VQ7Database_application_impl.h"
-#include "database/resources/CPseudoResDBQ7.h"
+#include "database/application/tests/StructureSettingsEdit.h"
 #include "database/tests/ResourceTestSupport.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 
@@ -84,15 +82,10 @@ class Settings : public ::testing::Test {
   }
   // Stores allow_user_settings in the structure's settings resource.
   void AllowUserSettings(bool allow) {
-    CPseudoResManager manager;
-    std::unique_ptr<CPseudoResDBQ7> container = manager.OpenDBQ7(fFolder / "Shop.Q7B", nullptr, false);
-    ASSERT_TRUE(container);
-    VValueBagPtr settings = AdoptRef(new VValueBag());
-    ASSERT_TRUE(VDBSettingsDelegate::ReadPreferences(container.get(), *settings));
-    SettingsDatabaseMisc::allow_user_settings.SetForcedUsingPath(settings.Get(), allow);
-    SettingsServer::publication_port.SetForcedUsingPath(settings.Get(), 1001);
-    ASSERT_TRUE(VDBSettingsDelegate::WritePreferences(container.get(), *settings));
-    container->Close(true);
+    test::EditStructureSettings(fFolder / "Shop.Q7B", [&](VValueBag* settings) {
+      SettingsDatabaseMisc::allow_user_settings.SetForcedUsingPath(settings, allow);
+      SettingsServer::publication_port.SetForcedUsingPath(settings, 1001);
+    });
   }
   // Writes a user settings file with the publication port into a Preferences folder.
   void WriteUserSettings(const std::string& folder, sLONG port) {
