@@ -5,6 +5,7 @@
 #include "app/processes/VQ7TaskManager.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/application/VQ7RunningDatabase.h"
+#include "database/security/VSecurityManager.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/interpreter/StackGuard.h"
@@ -71,8 +72,12 @@ bool RunInFirstProcess(VQ7Database_application_impl* database, const std::functi
     return 0;
   };
   // A language process: its stack holds the deepest nesting of calls the language allows.
+  // It runs as the user the open logged in.
+  auto options = AdoptRef(new VTaskStartupOptions(kStartFlag_BaseContext | kStartFlag_LanguageContexts |
+                                                      kStartFlag_WaitForStart,
+                                                  IQ7DatabaseApplication::RetainRunning().Get()));
   const sLONG number = NewQ7Task(run, StackGuard::kStackForCalls, VString("Main process"), kTaskType_FirstProcess,
-                                 kStartFlag_BaseContext | kStartFlag_LanguageContexts | kStartFlag_WaitForStart, nullptr);
+                                 options.Get(), database->GetLoginToken(), nullptr);
   if (number < 0) return false;
   StProcessSystem::RunUntilNoProcess();
   return ran;

@@ -65,6 +65,8 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   VDatabaseStartupParameters* GetStartupParameters() const { return fParams.Get(); }
   VDBQ7TableProxyList* GetTables() const { return fTables.get(); }
   VSecurityManager* GetSecurityManager() const { return fSecurity.Get(); }
+  // The token of the user the open logged in (not retained): the first process runs as it.
+  VSecurityToken* GetLoginToken() const { return fToken.Get(); }
   // The database settings: the user settings of the data file, else the user settings,
   // else the structure settings (not retained; none before the settings step).
   vkit::VPreferences* GetSettings() const { return GetSettingsLayer(ESettingsLayer::Database); }

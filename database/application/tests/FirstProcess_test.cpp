@@ -9,6 +9,7 @@
 #include "database/application/FirstProcess.h"
 #include "database/application/StartupRun.h"
 #include "database/application/VQ7Database_application_impl.h"
+#include "database/security/VSecurityManager.h"
 #include "database/language/tests/LanguageCatalogueSetup.h"
 #include "database/tests/ResourceTestSupport.h"
 #include "language/engine/context/VDBLanguageContext.h"
@@ -95,7 +96,7 @@ TEST_F(FirstProcess, IsAProcessOfTheProcessLayerWithTheDatabaseRunning) {
   auto db = Open(false);
   ASSERT_TRUE(db);
   sLONG number = 0;
-  bool hasBase = false, hasEngine = false, sameContext = false, running = false;
+  bool hasBase = false, hasEngine = false, sameContext = false, running = false, runsAsUser = false;
   sWORD startup = -1, exit = 0, undefined = -1, outside = -1, left = -1;
   std::string started;
   ASSERT_TRUE(RunInFirstProcess(db.Get(), [&](VDBLanguageContext* language) {
@@ -104,6 +105,8 @@ TEST_F(FirstProcess, IsAProcessOfTheProcessLayerWithTheDatabaseRunning) {
     number = process->GetProcessNumber();
     hasBase = bool(process->RetainBaseContext());
     hasEngine = bool(process->RetainEngineContext());
+    runsAsUser = process->GetLoginToken().Get() == static_cast<IRefCountable*>(db->GetLoginToken()) &&
+                 db->GetLoginToken();
     sameContext = process->RetainLanguageContext().Get() == static_cast<IQ7LanguageContext*>(language);
     running = IQ7DatabaseApplication::RetainRunning() && IQ7DatabaseApplication::RetainRunning()->GetDatabase() ==
                                                               static_cast<IQ7Database*>(db.Get());
@@ -117,7 +120,7 @@ TEST_F(FirstProcess, IsAProcessOfTheProcessLayerWithTheDatabaseRunning) {
     outside = RunDatabaseMethod(db.Get(), language, 17);
   }));
   EXPECT_EQ(1, number);
-  EXPECT_TRUE(hasBase && hasEngine && sameContext && running);
+  EXPECT_TRUE(hasBase && hasEngine && sameContext && running && runsAsUser);
   EXPECT_EQ(0, startup);
   EXPECT_EQ("7", started);
   EXPECT_NE(0, exit);
