@@ -158,6 +158,7 @@ database_methods)
   expect_status 0
   expect_error "database method onStartup ended on error"
   expect_error "database method onExit ended on error"
+  expect_error 'method_name="onStartup"'  # raised as its "Q7RT" error
   grep -q "closed Shop" out || fail "the database was not closed"
   # A shortcut may skip the start-up method.
   cat >skip.q7link <<XML
