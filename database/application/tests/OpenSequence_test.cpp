@@ -232,7 +232,8 @@ TEST_F(OpenSequence, DamagedDataFileIsRebuiltFromItsJournalAndKept) {
   auto params = Params("Shop.Q7B", "Shop.Q7D", false);
   params->fDataOpeningMode = 4;
   // A kept name already taken: nothing is renamed, nothing rebuilt.
-  for (const std::string& name : KeptNamesSoon("Shop")) std::filesystem::create_directory(fFolder / name);
+  const std::vector<std::string> taken = KeptNamesSoon("Shop");
+  for (const std::string& name : taken) std::filesystem::create_directory(fFolder / name);
   ClearRestartRequest();
   EXPECT_FALSE(Open(params.Get()));
   EXPECT_EQ(test::ReadFileBytes(fFolder / "Shop.Q7D"), damaged);
@@ -242,7 +243,7 @@ TEST_F(OpenSequence, DamagedDataFileIsRebuiltFromItsJournalAndKept) {
   next.LoadFromBag(*restart);
   EXPECT_TRUE(next.fOpenTools);
   ClearRestartRequest();
-  for (const std::string& name : KeptNamesSoon("Shop")) std::filesystem::remove(fFolder / name);
+  for (const std::string& name : taken) std::filesystem::remove(fFolder / name);
 
   auto db = Open(params.Get());
   ASSERT_TRUE(db);
