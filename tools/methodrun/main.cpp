@@ -32,9 +32,6 @@
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/values/cell/ValueCell.h"
-#include "language/values/constants/VQ7ConstantList.h"
-#include "language/values/constants/VQ7ConstantsManager.h"
-#include "platform/application/VLocalizationManager.h"
 #include "platform/bedrock/files/VFile.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
@@ -125,15 +122,9 @@ int Run(int argc, char** argv) {
       return Fail(paths[i] + ": a second method named " + files[i].fName.ToUTF8());
   }
 
+  // The catalogue with the language's constants, which method text names.
   if (!LoadCatalogue(resources))
     return Fail("cannot read the command catalogue in " + resources);
-  // The language's constants, which method text names.
-  auto constantTexts = vkit::AdoptRef(new vkit::VLocalizationManager(vkit::DC_ENGLISH_US));
-  if (constantTexts->LoadFile(vkit::VFile(vkit::VString((resources + "/en.lproj/Q7Constants.xlf").c_str()))) !=
-      vkit::VE_OK)
-    return Fail("cannot read the language's constants in " + resources);
-  auto constants = vkit::AdoptRef(VQ7ConstantList::Create(constantTexts.Get(), nullptr, nullptr));
-  if (constants) VQ7ConstantsManager::Get()->Register(constants.Get());
 
   // The structure first: method text names its tables and fields.
   DataFile data;
