@@ -1,6 +1,7 @@
 #include "data/process/NameScopes.h"
 
 #include "app/processes/VQ7TaskConcrete.h"
+#include "clientserver/StQ7Request.h"
 #include "app/processes/VQ7TaskManager.h"
 #include "data/language/VDBBaseContext.h"
 #include "data/language/VDBTableContext.h"
@@ -79,6 +80,49 @@ ENameRange sel_GetRangeFromDecoratedName(const VNameRouting& routing, const VStr
   if (!DecodePrefix(routing, name, range, rest)) rest = name;
   if (outUndecorated) *outUndecorated = rest;
   return range;
+}
+
+namespace {
+VLocatedName Located(const VNameRouting& routing, ENameRange range, VString&& name) {
+  VLocatedName where;
+  where.fRange = range;
+  where.fName = std::move(name);
+  where.fServer = range == kRangeProcess && routing.fRemote;
+  return where;
+}
+}  // namespace
+
+VLocatedName LocateSetName(const VNameRouting& routing, const VString& name) {
+  VString rest;
+  const ENameRange range = ens_GetRangeFromDecoratedName(routing, name, &rest);
+  return Located(routing, range, std::move(rest));
+}
+
+VLocatedName LocateSelectionName(const VNameRouting& routing, const VString& name) {
+  VString rest;
+  const ENameRange range = sel_GetRangeFromDecoratedName(routing, name, &rest);
+  return Located(routing, range, std::move(rest));
+}
+
+sWORD SendUseRequest(const VNameRouting& routing, sWORD number, const VString& name, bool goTo, sWORD* outTable,
+                     sLONG* outPosition) {
+  StQ7Request request(routing.fChannel.Get(), number);
+  VStream* out = request.GetOutputStream();
+  name.WriteToStream(out);
+  out->PutByte(goTo ? 1 : 0);
+  if (goTo) {
+    if (VDBBaseContext* base = routing.GetBaseContext()) base->StreamTableReadOnlyStatesIfNecessary(out);
+  }
+  const sWORD err = request.Send();
+  if (err != 0) return err;
+  VStream* in = request.GetInputStream();
+  const sWORD table = in->GetWord();
+  const sLONG position = in->GetLong();
+  if (outTable) *outTable = table;
+  if (outPosition) *outPosition = position;
+  if (in->GetLastError() != VE_OK) return kErrQ7_SelectionNotInstalled;
+  return SetDBQ7SelectionFromStream(routing.GetTableContext(table), in, goTo, position) ? 0
+                                                                                        : kErrQ7_SelectionNotInstalled;
 }
 
 VString ens_GetDecoratedName(ENameRange range, const VString& undecorated) {

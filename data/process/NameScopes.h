@@ -48,6 +48,22 @@ ENameRange sel_GetRangeFromDecoratedName(const VNameRouting& routing, const vkit
 vkit::VString ens_GetDecoratedName(ENameRange range, const vkit::VString& undecorated);
 vkit::VString sel_GetDecoratedName(ENameRange range, const vkit::VString& undecorated);
 
+// A name with its scope: the name without prefix, and whether the server holds it (a plain
+// name of a remote client).
+struct VLocatedName {
+  ENameRange fRange = kRangeProcess;
+  vkit::VString fName;
+  bool fServer = false;
+};
+VLocatedName LocateSetName(const VNameRouting& routing, const vkit::VString& name);
+VLocatedName LocateSelectionName(const VNameRouting& routing, const vkit::VString& name);
+
+// Requests 36 and 21 (use a set, use a named selection): the name, the go-to flag and with
+// it the table read-only states; the reply's table, position and selection, installed in
+// that table's context. The request's error, or kErrQ7_SelectionNotInstalled.
+sWORD SendUseRequest(const VNameRouting& routing, sWORD number, const vkit::VString& name, bool goTo,
+                     sWORD* outTable, sLONG* outPosition);
+
 // The lists that hold a scope's sets or selections in this program (process and local
 // ranges: the process's; interprocess: the database's); null when absent and not created.
 VNamedSetList* GetSetListForRange(const VNameRouting& routing, ENameRange range, bool create);

@@ -17,19 +17,6 @@ namespace {
 
 constexpr sLONG kSelectionKindEmpty = 4;
 
-struct Located {
-  ENameRange fRange;
-  VString fName;
-  bool fServer;
-};
-
-Located Locate(const VNameRouting& routing, const VString& name) {
-  Located where;
-  where.fRange = sel_GetRangeFromDecoratedName(routing, name, &where.fName);
-  where.fServer = where.fRange == kRangeProcess && routing.fRemote;
-  return where;
-}
-
 VRefPtr<CDBQ7Selection> NewEmptySelection(sWORD table) {
   VDBQ7TableProxy* proxy = GetCritHandle(table);
   VRefPtr<CDBQ7Table> engine = proxy ? AdoptRef(proxy->RetainDBQ7Table()) : VRefPtr<CDBQ7Table>();
@@ -59,7 +46,7 @@ sWORD SendStore(const VNameRouting& routing, const VString& name, uint8_t mode, 
   return request.Send();
 }
 
-sWORD StoreLocal(const VNameRouting& routing, const Located& where, sWORD table, CDBQ7Selection* selection,
+sWORD StoreLocal(const VNameRouting& routing, const VLocatedName& where, sWORD table, CDBQ7Selection* selection,
                  sLONG position, bool useOnce) {
   VRefPtr<VNamedSelection> named = AdoptRef(VNamedSelection::Create(table, where.fName, selection, position, useOnce));
   VNamedSelectionList* list = GetSelectionListForRange(routing, where.fRange, true);
@@ -70,10 +57,10 @@ sWORD StoreLocal(const VNameRouting& routing, const Located& where, sWORD table,
 
 }  // namespace
 
-bool sel_IsHeldByServer(const VNameRouting& routing, const VString& name) { return Locate(routing, name).fServer; }
+bool sel_IsHeldByServer(const VNameRouting& routing, const VString& name) { return LocateSelectionName(routing, name).fServer; }
 
 VRefPtr<VNamedSelection> sel_GetNamedSelection(const VNameRouting& routing, const VString& name) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSelectionName(routing, name);
   if (!where.fServer) {
     VNamedSelectionList* list = GetSelectionListForRange(routing, where.fRange, false);
     return list ? list->GetNamedSelection(where.fName) : VRefPtr<VNamedSelection>();
@@ -96,7 +83,7 @@ VRefPtr<VNamedSelection> sel_GetNamedSelection(const VNameRouting& routing, cons
 }
 
 sWORD sel_supselect(const VNameRouting& routing, const VString& name) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSelectionName(routing, name);
   if (where.fServer) {
     StQ7Request request(routing.fChannel.Get(), kQ7Request_ClearNamedSelection);
     name.WriteToStream(request.GetOutputStream());
@@ -109,7 +96,7 @@ sWORD sel_supselect(const VNameRouting& routing, const VString& name) {
 sWORD sel_creselect(const VNameRouting& routing, const VString& name, sWORD table) {
   VDBTableContext* context = routing.GetTableContext(table);
   if (!context) return 0;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSelectionName(routing, name);
   const sLONG position = context->GetCurrentSelectedRecordNumber();
   if (where.fServer) return SendStore(routing, name, 1, table, position, context->GetDBQ7Selection());
   CDBQ7Selection* current = context->GetDBQ7Selection();
@@ -121,7 +108,7 @@ sWORD sel_creselect(const VNameRouting& routing, const VString& name, sWORD tabl
 sWORD sel_creselect(const VNameRouting& routing, const VString& name, sWORD table, CDBQ7Selection* selection,
                     sLONG currentPosition, bool useOnce) {
   if (!selection) return kErrQ7_EngineCouldNotMakeSet;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSelectionName(routing, name);
   if (where.fServer) return SendStore(routing, name, useOnce ? 2 : 0, table, currentPosition, selection);
   return StoreLocal(routing, where, table, selection, currentPosition, useOnce);
 }
@@ -129,7 +116,7 @@ sWORD sel_creselect(const VNameRouting& routing, const VString& name, sWORD tabl
 sWORD sel_moveselect(const VNameRouting& routing, const VString& name, sWORD table) {
   VDBTableContext* context = routing.GetTableContext(table);
   if (!context) return 0;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSelectionName(routing, name);
   const sLONG position = context->GetCurrentSelectedRecordNumber();
   sWORD err = 0;
   if (where.fServer) {
@@ -145,25 +132,8 @@ sWORD sel_moveselect(const VNameRouting& routing, const VString& name, sWORD tab
 }
 
 sWORD sel_useselect(const VNameRouting& routing, const VString& name, bool goTo) {
-  const Located where = Locate(routing, name);
-  if (where.fServer) {
-    StQ7Request request(routing.fChannel.Get(), kQ7Request_UseNamedSelection);
-    VStream* out = request.GetOutputStream();
-    name.WriteToStream(out);
-    out->PutByte(goTo ? 1 : 0);
-    if (goTo) {
-      if (VDBBaseContext* base = routing.GetBaseContext()) base->StreamTableReadOnlyStatesIfNecessary(out);
-    }
-    const sWORD err = request.Send();
-    if (err != 0) return err;
-    VStream* in = request.GetInputStream();
-    const sWORD table = in->GetWord();
-    const sLONG position = in->GetLong();
-    if (in->GetLastError() != VE_OK) return kErrQ7_SelectionNotInstalled;
-    return SetDBQ7SelectionFromStream(routing.GetTableContext(table), in, goTo, position)
-               ? 0
-               : kErrQ7_SelectionNotInstalled;
-  }
+  const VLocatedName where = LocateSelectionName(routing, name);
+  if (where.fServer) return SendUseRequest(routing, kQ7Request_UseNamedSelection, name, goTo, nullptr, nullptr);
   VNamedSelectionList* list = GetSelectionListForRange(routing, where.fRange, false);
   VRefPtr<VNamedSelection> named = list ? list->GetNamedSelection(where.fName) : VRefPtr<VNamedSelection>();
   if (!named) return kErrQ7_NoSuchNamedSelection;

@@ -14,32 +14,19 @@ using namespace vkit;
 
 namespace {
 
-struct Located {
-  ENameRange fRange;
-  VString fName;  // undecorated
-  bool fServer;
-};
-
-Located Locate(const VNameRouting& routing, const VString& name) {
-  Located where;
-  where.fRange = ens_GetRangeFromDecoratedName(routing, name, &where.fName);
-  where.fServer = where.fRange == kRangeProcess && routing.fRemote;
-  return where;
-}
-
-VRefPtr<VNamedSet> FindLocal(const VNameRouting& routing, const Located& where) {
+VRefPtr<VNamedSet> FindLocal(const VNameRouting& routing, const VLocatedName& where) {
   VNamedSetList* list = GetSetListForRange(routing, where.fRange, false);
   return list ? list->GetNamedSet(where.fName) : VRefPtr<VNamedSet>();
 }
 
-sWORD StoreLocal(const VNameRouting& routing, const Located& where, VNamedSet* set) {
+sWORD StoreLocal(const VNameRouting& routing, const VLocatedName& where, VNamedSet* set) {
   VNamedSetList* list = GetSetListForRange(routing, where.fRange, true);
   if (!list) return kErrQ7_EngineCouldNotMakeSet;
   list->SetNamedSet(set);
   return 0;
 }
 
-void DeleteLocal(const VNameRouting& routing, const Located& where) {
+void DeleteLocal(const VNameRouting& routing, const VLocatedName& where) {
   if (VNamedSetList* list = GetSetListForRange(routing, where.fRange, false)) list->DeleteNamedSet(where.fName);
 }
 
@@ -79,10 +66,10 @@ sWORD SendNameAndTable(const VNameRouting& routing, sWORD number, const VString&
 
 }  // namespace
 
-bool ens_IsHeldByServer(const VNameRouting& routing, const VString& name) { return Locate(routing, name).fServer; }
+bool ens_IsHeldByServer(const VNameRouting& routing, const VString& name) { return LocateSetName(routing, name).fServer; }
 
 VRefPtr<VNamedSet> ens_GetNamedSet(const VNameRouting& routing, const VString& name) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (!where.fServer) return FindLocal(routing, where);
   StQ7Request request(routing.fChannel.Get(), kQ7Request_GetSet);
   name.WriteToStream(request.GetOutputStream());
@@ -99,7 +86,7 @@ VRefPtr<VNamedSet> ens_GetNamedSet(const VNameRouting& routing, const VString& n
 
 sWORD ens_cardinal(const VNameRouting& routing, const VString& name, sLONG& outCount) {
   outCount = 0;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (!where.fServer) {
     VRefPtr<VNamedSet> set = FindLocal(routing, where);
     if (!set) return kErrQ7_NoSuchSet;
@@ -118,7 +105,7 @@ sWORD ens_cardinal(const VNameRouting& routing, const VString& name, sLONG& outC
 
 sWORD ens_isdedans_currentrecord(const VNameRouting& routing, const VString& name, bool& outContained) {
   outContained = false;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (!where.fServer) {
     VRefPtr<VNamedSet> set = FindLocal(routing, where);
     if (!set) return kErrQ7_NoSuchSet;
@@ -155,7 +142,7 @@ sWORD ens_isdedans_currentrecord(const VNameRouting& routing, const VString& nam
 
 sWORD ens_createset(const VNameRouting& routing, const VString& name, sWORD table, CDBQ7Set* set,
                     sLONG currentRecord, sLONG currentPosition) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   VRefPtr<CDBQ7Set> content(set);
   if (!content) content = AdoptRef(CreateSet(GetCritHandle(table)));
   if (where.fServer) {
@@ -174,7 +161,7 @@ sWORD ens_createset(const VNameRouting& routing, const VString& name, sWORD tabl
 sWORD ens_createset(const VNameRouting& routing, const VString& name, sWORD table, CDBQ7Selection* selection,
                     sLONG currentRecord, sLONG currentPosition) {
   if (!selection) return ens_createset(routing, name, table, static_cast<CDBQ7Set*>(nullptr), currentRecord, currentPosition);
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (where.fServer)
     return SendStoreSet(routing, name, table, currentRecord, currentPosition, 1,
                         [&](VStream* out) { selection->WriteToStream(out); });
@@ -190,7 +177,7 @@ sWORD ens_createset(const VNameRouting& routing, const VString& name, sWORD tabl
                     sLONG currentRecord, sLONG currentPosition) {
   if (!selection) return ens_createset(routing, name, table, static_cast<CDBQ7Set*>(nullptr), currentRecord, currentPosition);
   VError err = VE_OK;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (where.fServer) {
     VRefPtr<CDBQ7Selection> records = AdoptRef(selection->CloneDBQ7Selection(&err));
     if (!records) return kErrQ7_EngineCouldNotMakeSet;
@@ -206,7 +193,7 @@ sWORD ens_createset(const VNameRouting& routing, const VString& name, sWORD tabl
 }
 
 sWORD ens_createemptyset(const VNameRouting& routing, const VString& name, sWORD table) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (where.fServer) return SendNameAndTable(routing, kQ7Request_CreateEmptySet, name, table);
   VRefPtr<VNamedSet> set = AdoptRef(VNamedSet::Create(table, where.fName));
   if (set) StoreLocal(routing, where, set.Get());
@@ -214,7 +201,7 @@ sWORD ens_createemptyset(const VNameRouting& routing, const VString& name, sWORD
 }
 
 sWORD ens_addtoset(const VNameRouting& routing, const VString& name, sWORD table, sLONG record, bool add) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (where.fServer) {
     StQ7Request request(routing.fChannel.Get(), kQ7Request_AddToSet);
     VStream* out = request.GetOutputStream();
@@ -234,7 +221,7 @@ sWORD ens_addtoset(const VNameRouting& routing, const VString& name, sWORD table
 sWORD ens_addrangetoset(const VNameRouting& routing, const VString& name, sWORD table, VNamedSelection* selection,
                         sLONG first, sLONG last) {
   if (!selection) return 0;
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   VError err = VE_OK;
   if (where.fServer) {
     VRefPtr<CDBQ7Selection> records = AdoptRef(selection->CloneDBQ7Selection(&err));
@@ -258,7 +245,7 @@ sWORD ens_addrangetoset(const VNameRouting& routing, const VString& name, sWORD 
 }
 
 sWORD ens_removeall(const VNameRouting& routing, const VString& name, sWORD table) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (where.fServer) return SendNameAndTable(routing, kQ7Request_ClearSet, name, table);
   VRefPtr<VNamedSet> set = FindLocal(routing, where);
   if (!set) return kErrQ7_NoSuchSet;
@@ -267,7 +254,7 @@ sWORD ens_removeall(const VNameRouting& routing, const VString& name, sWORD tabl
 }
 
 sWORD ens_deleteset(const VNameRouting& routing, const VString& name) {
-  const Located where = Locate(routing, name);
+  const VLocatedName where = LocateSetName(routing, name);
   if (where.fServer) {
     StQ7Request request(routing.fChannel.Get(), kQ7Request_DeleteSet);
     name.WriteToStream(request.GetOutputStream());
@@ -280,27 +267,8 @@ sWORD ens_deleteset(const VNameRouting& routing, const VString& name) {
 sWORD ens_useset(const VNameRouting& routing, const VString& name, bool goTo, sWORD* outTable, sLONG* outPosition) {
   if (outTable) *outTable = 0;
   if (outPosition) *outPosition = 0;
-  const Located where = Locate(routing, name);
-  if (where.fServer) {
-    StQ7Request request(routing.fChannel.Get(), kQ7Request_UseSet);
-    VStream* out = request.GetOutputStream();
-    name.WriteToStream(out);
-    out->PutByte(goTo ? 1 : 0);
-    if (goTo) {
-      if (VDBBaseContext* base = routing.GetBaseContext()) base->StreamTableReadOnlyStatesIfNecessary(out);
-    }
-    const sWORD err = request.Send();
-    if (err != 0) return err;
-    VStream* in = request.GetInputStream();
-    const sWORD table = in->GetWord();
-    const sLONG position = in->GetLong();
-    if (outTable) *outTable = table;
-    if (outPosition) *outPosition = position;
-    if (in->GetLastError() != VE_OK) return kErrQ7_SelectionNotInstalled;
-    return SetDBQ7SelectionFromStream(routing.GetTableContext(table), in, goTo, position)
-               ? 0
-               : kErrQ7_SelectionNotInstalled;
-  }
+  const VLocatedName where = LocateSetName(routing, name);
+  if (where.fServer) return SendUseRequest(routing, kQ7Request_UseSet, name, goTo, outTable, outPosition);
   VRefPtr<VNamedSet> set = FindLocal(routing, where);
   if (!set) return kErrQ7_NoSuchSet;
   sLONG position = -1;
@@ -341,7 +309,7 @@ sWORD MelangeLocal(ESetOperation operation, VNamedSet* a, VNamedSet* b, const VS
   return err == VE_OK ? 0 : kErrQ7_EngineCouldNotMakeSet;
 }
 
-void WriteOperand(VStream* out, const Located& where, const VString& name, VNamedSet* local) {
+void WriteOperand(VStream* out, const VLocatedName& where, const VString& name, VNamedSet* local) {
   if (where.fServer) {
     out->PutByte('n');
     name.WriteToStream(out);
@@ -356,7 +324,8 @@ void WriteOperand(VStream* out, const Located& where, const VString& name, VName
 
 sWORD ens_melange(const VNameRouting& routing, ESetOperation operation, const VString& nameA, const VString& nameB,
                   const VString& resultName) {
-  const Located a = Locate(routing, nameA), b = Locate(routing, nameB), r = Locate(routing, resultName);
+  const VLocatedName a = LocateSetName(routing, nameA), b = LocateSetName(routing, nameB),
+                    r = LocateSetName(routing, resultName);
   if ((a.fServer && b.fServer) || ((a.fServer != b.fServer) && r.fServer)) {
     VRefPtr<VNamedSet> localA = a.fServer ? VRefPtr<VNamedSet>() : FindLocal(routing, a);
     if (!a.fServer && !localA) return kErrQ7_NoSuchSet;
@@ -405,7 +374,7 @@ sWORD ens_copyset(const VNameRouting& routing, const VString& source, const VStr
 
 sWORD ens_CopyToNamedSet(const VNameRouting& routing, VNamedSet* set, const VString& target) {
   if (!set) return kErrQ7_NoSuchSet;
-  const Located where = Locate(routing, target);
+  const VLocatedName where = LocateSetName(routing, target);
   if (where.fServer)
     return SendStoreSet(routing, target, set->GetTableNumber(), set->GetCurrentRecord(), set->GetCurrentPosition(), 0,
                         [&](VStream* out) { set->WriteToStream(out); });
