@@ -5,6 +5,7 @@
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
+#include "data/commands/SubrecordCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 
 namespace q7 {
@@ -61,6 +62,7 @@ void RegisterDataCommandsLibrary() {
       {"do_GetAutomaticRelation", &do_GetAutomaticRelation},
       {"do_SetFieldAutomaticRelation", &do_SetFieldAutomaticRelation},
       {"do_GetFieldAutomaticRelation", &do_GetFieldAutomaticRelation},
+      {"do_GetSubtableKey", &do_GetSubtableKey},
   };
   RegisterCommandHandlers(kHandlers);
 }

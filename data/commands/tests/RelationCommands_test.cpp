@@ -90,5 +90,18 @@ TEST_F(RelationCommands, AutomaticStates) {
   EXPECT_EQ(Run({"#920(`2.2`;a;b)"}), 16);
 }
 
+// The key of a field's value (1137): a long integer field gives its value; a text field
+// is no key field (error 6); without a loaded record the key is 0.
+TEST_F(RelationCommands, SubtableKeyOfAField) {
+  All(kCustomers);
+  Goto(kCustomers, 4);
+  ASSERT_EQ(Run({"k:=#1137(`1.2`)"}), 0);
+  EXPECT_EQ(Number("k"), 5);
+  EXPECT_EQ(Run({"k:=#1137(`1.1`)"}), 6);
+  ASSERT_TRUE(Table(kCustomers)->UnloadCurrentRecord(false));
+  ASSERT_EQ(Run({"k2:=#1137(`1.2`)"}), 0);
+  EXPECT_EQ(Number("k2"), 0);
+}
+
 }  // namespace
 }  // namespace q7::test
