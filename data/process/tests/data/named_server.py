@@ -11,9 +11,12 @@ request, then exits.
 Engine forms: a set is 'Q7ST', table, word count and 64-bit words; a selection 'Q7SL',
 table, count and record numbers; the engine context data 'Q7CX' and 16 bytes.
 """
-import socket
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../../clientserver/tests/data"))
+from request_peer import serve  # noqa: E402
 
 order = ">" if sys.argv[1] == "big" else "<"
 SET_TAG = struct.unpack(">i", b"Q7ST")[0]
@@ -236,42 +239,15 @@ def handle(number, b):
     raise Bad()
 
 
-server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-server.bind(("127.0.0.1", 0))
-server.listen(1)
-print(server.getsockname()[1], flush=True)
-server.settimeout(30)
-conn, _ = server.accept()
-conn.settimeout(30)
-
-
-def read(n):
-    data = b""
-    while len(data) < n:
-        chunk = conn.recv(n - len(data))
-        if not chunk:
-            return None
-        data += chunk
-    return data
-
-
-while True:
-    header = read(6)
-    if header is None:
-        break
-    number, length = struct.unpack(order + "hI", header)
-    body = read(length) if length else b""
-    if body is None:
-        break
+def answer(number, body):
     try:
-        reply, status = handle(number, Body(body)), 0
+        return 0, handle(number, Body(body))
     except Unknown:
-        reply, status = b"", 39
         log.append("unknown %d" % number)
+        return 39, b""
     except Bad:
-        reply, status = b"", 99
         log.append("bad %d" % number)
-    conn.sendall(struct.pack(order + "hI", status, len(reply)) + reply)
-conn.close()
-for line in log:
-    print(line, flush=True)
+        return 99, b""
+
+
+serve(order, answer, log)
