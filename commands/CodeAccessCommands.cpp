@@ -221,7 +221,7 @@ void do_MethodGetPaths(runtimeq7Link* link) {
   const Call call(link);
   sLONG n = 1;
   VString folder;
-  const bool withFolder = IsAlphaKind(GetParamKind(link, 1)) && call.Has(4);
+  const bool withFolder = IsAlphaKind(GetParamKind(link, 1));  // the kinds are a number
   if (withFolder) GetStringParam(link, n++, folder);
   const sLONG kinds = GetLongParam(link, n++);
   const sLONG arrayArg = n++;
