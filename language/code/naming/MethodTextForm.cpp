@@ -343,6 +343,7 @@ int32_t SetCode(const VMethodPath& path, VCodeDescriptor& code, VString& ioText,
     const int32_t id = CreateCode(path, code, *tokens, context, applied ? &record : nullptr, language);
     if (!id) return kErrorCannotCreateCode;
     code.SetCodeID(id);
+    db->MethodsChanged();  // new code: what calls find and compiled code change
     return 0;
   }
   if (tokens->WriteResource(db, code.GetCodeID()) != 0) return kErrorCannotStoreCode;
