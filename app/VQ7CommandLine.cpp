@@ -4,6 +4,12 @@ namespace q7 {
 
 using namespace vkit;
 
+namespace {
+std::vector<VString> sLaunchDocuments;
+}  // namespace
+
+const std::vector<VString>& GetLaunchDocuments() { return sLaunchDocuments; }
+
 sLONG ParseQ7CommandLine(VCommandLineParser& parser, const VString& versionText, VRefPtr<VJSONObject>& ioValues) {
   VFilePath structure, data;
   VString customDialog, customDialogParam;
@@ -39,6 +45,8 @@ sLONG ParseQ7CommandLine(VCommandLineParser& parser, const VString& versionText,
   setIfNotEmpty("data", data.GetPath());
   // Positional paths: the first is the structure, and when there are exactly two the
   // second is the data file; both replace the options.
+  sLaunchDocuments.clear();
+  for (const VFilePath& path : positional) sLaunchDocuments.push_back(path.GetPath());
   if (!positional.empty()) setIfNotEmpty("structure", positional[0].GetPath());
   if (positional.size() == 2) setIfNotEmpty("data", positional[1].GetPath());
   return 0;
