@@ -73,27 +73,31 @@ bool ReadStructureDefinition(const VFilePath& definition, VValueBag& outBag) {
 bool CreateDatabaseStructureFromDefinition(const VFilePath& structure, const VFilePath& definition,
                                            const VFilePath& third) {
   if (!structure.IsFile() || VFile(structure).Exists()) return false;
+  VValueBag bag;
   DBQ7StructureDef def;
+  const VBagLoader loader(true, third.IsFile());
   if (definition.IsFile()) {
-    VValueBag bag;
     if (!ReadStructureDefinition(definition, bag)) return false;
     ClearEnumerations(bag);
     StErrorContextInstaller silent(false, true);
     DBQ7DefinitionCheck check;
-    if (DBQ7DefinitionFromBag(bag, VBagLoader(true, third.IsFile()), def, &check) != VE_OK) {
+    if (DBQ7DefinitionFromBag(bag, loader, def, &check) != VE_OK) {
       Say("XmlStruct_FailedToCreateElements", definition);
       return false;
     }
   }
   VRefPtr<CDBQ7Manager> manager = AdoptRef(CDBQ7Manager::RetainManager());
   VError err = VE_OK;
-  VRefPtr<CDBQ7Base> base = AdoptRef(manager->CreateBase(structure.GetNativeUTF8(), 0, &def, &err));
-  if (!base) {
-    VFile(structure).Delete();
-    return false;
-  }
+  VRefPtr<CDBQ7Base> base = AdoptRef(manager->CreateBase(structure.GetNativeUTF8(), 0, nullptr, &err));
+  if (!base) return false;
   bool ok = true;
-  if (!def.fCollationLocale.IsEmpty()) {
+  if (definition.IsFile()) {
+    // The elements, with the base's own identifier.
+    StErrorContextInstaller silent(false, true);
+    ok = base->CreateElements(bag, loader) == VE_OK;
+    if (!ok) Say("XmlStruct_FailedToCreateElements", definition);
+  }
+  if (ok && !def.fCollationLocale.IsEmpty()) {
     // The base's language for sorting and comparing, kept with the structure.
     VRefPtr<VValueBag> properties = AdoptRef(base->RetainExtraProperties());
     if (!properties) properties = AdoptRef(new VValueBag());
