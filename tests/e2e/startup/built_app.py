@@ -59,8 +59,6 @@ def make_app(name="Shop", settings=None, data_files=("Shop.Q7D",)):
     shutil.copy2(Q7, exe)
     structure = f"{app}/Database/{name.lower()}.Q7C"
     new_database(structure, f"{WORK}/scratch-{name}.Q7D")
-    # A data file of this structure, copied wherever a case wants one (without its journal).
-    os.rename(f"{WORK}/scratch-{name}.Q7D", f"{WORK}/template.Q7D")
     for f in os.listdir(WORK):
         if f.startswith(f"scratch-{name}"):
             os.remove(f"{WORK}/{f}")
@@ -72,8 +70,16 @@ def make_app(name="Shop", settings=None, data_files=("Shop.Q7D",)):
     return app, exe, structure
 
 
-def data_file(path):
-    shutil.copy2(f"{WORK}/template.Q7D", path)
+def data_file(structure, path):
+    """A new data file of the structure, which then records none (as make_app leaves it)."""
+    link = f"{WORK}/data.q7link"
+    with open(link, "w") as f:
+        f.write(f'<?xml version="1.0" encoding="UTF-8"?>\n<database_shortcut structure_file="file://{structure}" '
+                f'data_file="file://{path}" create_data_file="true"/>\n')
+    run = q7(link)
+    if run.returncode != 0:
+        fail("cannot make a data file", run)
+    subprocess.run(["sqlite3", structure, "DELETE FROM q7_info WHERE key='extra'"], check=True)
 
 
 def opened(run):
@@ -117,12 +123,12 @@ def case_chain():
     if os.path.exists(f"{app}/Database/shop.Q7D"):
         fail("a data file was created although none was found")
     os.makedirs(f"{app}/Database/Default Data")
-    data_file(f"{app}/Database/Default Data/Default.Q7D")
+    data_file(structure, f"{app}/Database/Default Data/Default.Q7D")
     run = q7(exe=exe)
     uses(run, "provisioned default")
     # The structure now records its data file; a data file given at launch gives way to it.
     os.makedirs(f"{WORK}/given")
-    data_file(f"{WORK}/given/Other.Q7D")
+    data_file(structure, f"{WORK}/given/Other.Q7D")
     shutil.copy2(structure, f"{WORK}/given/Other.Q7C")
     before = os.path.getmtime(f"{WORK}/given/Other.Q7D")
     run = q7(f"{WORK}/given/Other.Q7C", f"{WORK}/given/Other.Q7D", exe=exe)
@@ -153,36 +159,41 @@ def case_mapping():
     keys = {f"{PREFIX}.BuildApp.LastDataPathLookup": "ByAppPath"}
     app, exe, structure = make_app(settings=settings_xml(**keys))
     os.makedirs(f"{WORK}/data")
-    data_file(f"{WORK}/data/First.Q7D")
-    data_file(f"{WORK}/data/Second.Q7D")
-    for d in ("First", "Second"):
-        run = q7(structure, f"{WORK}/data/{d}.Q7D", exe=exe)
-        uses(run, d)
-        entries = mapping_entries()
-        if len(entries) != 1:
-            fail(f"{len(entries)} entries after opening {d}: the entry did not change in place")
-        if entries[0]["dataFilePath"] != f"{WORK}/data/{d}.Q7D" or entries[0]["executablePath"] != exe:
-            fail(f"entry {entries[0]}")
-    # Next start without anything given: the mapping gives Second.
-    stamp = os.path.getmtime(f"{WORK}/data/First.Q7D")
-    run = q7(exe=exe)
-    uses(run, "mapped")
-    if os.path.getmtime(f"{WORK}/data/First.Q7D") != stamp:
-        fail("the mapping did not give the data file opened last")
+    first, second = f"{WORK}/data/First.Q7D", f"{WORK}/data/Second.Q7D"
+    data_file(structure, first)
+    data_file(structure, second)
+    uses(q7(structure, first, exe=exe), "first")
+    entries = mapping_entries()
+    if len(entries) != 1 or entries[0]["dataFilePath"] != first or entries[0]["executablePath"] != exe:
+        fail(f"entries after the first open: {entries}")
+    # The mapped file gone, the one given at launch opens, and the entry changes in place.
+    os.rename(first, f"{WORK}/away.Q7D")
+    uses(q7(structure, second, exe=exe), "second")
+    entries = mapping_entries()
+    if len(entries) != 1 or entries[0]["dataFilePath"] != second:
+        fail(f"the entry did not change in place: {entries}")
+    # Back again, the mapping wins over a data file given at launch.
+    os.rename(f"{WORK}/away.Q7D", first)
+    opened_at = entries[0]["lastOpened"]
+    uses(q7(structure, first, exe=exe), "mapped")
+    entries = mapping_entries()
+    if entries[0]["dataFilePath"] != second or entries[0]["lastOpened"] == opened_at:
+        fail(f"the mapping did not give the data file: {entries}")
     # A second copy of the application at another path gets its own entry.
     other = f"{WORK}/App-Copy"
     shutil.copytree(app, other)
-    run = q7(f"{other}/Database/shop.Q7C", f"{WORK}/data/First.Q7D", exe=f"{other}/bin/shop")
-    uses(run, "copy")
+    subprocess.run(["sqlite3", f"{other}/Database/shop.Q7C", "DELETE FROM q7_info WHERE key='extra'"], check=True)
+    uses(q7(f"{other}/Database/shop.Q7C", first, exe=f"{other}/bin/shop"), "copy")
     entries = mapping_entries()
-    if [e["executablePath"] for e in entries] != [exe, f"{other}/bin/shop"]:
+    if [(e["executablePath"], e["dataFilePath"]) for e in entries] != [(exe, second), (f"{other}/bin/shop", first)]:
         fail(f"entries {entries}")
 
 
 def case_outside_package():
     keys = {"DatabaseOutsidePackage": "true", "CFBundleName": "Shop", "CFBundleShortVersionString": "1.0"}
     app, exe, structure = make_app(settings=settings_xml(**keys))
-    data_file(f"{app}/UserData/Shop.Q7D")
+    data_file(structure, f"{app}/UserData/Shop.Q7D")
+    os.makedirs(f"{WORK}/share", exist_ok=True)  # the user's application data folder
     run = q7(exe=exe)
     uses(run, "outside")
     base = f"{WORK}/share/Shop"
@@ -211,20 +222,23 @@ def case_refused():
     # A damaged merged structure, and a data file too new: -10509 naming the database,
     # nothing created.
     app, exe, structure = make_app(settings=settings_xml())
-    data_file(f"{app}/Database/shop.Q7D")
+    data_file(structure, f"{app}/Database/shop.Q7D")
     subprocess.run(["sqlite3", f"{app}/Database/shop.Q7D", "PRAGMA user_version=196608"], check=True)
-    listing = sorted(os.listdir(f"{app}/Database"))
+    # SQLite's own side files of a read of the structure aside.
+    def files():
+        return sorted(f for f in os.listdir(f"{app}/Database") if not f.endswith(("-shm", "-wal")))
+    listing = files()
     run = q7(exe=exe)
     if run.returncode != 1 or 'database_name="shop.Q7C"' not in run.stderr or "newer version" not in run.stderr:
         fail("a data file too new was not refused with -10509", run)
-    if sorted(os.listdir(f"{app}/Database")) != listing:
+    if files() != listing:
         fail("files appeared or disappeared")
     with open(structure, "r+b") as f:
         f.write(b"not a structure at all")
     run = q7(exe=exe)
     if run.returncode != 1 or 'Q7RT 10509 database_name="shop.Q7C"' not in run.stderr:
         fail("a damaged structure was not refused with -10509", run)
-    if sorted(os.listdir(f"{app}/Database")) != listing:
+    if files() != listing:
         fail("files appeared or disappeared")
 
 
