@@ -139,9 +139,10 @@ bool VQ7BuiltApplication::ReadSettings() {
   fNoQueryForUpgrade = Bool(bag, K::NoQueryForUpgrade);
   if (fIsEnginedClient) {
     // A client's self-update downloads into this folder; what a past launch left is dropped.
-    VRefPtr<VFolder> upgrade = AdoptRef(RetainQ7Folder(kQ7Folder_UpgradeClient, false, nullptr));
+    // (The folder beside the executable's folder, as the client folders by kind place it.)
     StErrorContextInstaller silent(false, true);
-    if (upgrade && upgrade->Exists()) upgrade->Delete(true);
+    const VFilePath upgrade = VFilePath(fPackage).ToSubFolder(VString("UpgradeQ7Client"));
+    if (fPackage.IsFolder() && VFolder(upgrade).Exists()) VFolder(upgrade).Delete(true);
   }
   return ok;
 }
