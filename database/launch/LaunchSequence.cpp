@@ -2,7 +2,9 @@
 
 #include "app/VQ7CommandLine.h"
 #include "database/application/StartupRun.h"
+#include "database/launch/ReadOnlyClientStartup.h"
 #include "database/launch/StartupOpen.h"
+#include "database/startup/StartupDialogs.h"
 #include "database/startup/BuiltApplicationDatabase.h"
 #include "database/startup/DataPathMapping.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -29,10 +31,8 @@ VDatabaseStartupParameters* ReadSystemStartupParameters(VQ7BuiltApplication& app
   if (GetEngineDataBase(app, sources, *params)) return params.Forget();
   params = AdoptRef(new VDatabaseStartupParameters);
   if (GetSystemStartupDatabase(sources, *params)) return params.Forget();
-  if (app.fIsEnginedClient) {
-    outProblem = VString("cannot reach the server of ") + (app.fPublishName.IsEmpty() ? app.fBuildName : app.fPublishName);
-    return nullptr;
-  }
+  // A built client starts even without a server: its first process says so.
+  if (app.fIsEnginedClient) return params.Forget();
   VString structure;
   if (values && values->GetPropertyAsString(VString("structure"), structure) && !structure.IsEmpty())
     outProblem = structure + VString(": no database structure, package folder or shortcut to open");
@@ -53,7 +53,17 @@ void InstallStartupChoice() {
     return ReadSystemStartupParameters(VQ7BuiltApplication::Get(), values, problem);
   };
   hooks.fOpen = [](VDatabaseStartupParameters* params) {
-    VRefPtr<VQ7Database_application_impl> database = TryOpenFile(params, nullptr);
+    VQ7BuiltApplication& app = VQ7BuiltApplication::Get();
+    VRefPtr<VQ7Database_application_impl> database;
+    if (app.fIsEnginedClient && app.fReadOnlyApp) {
+      database = TryInitMergedClientDbApp(app, *params, nullptr);
+    } else if (app.fIsEnginedClient && !NamesDatabase(*params)) {
+      // The server selection of a client that found no server answers as cancelled.
+      GetStartupDialogs().Alert(VString("cannot reach the server of ") +
+                                (app.fPublishName.IsEmpty() ? app.fBuildName : app.fPublishName));
+    } else {
+      database = TryOpenFile(params, nullptr);
+    }
     if (database) TellDataFileOpened(VQ7BuiltApplication::Get(), database->GetDataFile());
     return database;
   };

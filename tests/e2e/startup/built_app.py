@@ -267,6 +267,17 @@ def case_client_login():
         fail("the credential store can be read by others")
 
 
+def case_read_only_client():
+    # No server to be found: one message, no server path in it, and the start ends.
+    keys = {"BuildHardLink": "x", "BuildName": "Shop", "PublishName": "Shop", f"{PREFIX}.BuildApp.ReadOnlyApp": "true"}
+    app, exe, _ = make_app(settings=settings_xml(**keys))
+    run = q7(exe=exe)
+    if run.returncode != 1 or "The connection to the server Shop failed." not in run.stderr or "{serverPath}" in run.stderr:
+        fail("a read-only client without a server did not say so", run)
+    if os.path.exists(f"{app}/Database/EnginedServer.Q7link"):
+        fail("a read-only client wrote into its package")
+
+
 try:
     globals()["case_" + CASE]()
 finally:
