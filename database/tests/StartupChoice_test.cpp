@@ -11,6 +11,7 @@
 #include "app/settings/Q7FileNames.h"
 #include "clientserver/IQ7ServerFinder.h"
 #include "database/startup/BuiltApplication.h"
+#include "database/startup/DatabaseSelection.h"
 #include "database/startup/BuiltClient.h"
 #include "database/startup/DataPathMapping.h"
 #include "database/startup/ShortcutFiles.h"
@@ -417,6 +418,43 @@ TEST(HeadlessDialogs, AnswerAsCancelled) {
   EXPECT_FALSE(dialogs.ShowMissingDataFile(File("/s/Shop.Q7B"), created).IsValid());
   EXPECT_FALSE(created);
   EXPECT_FALSE(dialogs.Confirm(VString("convert?")));
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+// Dialogs that choose the servers of a list, one a call.
+class ChoosingDialogs : public IQ7StartupDialogs {
+ public:
+  bool SelectServer(vkit::VString& outName, vkit::VString& outAddress, bool& outClearCache) override {
+    if (fNext >= fServers.size()) return false;
+    outName = vkit::VString(fServers[fNext].first);
+    outAddress = vkit::VString(fServers[fNext++].second);
+    outClearCache = true;
+    return true;
+  }
+  std::vector<std::pair<const char*, const char*>> fServers;
+  size_t fNext = 0;
+};
+
+TEST_F(BuiltClient, ChosenServerAskedAgainUntilItResolvesAndSavedUnlessReadOnly) {
+  ChoosingDialogs dialogs;
+  dialogs.fServers = {{"Shop", "gone.example"}, {"Shop", "db.example:5"}};
+  fFinder.fHosts = {"db.example"};
+  SetStartupDialogs(&dialogs);
+  VDatabaseStartupParameters params;
+  const bool chosen = SelectDatabase_remote(Client(), params);
+  SetStartupDialogs(nullptr);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(params.GetServerPath().ToUTF8(), "db.example:5");
+  EXPECT_TRUE(params.fClearCacheFolder);
+  EXPECT_NE(Read(fTemp / "App/Database/EnginedServer.Q7link").find("db.example:5"), std::string::npos);
+  VDatabaseStartupParameters cancelled;
+  EXPECT_FALSE(SelectDatabase_remote(Client(), cancelled)) << "the headless choice is cancelled";
+  EXPECT_FALSE(SelectDatabaseAndDataFileAndRelaunch());
 }
 
 }  // namespace
