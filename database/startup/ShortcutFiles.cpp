@@ -75,16 +75,20 @@ bool LoadShortcutBag(const VFilePath& file, VValueBag& bag) {
   return true;
 }
 
-VDatabaseStartupParameters* ReadShortcutFile(const VFilePath& file) {
+bool LoadShortcutFile(const VFilePath& file, VDatabaseStartupParameters& params) {
   VValueBag bag;
-  if (!LoadShortcutBag(file, bag)) return nullptr;
-  auto* params = new VDatabaseStartupParameters;
-  params->LoadFromBag(bag);
+  if (!LoadShortcutBag(file, bag)) return false;
+  params.LoadFromBag(bag);
   VString user, password, digest;
-  params->GetLoginUser(user, password, digest);
+  params.GetLoginUser(user, password, digest);
   if (password.IsEmpty() && digest.IsEmpty() && FindLoginSecrets(file, password, digest))
-    params->SetLoginUser(user, password, digest);
-  return params;
+    params.SetLoginUser(user, password, digest);
+  return true;
+}
+
+VDatabaseStartupParameters* ReadShortcutFile(const VFilePath& file) {
+  VRefPtr<VDatabaseStartupParameters> params = AdoptRef(new VDatabaseStartupParameters);
+  return LoadShortcutFile(file, *params) ? params.Forget() : nullptr;
 }
 
 }  // namespace q7

@@ -20,6 +20,8 @@ vkit::VError WriteShortcutBag(const vkit::VFilePath& file, const vkit::VValueBag
 // The parameters of the file (a new reference), or null when it is missing or does not
 // load. The login secrets come from the store.
 VDatabaseStartupParameters* ReadShortcutFile(const vkit::VFilePath& file);
+// The same into params; false (params untouched) when the file is missing or does not load.
+bool LoadShortcutFile(const vkit::VFilePath& file, VDatabaseStartupParameters& params);
 
 // The password and digest remembered for the file; false when the store holds neither.
 bool FindLoginSecrets(const vkit::VFilePath& file, vkit::VString& outPassword, vkit::VString& outDigest);

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/settings/Q7FileNames.h"
+#include "database/startup/ShortcutFiles.h"
 #include "database/startup/StructurePaths.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFile.h"
 #include "platform/bedrock/files/VFolder.h"
 #include "platform/bedrock/files/VURL.h"
-#include "platform/markup/VBagXML.h"
 
 namespace q7 {
 
@@ -30,14 +30,6 @@ bool IsFolderOnDisk(const VFilePath& path) {
 void SetDataFile(VDatabaseStartupParameters& params, const VFilePath& file) {
   params.fDataFile = file;
   params.fCreateDataFile = false;
-}
-
-bool ReadShortcut(const VFilePath& file, VDatabaseStartupParameters& params) {
-  VValueBag bag;
-  StErrorContextInstaller silent(false, true);
-  if (LoadBagFromXML(VFile(file), VString(VDatabaseStartupParameters::kRootName), bag) != VE_OK) return false;
-  params.LoadFromBag(bag);
-  return true;
 }
 
 }  // namespace
@@ -116,7 +108,8 @@ bool GetStartupParametersForFilePath(const VFilePath& path, VDatabaseStartupPara
     if (!file.IsFile()) return false;
   }
   if (!VFile(file).Exists()) return false;
-  if (IsShortcutFilePath(file)) return ReadShortcut(file, *params);
+  // (A secret an older shortcut holds moves to the credential store.)
+  if (IsShortcutFilePath(file)) return LoadShortcutFile(file, *params);
   if (IsStructureFilePath(file)) return GetStartupParametersForStructureFileWithDefaultDataFileInDefaultMode(file, params);
   return false;
 }

@@ -31,16 +31,21 @@ def q7(*args, exe=None, cwd=WORK):
     return subprocess.run([exe or Q7, *args], capture_output=True, text=True, env=ENV, cwd=cwd, timeout=60)
 
 
-def new_database(structure, data=None):
-    """A new structure (and data file beside it, or at data) made by q7 through a shortcut."""
-    link = f"{WORK}/new.q7link"
-    extra = f' data_file="file://{data}" create_data_file="true"' if data else ""
+def run_shortcut(what, **attributes):
+    """q7 on a shortcut with these attributes, which must open."""
+    link = f"{WORK}/make.q7link"
+    attrs = " ".join(f'{k}="{v}"' for k, v in attributes.items())
     with open(link, "w") as f:
-        f.write(f'<?xml version="1.0" encoding="UTF-8"?>\n<database_shortcut structure_file="file://{structure}" '
-                f'create_structure_file="true"{extra}/>\n')
+        f.write(f'<?xml version="1.0" encoding="UTF-8"?>\n<database_shortcut {attrs}/>\n')
     run = q7(link)
     if run.returncode != 0:
-        fail("cannot make a database", run)
+        fail(f"cannot make {what}", run)
+
+
+def new_database(structure, data):
+    """A new structure and its data file, made by q7 through a shortcut."""
+    run_shortcut("a database", structure_file=f"file://{structure}", create_structure_file="true",
+                 data_file=f"file://{data}", create_data_file="true")
 
 
 def settings_xml(**keys):
@@ -72,13 +77,7 @@ def make_app(name="Shop", settings=None, data_files=("Shop.Q7D",)):
 
 def data_file(structure, path):
     """A new data file of the structure, which then records none (as make_app leaves it)."""
-    link = f"{WORK}/data.q7link"
-    with open(link, "w") as f:
-        f.write(f'<?xml version="1.0" encoding="UTF-8"?>\n<database_shortcut structure_file="file://{structure}" '
-                f'data_file="file://{path}" create_data_file="true"/>\n')
-    run = q7(link)
-    if run.returncode != 0:
-        fail("cannot make a data file", run)
+    run_shortcut("a data file", structure_file=f"file://{structure}", data_file=f"file://{path}", create_data_file="true")
     subprocess.run(["sqlite3", structure, "DELETE FROM q7_info WHERE key='extra'"], check=True)
 
 

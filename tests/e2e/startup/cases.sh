@@ -86,11 +86,14 @@ XML
   grep -q "opened S" out || fail "the local shortcut did not open"
   cat >remote.q7link <<XML
 <?xml version="1.0" encoding="UTF-8"?>
-<database_shortcut is_remote="true" server_database_name="Books" server_path="db.example:19812" user_name="ann"/>
+<database_shortcut is_remote="true" server_database_name="Books" server_path="db.example:19812" user_name="ann" password="pw-kept-away"/>
 XML
   run remote.q7link
   expect_status 1
   expect_error 'Q7RT 10509 database_name="Books"'
+  # The older shortcut's password went to the credential store, and nowhere else.
+  [ "$(grep -rl pw-kept-away .)" = "./share/Q7/credentials" ] || fail "the password is in $(grep -rl pw-kept-away .)"
+  grep -q 'user_name="ann"' remote.q7link || fail "the shortcut lost its user name"
   echo '<database_shortcut structure_file=' >broken.q7link
   run broken.q7link
   expect_status 1
