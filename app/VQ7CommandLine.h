@@ -18,8 +18,8 @@ namespace q7 {
 vkit::sLONG ParseQ7CommandLine(vkit::VCommandLineParser& parser, const vkit::VString& versionText,
                                vkit::VRefPtr<vkit::VJSONObject>& ioValues);
 
-// The documents handed over at launch: on this system, the positional paths of the last
-// successful parse, in their order, as given.
+// The documents handed over at launch: on this system, the positional arguments of the last
+// successful parse, in their order, as typed (paths, or URLs the desktop hands over).
 const std::vector<vkit::VString>& GetLaunchDocuments();
 
 }  // namespace q7

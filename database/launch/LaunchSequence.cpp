@@ -24,9 +24,7 @@ VDatabaseStartupParameters* ReadSystemStartupParameters(VQ7BuiltApplication& app
       return nullptr;
     }
   }
-  SystemStartupSources sources;
-  sources.fCommandLineValues = values;
-  for (const VString& text : GetLaunchDocuments()) sources.fLaunchDocuments.push_back(PathFromCommandLine(text));
+  const SystemStartupSources sources = MakeSystemStartupSources(values, GetLaunchDocuments());
   VRefPtr<VDatabaseStartupParameters> params = AdoptRef(new VDatabaseStartupParameters);
   if (GetEngineDataBase(app, sources, *params)) return params.Forget();
   params = AdoptRef(new VDatabaseStartupParameters);
@@ -34,7 +32,10 @@ VDatabaseStartupParameters* ReadSystemStartupParameters(VQ7BuiltApplication& app
   // A built client starts even without a server: its first process says so.
   if (app.fIsEnginedClient) return params.Forget();
   VString structure;
-  if (values && values->GetPropertyAsString(VString("structure"), structure) && !structure.IsEmpty())
+  if (!sources.fLaunchURLs.empty())
+    // Not repeated: a URL may carry a password.
+    outProblem = VString("the URL given names no database to open");
+  else if (values && values->GetPropertyAsString(VString("structure"), structure) && !structure.IsEmpty())
     outProblem = structure + VString(": no database structure, package folder or shortcut to open");
   else
     outProblem = VString("no structure file or shortcut file given");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -151,7 +152,26 @@ bool GetProvisionedDefaultDataFileForStructure(const VFilePath& structure, VData
   return true;
 }
 
+SystemStartupSources MakeSystemStartupSources(const VJSONObject* values, const std::vector<VString>& arguments) {
+  SystemStartupSources sources;
+  sources.fCommandLineValues = values;
+  for (const VString& text : arguments) {
+    const std::u16string& t = text.Std();
+    const size_t colon = t.find(u':');
+    bool scheme = colon != std::u16string::npos && colon > 1 && std::isalpha(int(t[0]));
+    for (size_t i = 0; scheme && i < colon; ++i)
+      scheme = t[i] < 128 && (std::isalnum(int(t[i])) || t[i] == u'+' || t[i] == u'-' || t[i] == u'.');
+    if (scheme && (t.compare(colon, 3, u"://") == 0 || VString(t.substr(0, colon)).EqualToString(VString("file"), false)))
+      sources.fLaunchURLs.push_back(text);
+    else
+      sources.fLaunchDocuments.push_back(PathFromCommandLine(text));
+  }
+  return sources;
+}
+
 bool GetSystemStartupDatabase(const SystemStartupSources& sources, VDatabaseStartupParameters& params) {
+  for (const VString& url : sources.fLaunchURLs)
+    if (GetStartupParametersForURL(url, &params)) return NamesDatabase(params);
   VString structure, data;
   const VJSONObject* values = sources.fCommandLineValues;
   if (values && values->GetPropertyAsString(VString("structure"), structure) && !structure.IsEmpty()) {

@@ -18,7 +18,12 @@ namespace q7 {
 struct SystemStartupSources {
   const vkit::VJSONObject* fCommandLineValues = nullptr;
   std::vector<vkit::VFilePath> fLaunchDocuments;
+  // URLs handed over at launch: the first that gives parameters is opened, as a request to
+  // open a URL would restart on it.
+  std::vector<vkit::VString> fLaunchURLs;
 };
+// Sorts the positional arguments into launch documents and URLs ("scheme://...", "file:").
+SystemStartupSources MakeSystemStartupSources(const vkit::VJSONObject* values, const std::vector<vkit::VString>& arguments);
 
 // The command line's structure (with its data file), else the launch documents: the first
 // that gives parameters wins and the first existing data file among the others becomes its

@@ -117,6 +117,17 @@ TEST(StartupURLs, APasswordOfAURLIsWrittenToNoShortcut) {
   EXPECT_EQ(Text(xml).find("s3cret"), std::string::npos);
 }
 
+TEST(StartupURLs, LaunchArgumentsSortedIntoURLsAndDocuments) {
+  const SystemStartupSources sources = MakeSystemStartupSources(
+      nullptr, {VString("q7://h"), VString("/s/Shop.Q7B"), VString("FILE:///s/a.Q7B"), VString("c:/x.Q7D"),
+                VString("Shop.Q7D"), VString("odd name:with colon.Q7D")});
+  ASSERT_EQ(sources.fLaunchURLs.size(), 2u);
+  EXPECT_EQ(Text(sources.fLaunchURLs[1]), "FILE:///s/a.Q7B");
+  ASSERT_EQ(sources.fLaunchDocuments.size(), 4u);
+  EXPECT_EQ(Text(sources.fLaunchDocuments[0].GetPath()), "/s/Shop.Q7B");
+  EXPECT_TRUE(Text(sources.fLaunchDocuments[2].GetPath()).ends_with("/Shop.Q7D"));
+}
+
 TEST(PackageFolders, TheStructureChosen) {
   TempFolder temp;
   const struct {

@@ -115,6 +115,23 @@ launch_documents)
   grep -q "opened M" out || fail "the first structure did not win"
   recorded l/M.Q7B M.Q7D | grep -q . || fail "the first structure did not keep its data file"
   ;;
+urls)
+  # URLs handed over at launch: a file URL opens its structure; a "q7" URL names a server
+  # database (none can be reached: -10509 naming its host), and its password is neither
+  # shown nor written; another scheme opens nothing.
+  mkdir u
+  new_db u/U.Q7B u/U.Q7D
+  run "file://$WORK/u/U.Q7B"
+  expect_status 0
+  grep -q "opened U" out || fail "the file URL did not open"
+  run "q7://ann:pw-of-url@db.example:19812"
+  expect_status 1
+  expect_error 'Q7RT 10509 database_name="db.example"'
+  run "http://ann:pw-of-url@db.example"
+  expect_status 1
+  expect_error "the URL given names no database to open"
+  ! grep -rq pw-of-url . || fail "the URL's password was shown or written"
+  ;;
 refused)
   # A foreign structure, a data file too new, a missing data file: -10509 naming the
   # database, a clear message, nothing created.
