@@ -65,8 +65,8 @@ bool GetEngineDataBase(const VQ7BuiltApplication& app, const SystemStartupSource
     return true;
   }
   if (app.fIsEnginedClient)
-    return app.fReadOnlyApp ? GetEngineClientDataBase_ReadOnly(app, params, optionKey)
-                            : GetEngineClientDataBase(app, params, optionKey);
+    return app.fReadOnlyApp ? GetEngineClientDataBase_ReadOnly(app, sources, params, optionKey)
+                            : GetEngineClientDataBase(app, sources, params, optionKey);
 
   const VFilePath structure = app.GetMergedStructurePath();
   if (!Exists(structure)) return false;

@@ -158,10 +158,11 @@ bool LoadParamsEnginedClient(const VQ7BuiltApplication& app, VDatabaseStartupPar
   return true;
 }
 
-bool GetEngineClientDataBase(const VQ7BuiltApplication& app, VDatabaseStartupParameters& params, bool optionKey) {
+bool GetEngineClientDataBase(const VQ7BuiltApplication& app, const SystemStartupSources& sources,
+                             VDatabaseStartupParameters& params, bool optionKey) {
   if (optionKey || !app.fIsEnginedClient) return false;
-  SystemStartupSources none;
-  GetSystemStartupDatabase(none, params);
+  // A shortcut or structure given at launch fills what it names.
+  GetSystemStartupDatabase(sources, params);
   VString address, database;
   RememberedLogin login;
   std::vector<uint8_t> resolved;
@@ -181,11 +182,11 @@ bool GetEngineClientDataBase(const VQ7BuiltApplication& app, VDatabaseStartupPar
   return true;
 }
 
-bool GetEngineClientDataBase_ReadOnly(const VQ7BuiltApplication& app, VDatabaseStartupParameters& params,
-                                      bool optionKey) {
+bool GetEngineClientDataBase_ReadOnly(const VQ7BuiltApplication& app, const SystemStartupSources& sources,
+                                      VDatabaseStartupParameters& params, bool optionKey) {
   if (!app.fIsEnginedClient || !app.fReadOnlyApp || optionKey) return false;
-  SystemStartupSources none;
-  GetSystemStartupDatabase(none, params);
+  // A shortcut or structure given at launch fills what it names.
+  GetSystemStartupDatabase(sources, params);
   VString address, database;
   RememberedLogin login;
   std::vector<uint8_t> resolved;

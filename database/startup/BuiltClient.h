@@ -7,6 +7,7 @@
 #pragma once
 
 #include "database/startup/BuiltApplication.h"
+#include "database/startup/StartupChoice.h"
 #include "database/startup/VDatabaseStartupParameters.h"
 
 namespace q7 {
@@ -38,7 +39,9 @@ bool LoadParamsEnginedClient(const VQ7BuiltApplication& app, VDatabaseStartupPar
 
 // The server a built client connects to, written into params with the remembered login;
 // false (params as the launch left them) when none was found or the option key is down.
-bool GetEngineClientDataBase(const VQ7BuiltApplication& app, VDatabaseStartupParameters& params, bool optionKey);
-bool GetEngineClientDataBase_ReadOnly(const VQ7BuiltApplication& app, VDatabaseStartupParameters& params, bool optionKey);
+bool GetEngineClientDataBase(const VQ7BuiltApplication& app, const SystemStartupSources& sources,
+                             VDatabaseStartupParameters& params, bool optionKey);
+bool GetEngineClientDataBase_ReadOnly(const VQ7BuiltApplication& app, const SystemStartupSources& sources,
+                                      VDatabaseStartupParameters& params, bool optionKey);
 
 }  // namespace q7

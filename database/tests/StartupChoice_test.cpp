@@ -284,7 +284,7 @@ TEST_F(BuiltClient, ServerFromTheShortcutWithItsPortAndLogin) {
   fFinder.fHosts = {"db.example"};
   VQ7BuiltApplication app = Client();
   VDatabaseStartupParameters params;
-  ASSERT_TRUE(GetEngineClientDataBase(app, params, false));
+  ASSERT_TRUE(GetEngineClientDataBase(app, {}, params, false));
   VString name, user, password, digest;
   params.GetServerName(name);
   params.GetLoginUser(user, password, digest);
@@ -293,7 +293,7 @@ TEST_F(BuiltClient, ServerFromTheShortcutWithItsPortAndLogin) {
   EXPECT_EQ(fFinder.fPort, 19812);
   EXPECT_EQ(Text(user), "ann");
   EXPECT_EQ(fFinder.fQueries, 0);
-  EXPECT_FALSE(GetEngineClientDataBase(app, params, true)) << "the option key leaves the shortcut unused";
+  EXPECT_FALSE(GetEngineClientDataBase(app, {}, params, true)) << "the option key leaves the shortcut unused";
 }
 
 TEST_F(BuiltClient, UnreachableShortcutSearchesTheNetworkUnlessReadOnly) {
@@ -302,7 +302,7 @@ TEST_F(BuiltClient, UnreachableShortcutSearchesTheNetworkUnlessReadOnly) {
   fFinder.fAnswers = {{VString("Books"), VString("books.example:1")}, {VString("SHOP"), VString("found.example:2")},
                       {VString("Shop"), VString("second.example:3")}};
   VDatabaseStartupParameters params;
-  ASSERT_TRUE(GetEngineClientDataBase(Client(), params, false));
+  ASSERT_TRUE(GetEngineClientDataBase(Client(), {}, params, false));
   EXPECT_EQ(Text(params.GetServerPath()), "found.example:2");
   EXPECT_NE(Read(fTemp / "App/Database/EnginedServer.Q7link").find("found.example:2"), std::string::npos)
       << "a server found on the network is saved for the next run";
@@ -310,7 +310,7 @@ TEST_F(BuiltClient, UnreachableShortcutSearchesTheNetworkUnlessReadOnly) {
   Shortcut("server_database_name=\"Shop\" server_path=\"gone.example\"");
   fFinder.fQueries = 0;
   VDatabaseStartupParameters readOnly;
-  EXPECT_FALSE(GetEngineClientDataBase_ReadOnly(Client(Q7_DOMAIN_PREFIX ".BuildApp.ReadOnlyApp=\"true\""), readOnly, false));
+  EXPECT_FALSE(GetEngineClientDataBase_ReadOnly(Client(Q7_DOMAIN_PREFIX ".BuildApp.ReadOnlyApp=\"true\""), {}, readOnly, false));
   EXPECT_EQ(fFinder.fQueries, 0);
 }
 
@@ -318,11 +318,11 @@ TEST_F(BuiltClient, ReadOnlyClientFallsBackOnTheLastServer) {
   const std::string ro = Q7_DOMAIN_PREFIX ".BuildApp.ReadOnlyApp=\"true\"";
   VQ7BuiltApplication app = Client(ro);
   VDatabaseStartupParameters none;
-  EXPECT_FALSE(GetEngineClientDataBase_ReadOnly(app, none, false));
+  EXPECT_FALSE(GetEngineClientDataBase_ReadOnly(app, {}, none, false));
   SetParamsEnginedClient(app, VString("Shop"), VString("last.example:4"));
   EXPECT_FALSE(std::filesystem::exists(fTemp / "App/Database/EnginedServer.Q7link")) << "a read-only client writes no package file";
   VDatabaseStartupParameters params;
-  ASSERT_TRUE(GetEngineClientDataBase_ReadOnly(app, params, false));
+  ASSERT_TRUE(GetEngineClientDataBase_ReadOnly(app, {}, params, false));
   EXPECT_EQ(Text(params.GetServerPath()), "last.example:4");
 }
 
