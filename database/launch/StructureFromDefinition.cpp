@@ -4,7 +4,7 @@
 #include "app/settings/Q7Folders.h"
 #include "database/CPseudoResManager.h"
 #include "database/VDBSettingsDelegate.h"
-#include "database/application/NewStructure.h"
+#include "database/launch/NewBasePrefs.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/startup/StartupDialogs.h"
 #include "platform/application/VFilePreferencesDelegate.h"
@@ -43,11 +43,11 @@ void ClearEnumerations(VValueBag& base) {
 
 // The settings or resources of the third file into the new structure's container.
 bool FillResources(CPseudoResDBQ7& container, const VFilePath& third) {
-  if (!third.IsFile()) return WriteNewStructureResources(&container);
+  if (!third.IsFile()) return SetNewBasePrefs(&container);
   if (third.MatchExtension(kQ7SettingsExtension)) {
     VValueBag settings;
     if (VFilePreferencesDelegate::ReadFile(VFile(third), settings) != VE_OK) return false;
-    if (container.CountRes() <= 1 && !WriteNewStructureResources(&container)) return false;
+    if (container.CountRes() <= 1 && !SetNewBasePrefs(&container)) return false;
     return VDBSettingsDelegate::WritePreferences(&container, settings);
   }
   return container.Import(third.GetNativeUTF8());

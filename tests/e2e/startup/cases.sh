@@ -5,6 +5,7 @@
 set -u
 Q7=$1
 CASE=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -28,6 +29,10 @@ XML
   run new.q7link
   expect_status 0
   rm -f new.q7link
+}
+# The structure's resources as "TYPE ID" lines.
+resources() {
+  sqlite3 "$1" "SELECT char((F1>>24)&255,(F1>>16)&255,(F1>>8)&255,F1&255) || ' ' || F2 FROM T1 WHERE F1 > 1 ORDER BY 1"
 }
 # The data file the structure records after the last open.
 recorded() {
@@ -189,10 +194,22 @@ XML
 <?xml version="1.0" encoding="UTF-8"?>
 <preferences><database/></preferences>
 XML
+  for r in "PRQ7 0" "TPQ7 0" "LIBA 0" "OLGV 0" "LiHe 0"; do
+    resources d1/D.Q7B | grep -qx "$r" || fail "no default record $r"
+  done
   shortcut d2/D.Q7B s.Q7Settings
   run make.q7link
   expect_status 0
   sqlite3 d2/D.Q7B "SELECT name FROM q7_table" | grep -q Orders || fail "no tables with a settings file"
+  resources d2/D.Q7B | grep -qx "LIBA 0" || fail "no default records with a settings file"
+  # An export of d1's resources without the three small records, plus one of its own.
+  python3 "$HERE/export_resources.py" d1/D.Q7B export LIBA:0 OLGV:0 LiHe:0
+  mkdir d4
+  shortcut d4/D.Q7B export/AllResources.xml
+  run make.q7link
+  expect_status 0
+  resources d4/D.Q7B | grep -qx "XTRA 7" || fail "the export's own resource is missing"
+  ! resources d4/D.Q7B | grep -qx "LIBA 0" || fail "default records were written beside an export"
   echo '<base name="x"><table' >def.xml
   shortcut d3/D.Q7B
   run make.q7link
