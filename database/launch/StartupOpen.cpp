@@ -144,6 +144,11 @@ VRefPtr<VQ7Database_application_impl> OpenDatabase(VDatabaseStartupParameters& p
 
 }  // namespace
 
+bool CloseDatabase() {
+  if (GetStartupDialogs().Confirm(VString("Close the database?"))) RequestRestart(VValueBag(), VString("close the database"));
+  return true;
+}
+
 VString DatabaseNameForReport(const VDatabaseStartupParameters& params) {
   VString name;
   params.GetServerName(name);

@@ -12,6 +12,15 @@ namespace q7 {
 // holds no login token (a cancelled login): the first process ends there.
 vkit::VRefPtr<VQ7Database_application_impl> TryOpenFile(VDatabaseStartupParameters* params, bool* outStop);
 
+// The close-database command: asks, then restarts with nothing to open (headless the
+// question is answered no, so nothing happens). Always true.
+bool CloseDatabase();
+// Exporting the structure resources is not offered.
+inline bool ExportPseudoRessourcesEnabled() { return false; }
+// The new-database-from-definition command does nothing here (the definition is named by
+// start-up parameters instead).
+inline vkit::sLONG CreateDatabaseFromXMLStructureDefinition() { return 0; }
+
 // The name a failed open reports: the server database's, or the structure file's name.
 vkit::VString DatabaseNameForReport(const VDatabaseStartupParameters& params);
 
