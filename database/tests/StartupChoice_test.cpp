@@ -186,6 +186,21 @@ TEST_F(StartupFiles, DataFileConversionModeFromTheSettings) {
   EXPECT_EQ(App("").GetDataFileConversionMode(), 0);
 }
 
+TEST_F(StartupFiles, NamesFromTheSettingsStayNamesInTheirFolders) {
+  for (const char* name : {"../Escaped", "..", "a/b"}) {
+    VQ7BuiltApplication app =
+        App(std::string("DatabaseOutsidePackage=\"true\" CFBundleShortVersionString=\"1.0\" CFBundleName=\"") + name + "\"");
+    app.fApplicationDataFolder = Folder(fTemp / "share/data");
+    std::filesystem::create_directories(fTemp / "share/data");
+    Write(fTemp / "App/Database/shop.Q7C", "x");
+    app.InitDatabaseOutsidePackage();
+    app.PrepareDatabaseOutsidePackage();
+    EXPECT_FALSE(app.fOutsidePackageShortcutPath.IsValid()) << name;
+    EXPECT_FALSE(std::filesystem::exists(fTemp / "share/Escaped")) << name;
+    EXPECT_FALSE(GetRememberedLoginPath(app, VString(name), true).IsValid()) << name;
+  }
+}
+
 TEST_F(StartupFiles, MappingLookupRules) {
   VValueBag mapping;
   ASSERT_EQ(LoadBagFromXML(
