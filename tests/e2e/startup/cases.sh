@@ -185,8 +185,11 @@ XML
   shortcut d1/D.Q7B
   run make.q7link
   expect_status 0
-  sqlite3 d1/D.Q7B .schema | grep -q Customers || sqlite3 d1/D.Q7B "SELECT name FROM q7_table" | grep -q Customers ||
+  [ "$(sqlite3 d1/D.Q7B "SELECT name FROM q7_table ORDER BY num" | tr '\n' ' ')" = "Customers Orders " ] ||
     fail "the definition's tables are not in the structure"
+  sqlite3 d1/D.Q7D .schema | grep -qF '"T1"("ID" INTEGER PRIMARY KEY,"F1" TEXT COLLATE Q7,"F2" INTEGER)' ||
+    fail "the data file has no table for Customers"
+  sqlite3 d1/D.Q7D .schema | grep -qF '"T2"("ID" INTEGER PRIMARY KEY,"F1" REAL)' || fail "the data file has no table for Orders"
   sqlite3 d1/D.Q7B "SELECT value FROM q7_info WHERE key='uuid'" | tr -d '-' | grep -qi 0123456789ABCDEF0123456789ABCDEF ||
     fail "the uuid was not kept"
   recorded d1/D.Q7B "collation_locale[^a-z]*fr" | grep -q . || fail "the collation was not kept"
