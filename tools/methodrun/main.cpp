@@ -5,7 +5,8 @@
 //
 // --walker runs every line through the token walker, the interpreter's reference semantics
 // (the corpus runs both ways and expects the same output).
-// Each file is a project method named by its base name; the first one runs. Printed, one
+// Each file is a project method named by its base name; the first one runs; it may name
+// the language's constants (en.lproj/Q7Constants.xlf of the resources folder). Printed, one
 // per line: the method's result ($0), then every process and interprocess variable as
 // "name = value", sorted by name (the variables a fresh process starts with only when
 // the method changed them); an error that reached the top as "error N: <its text>" (the
@@ -31,6 +32,10 @@
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/constants/VQ7ConstantList.h"
+#include "language/values/constants/VQ7ConstantsManager.h"
+#include "platform/application/VLocalizationManager.h"
+#include "platform/bedrock/files/VFile.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -122,6 +127,13 @@ int Run(int argc, char** argv) {
 
   if (!LoadCatalogue(resources))
     return Fail("cannot read the command catalogue in " + resources);
+  // The language's constants, which method text names.
+  auto constantTexts = vkit::AdoptRef(new vkit::VLocalizationManager(vkit::DC_ENGLISH_US));
+  if (constantTexts->LoadFile(vkit::VFile(vkit::VString((resources + "/en.lproj/Q7Constants.xlf").c_str()))) !=
+      vkit::VE_OK)
+    return Fail("cannot read the language's constants in " + resources);
+  auto constants = vkit::AdoptRef(VQ7ConstantList::Create(constantTexts.Get(), nullptr, nullptr));
+  if (constants) VQ7ConstantsManager::Get()->Register(constants.Get());
 
   // The structure first: method text names its tables and fields.
   DataFile data;
