@@ -1,12 +1,16 @@
 #include "tools/codeimport/CodeImport.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "data/TableProxies.h"
 #include "database/VQ7StructureDatabase.h"
+#include "database/launch/StructureFromDefinition.h"
 #include "language/code/naming/CodeResolution.h"
 #include "language/code/naming/MethodTextForm.h"
 #include "language/code/naming/VStructureCodeSymbols.h"
@@ -14,8 +18,9 @@
 #include "language/code/tokens/VQ7TokenIterator.h"
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
+#include "platform/dbq7/CDBQ7Base.h"
+#include "platform/dbq7/CDBQ7Manager.h"
 #include "tools/methodrun/CodeStore.h"
-#include "tools/methodrun/DataFile.h"
 #include "tools/methodrun/MethodText.h"
 
 namespace q7::codeimport {
@@ -84,14 +89,51 @@ int UnreadableLine(const VQ7Tokens& code) {
 
 }  // namespace
 
+DefinedStructure::~DefinedStructure() {
+  fStore.reset();
+  SetApplicationTables(nullptr);
+  fTables.reset();
+  if (fBase) fBase->Close();
+  fBase.Clear();
+  std::error_code ignored;
+  if (!fFolder.empty()) fs::remove_all(fFolder, ignored);
+}
+
+bool DefinedStructure::Create(const std::string& definition, std::string& outError) {
+  char folder[] = "/tmp/q7-codeimport-XXXXXX";
+  if (!mkdtemp(folder)) {
+    outError = "cannot make a temporary folder";
+    return false;
+  }
+  fFolder = folder;
+  const std::string structure = fFolder + "/Import.Q7B";
+  std::error_code error;
+  if (!fs::is_regular_file(definition, error) ||
+      !CreateDatabaseStructureFromDefinition(vkit::VFilePath(VString(structure.c_str())),
+                                             vkit::VFilePath(VString(fs::absolute(definition).string().c_str())),
+                                             vkit::VFilePath())) {
+    outError = definition + ": no structure can be made from this definition";
+    return false;
+  }
+  vkit::VRefPtr<vkit::CDBQ7Manager> manager = vkit::AdoptRef(vkit::CDBQ7Manager::RetainManager());
+  fBase = vkit::AdoptRef(manager->OpenBase(structure, 32 | 2));  // writable, its structure open
+  fTables = std::make_unique<VDBQ7TableProxyList>();
+  if (!fBase || !fTables->Init(fBase.Get())) {
+    outError = definition + ": the structure made cannot be read back";
+    return false;
+  }
+  SetApplicationTables(fTables.get());
+  fStore = methodrun::CodeStore::Create(fBase.Get(), outError);
+  return fStore != nullptr;
+}
+
 bool ImportMethodTexts(const std::string& definition, const std::string& methodsFolder, const std::string& buildFolder,
                        std::string& outError) {
   std::vector<MethodText> methods;
   if (!ReadTexts(methodsFolder, methods, outError)) return false;
-  methodrun::DataFile data;
-  if (!data.Create(definition, outError)) return false;
-  std::unique_ptr<methodrun::CodeStore> store = methodrun::CodeStore::Create(data.GetBase(), outError);
-  if (!store) return false;
+  DefinedStructure structure;
+  if (!structure.Create(definition, outError)) return false;
+  methodrun::CodeStore* store = structure.GetStore();
   VQ7StructureDatabase* db = store->GetDatabase();
   const MethodTextLanguage language{VLegacyLanguage::Get(), VString("en")};
 

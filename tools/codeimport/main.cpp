@@ -1,5 +1,5 @@
-// q7-codeimport: makes a structure's resource export from a structure definition and a
-// folder of method texts (CodeImport.h). A build tool, not part of the product.
+// q7-codeimport: makes a structure's resource export from a structure definition document
+// (root "base") and a folder of method texts (CodeImport.h). A build tool, not part of the product.
 //
 //   q7-codeimport [--resources DIR] DEFINITION METHODS_FOLDER BUILD_FOLDER
 //

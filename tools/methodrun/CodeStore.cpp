@@ -58,9 +58,13 @@ std::unique_ptr<CodeStore> CodeStore::Create(vkit::CDBQ7Base* base, std::string&
     outError = "cannot open the structure's resources";
     return nullptr;
   }
+  // A structure that has no catalogues yet gets empty ones.
+  std::vector<uint8_t> existing;
   const std::vector<uint8_t> list = VMethodList::CreateNewMethodListResource();
-  if (s.fContainer->AddResData(VMethodList::kType, 0, list.data(), vkit::VSize(list.size())) != 0 ||
-      !WritePRQ7(s.fContainer.get(), VQ7ParamRecord::MakeEmpty())) {
+  if ((s.fContainer->GetResBytes(VMethodList::kType, 0, existing) != 0 &&
+       s.fContainer->AddResData(VMethodList::kType, 0, list.data(), vkit::VSize(list.size())) != 0) ||
+      (s.fContainer->GetResBytes(VQ7ParamRecord::kType, 0, existing) != 0 &&
+       !WritePRQ7(s.fContainer.get(), VQ7ParamRecord::MakeEmpty()))) {
     outError = "cannot write the structure's catalogues";
     return nullptr;
   }

@@ -14,7 +14,6 @@
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "tools/codeimport/CodeImport.h"
 #include "tools/methodrun/CodeStore.h"
-#include "tools/methodrun/DataFile.h"
 #include "tools/methodrun/MethodCatalogue.h"
 
 namespace q7::codeimport {
@@ -42,16 +41,15 @@ class CodeImport : public ::testing::Test {
 TEST_F(CodeImport, ExportReadsBackToTheSameTexts) {
   const std::string build = fFolder / "build";
   std::string error;
-  ASSERT_TRUE(ImportMethodTexts(kData + "/structure.q7s", kData + "/methods", build, error)) << error;
+  ASSERT_TRUE(ImportMethodTexts(kData + "/structure.xml", kData + "/methods", build, error)) << error;
   int status = -1;
   test::RunCommand("xmllint --noout '" + build + "/AllResources.xml'", &status);
   EXPECT_EQ(0, status);
 
   // A structure made from the same definition, with the export imported.
-  methodrun::DataFile data;
-  ASSERT_TRUE(data.Create(kData + "/structure.q7s", error)) << error;
-  std::unique_ptr<methodrun::CodeStore> store = methodrun::CodeStore::Create(data.GetBase(), error);
-  ASSERT_TRUE(store) << error;
+  DefinedStructure structure;
+  ASSERT_TRUE(structure.Create(kData + "/structure.xml", error)) << error;
+  methodrun::CodeStore* store = structure.GetStore();
   ASSERT_TRUE(store->Import(build + "/AllResources.xml"));
   VMethodPathSearchContext listing(store->GetDatabase(), kAllMethodPathKinds);
   std::vector<VString> paths;
@@ -85,6 +83,9 @@ TEST_F(CodeImport, FilesThatStopTheImport) {
       {"Broken.q7m", "$a:=1\n$b:=[Nowhere]Field\n", "Broken.q7m: line 2: cannot read it"},
       {"Latin.q7m", "$a:=\"\xe9\"\n", "Latin.q7m: not a UTF-8 text"},
   };
+  std::string error;
+  EXPECT_FALSE(ImportMethodTexts(kData + "/missing.xml", kData + "/methods", fFolder / "build", error));
+  EXPECT_EQ(0u, error.find(kData + "/missing.xml: no structure")) << error;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string methods = fFolder / "methods", build = fFolder / "build";
@@ -93,7 +94,7 @@ TEST_F(CodeImport, FilesThatStopTheImport) {
     fs::create_directories(fs::path(methods + "/" + c.file).parent_path());
     std::ofstream(methods + "/" + c.file, std::ios::binary) << c.text;
     std::string error;
-    EXPECT_FALSE(ImportMethodTexts(kData + "/structure.q7s", methods, build, error));
+    EXPECT_FALSE(ImportMethodTexts(kData + "/structure.xml", methods, build, error));
     EXPECT_EQ(0u, error.find(c.message)) << error;
     EXPECT_FALSE(fs::exists(build));  // nothing written
   }
