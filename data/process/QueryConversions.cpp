@@ -29,40 +29,6 @@ sLONG EngineComparison(uint8_t comparison, bool nullValue) {
   }
 }
 
-// A date compared inside an object, where dates are JSON texts: a pure date d stands for
-// the whole day, so equality becomes [d, d + 1 day) and the other comparisons follow.
-bool AddDateAttribute(CDBQ7Query* query, CDBQ7Field* field, const VString& path, sLONG op, const VTime& date,
-                      bool arrayPath, bool localDates) {
-  sWORD y, mo, d, h, mi, sec, ms;
-  date.GetUTCTime(y, mo, d, h, mi, sec, ms);
-  VTime day;
-  if (arrayPath || !localDates) day.FromUTCTime(y, mo, d, h, mi, sec, ms);
-  else day.FromLocalTime(y, mo, d, h, mi, sec, ms);
-  const auto text = [](const VTime& t) {
-    VString out;
-    t.GetJSONString(out);
-    return out;
-  };
-  const auto add = [&](sLONG comparison, const VTime& t) {
-    return query->AddAttributeCriteria(field, path, comparison, text(t)) == VE_OK;
-  };
-  if (h || mi || sec || ms || arrayPath || (y == 0 && mo == 0 && d == 0)) return add(op, day);
-  VTime next = day;
-  next.AddDays(1, !arrayPath && localDates);
-  switch (op) {
-    case DBQ7_EqualLike:
-      return query->OpenParenthesis() == VE_OK && add(DBQ7_GreaterOrEqual, day) &&
-             query->AddLogicalOperator(DBQ7_And) == VE_OK && add(DBQ7_Lower, next) && query->CloseParenthesis() == VE_OK;
-    case DBQ7_NotEqualLike:
-      return query->OpenParenthesis() == VE_OK && add(DBQ7_Lower, day) && query->AddLogicalOperator(DBQ7_Or) == VE_OK &&
-             add(DBQ7_GreaterOrEqual, next) && query->AddLogicalOperator(DBQ7_Or) == VE_OK &&
-             query->AddAttributeCriteria(field, path, DBQ7_IsNull, VLong(0)) == VE_OK && query->CloseParenthesis() == VE_OK;
-    case DBQ7_Greater: return add(DBQ7_GreaterOrEqual, next);
-    case DBQ7_LowerOrEqual: return add(DBQ7_Lower, next);
-    default: return add(op, day);
-  }
-}
-
 bool AddLine(CDBQ7Query* query, const VQueryLines& lines, sLONG n, bool localDates) {
   VDBQ7TableProxy* table = nullptr;
   sWORD field = 0;
@@ -100,15 +66,15 @@ bool AddLine(CDBQ7Query* query, const VQueryLines& lines, sLONG n, bool localDat
   VRefPtr<CDBQ7Field> engineField = AdoptRef(table->RetainDBQ7Field(field));
   if (!engineField || !value) return false;
   if (path.empty()) return query->AddCriteria(engineField.Get(), op, *value) == VE_OK;
+  // Parts join with "."; a part "[]" (or "[n]") follows its array without one: "a[].b".
   VString joined;
-  bool arrayPath = false;
   for (const VString& part : path) {
-    if (!joined.IsEmpty()) joined.AppendUniChar(u'.');
+    if (!joined.IsEmpty() && part.FindUniChar(u'[') != 1) joined.AppendUniChar(u'.');
     joined.AppendString(part);
-    arrayPath = arrayPath || part.FindUniChar(u'[') > 0;
   }
   if (value->GetValueKind() != VK_TIME) return query->AddAttributeCriteria(engineField.Get(), joined, op, *value) == VE_OK;
-  return AddDateAttribute(query, engineField.Get(), joined, op, static_cast<const VTime&>(*value), arrayPath, localDates);
+  return query->AddAttributeDateCriteria(engineField.Get(), joined, op, static_cast<const VTime&>(*value), localDates) ==
+         VE_OK;
 }
 
 }  // namespace
