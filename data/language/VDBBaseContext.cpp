@@ -104,6 +104,7 @@ bool VDBBaseContext::GetNthTriggerAttributes(sLONG n, sWORD* outTable, uint8_t* 
 void VDBBaseContext::Reinit() {
   fForcedManyToOne = fForcedOneToMany = false;
   fExpressionDepth = 0;
+  fAutoJoinOverride = 0;
   fQuerySettings.RestoreDefaults();
   for (auto& [table, context] : fTableContexts) context->Reinit();
 }

@@ -12,6 +12,7 @@
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/RecordNumbers.h"
 #include "data/language/VQueryLines.h"
+#include "language/code/tokens/TokenFormula.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 
@@ -169,6 +170,15 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual bool QueryByString(VDBLanguageContext* language, const vkit::VString& text, const VQuerySettings& settings) {
     return false;
   }
+  // A query by formula (cells 0..count of params are its parameters, count -1 for none):
+  // the engine runs what splits into its criteria, calling the language back for the
+  // rest; a formula that does not split is evaluated here record by record.
+  virtual bool QueryByFormula(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
+                              const VQuerySettings& settings) {
+    return false;
+  }
+  // Runs the formula once for each selected record and saves each.
+  virtual bool ApplyFormula(VDBLanguageContext* language, FormulaHandle formula) { return false; }
   // The selection as a JSON array: one copy of the template per record, made while that
   // record is current (its values that point to fields take the record's values).
   virtual bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) {
@@ -287,6 +297,10 @@ class VDBTableContext_void : public VDBTableContext {
   }
   bool Query(VDBLanguageContext*, const VQueryLines&, const VQuerySettings&) override { return true; }
   bool QueryByString(VDBLanguageContext*, const vkit::VString&, const VQuerySettings&) override { return true; }
+  bool QueryByFormula(VDBLanguageContext*, FormulaHandle, sLONG, const champvar*, const VQuerySettings&) override {
+    return true;
+  }
+  bool ApplyFormula(VDBLanguageContext*, FormulaHandle) override { return true; }
   bool SortCurrentSelection(const VSortLines&) override { return true; }
 
  private:

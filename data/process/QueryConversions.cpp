@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "data/process/QueryFormulas.h"
+#include "data/process/VDBLanguageExpression.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "platform/bedrock/time/VTime.h"
 #include "platform/bedrock/values/VLong.h"
@@ -79,8 +81,10 @@ bool AddLine(CDBQ7Query* query, const VQueryLines& lines, sLONG n, bool localDat
 
 }  // namespace
 
-CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines, CDBQ7Table* table) {
+CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines, VDBQ7TableProxy* proxy) {
   const bool localDates = language && language->IsLocalDates();
+  if (lines.GetFormula()) return ConvertFormulaToDBQ7Query(language, lines.GetFormula(), -1, nullptr, proxy);
+  VRefPtr<CDBQ7Table> table = AdoptRef(proxy ? proxy->RetainDBQ7Table() : nullptr);
   if (!table) return nullptr;
   VRefPtr<CDBQ7Query> query = AdoptRef(table->NewQuery());
   if (!query) return nullptr;
@@ -151,7 +155,20 @@ CDBQ7SortingCriteria* ConvertSortLinesToDBQ7SortingCriteria(const VSortLines& li
     bool ascending = true;
     VString database, path;
     lines.GetNth(n, &lineTable, &field, &formula, &ascending, &database, &path);
-    if (formula || lineTable != proxy) return nullptr;
+    if (formula || lineTable != proxy) {
+      // A formula, or a field of another table read as a formula: the engine calls the
+      // language back for each record.
+      VQ7Database* owner = nullptr;
+      FormulaHandle own = nullptr;
+      if (!lines.GetNthFormula(n, &owner, &own) || !own) return nullptr;
+      if (outFlag) *outFlag = GetFormulaLength(own) != -1;
+      auto* expression = new VDBLanguageExpression(database, own, -1, nullptr);
+      DisposeFormula(own);
+      const bool added = criteria->AddExpressionCriterion(expression, ascending);
+      expression->Release();
+      if (!added) return nullptr;
+      continue;
+    }
     VRefPtr<CDBQ7Field> engineField = AdoptRef(proxy->RetainDBQ7Field(field));
     if (!engineField) return nullptr;
     const bool added = path.IsEmpty() ? criteria->AddCriterion(engineField.Get(), ascending)

@@ -40,6 +40,8 @@ enum : uint32_t { kSaveSelectsNewRecord = 1, kSaveRelatedRecords = 2 };
 
 // The language errors of record loads and saves.
 constexpr sWORD kErrQ7_RecordLoadFailed = -10503;
+// The action reported with a failed load.
+constexpr sWORD kActionLoadRecord = 22;
 constexpr sWORD kErrQ7_DuplicateKey = -9998;
 constexpr sWORD kErrQ7_NullNotAllowed = -9987;
 constexpr sWORD kErrQ7_CannotSave = -9999;
@@ -185,6 +187,11 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
                    sLONG* outRecord) override;
 
+  // Formulas: queries and their application to the selection (VDBTableContext_dbq7_Formulas.cpp).
+  bool QueryByFormula(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
+                      const VQuerySettings& settings) override;
+  bool ApplyFormula(VDBLanguageContext* language, FormulaHandle formula) override;
+
   // The selection to and from JSON (VDBTableContext_dbq7_JSON.cpp).
   bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) override;
   bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) override;
@@ -202,6 +209,10 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   // Sends the result where the settings say; none installs an empty answer. True on success.
   bool _InstallQueryResult(VDBLanguageContext* language, const VQuerySettings& settings,
                            vkit::CDBQ7QueryResult* result);
+
+  // A formula evaluated for each record of the search domain; the answer installed.
+  bool _QueryRecordByRecord(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
+                            const VQuerySettings& settings);
 
   // Every load goes through here (see the load modes).
   bool _GotoRecord(vkit::CDBQ7Record* given, int64_t recordID, int64_t position, uint32_t mode);

@@ -18,8 +18,6 @@ namespace q7 {
 using namespace vkit;
 
 namespace {
-// The action of the record-load errors (runtime error list).
-constexpr sWORD kActionLoadRecord = 22;
 const VString kLockedSetName("LockedSet");
 
 // The engine's answers that deletions and transfers never report (the records end in
