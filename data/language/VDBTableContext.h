@@ -179,6 +179,17 @@ class VDBTableContext : public vkit::VRefCountedObject {
   }
   // Runs the formula once for each selected record and saves each.
   virtual bool ApplyFormula(VDBLanguageContext* language, FormulaHandle formula) { return false; }
+  // The records of this table that the selection of the many table relates to (this table
+  // is the one side), sent where the settings say.
+  virtual bool RelateOneSelection(VDBLanguageContext* language, sWORD manyTable, const VQuerySettings& settings) {
+    return false;
+  }
+  // The records of this table whose field relates them to the selection of the one table
+  // (this table is the many side), sent where the settings say.
+  virtual bool RelateManySelection(VDBLanguageContext* language, sWORD field, VDBQ7TableProxy* oneTable,
+                                   const VQuerySettings& settings) {
+    return false;
+  }
   // The selection as a JSON array: one copy of the template per record, made while that
   // record is current (its values that point to fields take the record's values).
   virtual bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) {
@@ -301,6 +312,8 @@ class VDBTableContext_void : public VDBTableContext {
     return true;
   }
   bool ApplyFormula(VDBLanguageContext*, FormulaHandle) override { return true; }
+  bool RelateOneSelection(VDBLanguageContext*, sWORD, const VQuerySettings&) override { return true; }
+  bool RelateManySelection(VDBLanguageContext*, sWORD, VDBQ7TableProxy*, const VQuerySettings&) override { return true; }
   bool SortCurrentSelection(const VSortLines&) override { return true; }
 
  private:

@@ -191,6 +191,10 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool QueryByFormula(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
                       const VQuerySettings& settings) override;
   bool ApplyFormula(VDBLanguageContext* language, FormulaHandle formula) override;
+  // Selections related through relations (VDBTableContext_dbq7_RelatedSelections.cpp).
+  bool RelateOneSelection(VDBLanguageContext* language, sWORD manyTable, const VQuerySettings& settings) override;
+  bool RelateManySelection(VDBLanguageContext* language, sWORD field, VDBQ7TableProxy* oneTable,
+                           const VQuerySettings& settings) override;
 
   // The selection to and from JSON (VDBTableContext_dbq7_JSON.cpp).
   bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) override;
@@ -210,6 +214,13 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool _InstallQueryResult(VDBLanguageContext* language, const VQuerySettings& settings,
                            vkit::CDBQ7QueryResult* result);
 
+  // A query result (one reference) made of a selection found elsewhere (may be null: an
+  // empty answer), with its set of records and the records that could not be locked.
+  static vkit::CDBQ7QueryResult* _ResultOfSelection(vkit::CDBQ7Selection* selection, vkit::CDBQ7Set* locked);
+  // A selection related to the selection of another table, installed; false when the
+  // engine failed.
+  bool _InstallRelatedSelection(VDBLanguageContext* language, const VQuerySettings& settings,
+                                vkit::CDBQ7Selection* selection, bool related);
   // A formula evaluated for each record of the search domain; the answer installed.
   bool _QueryRecordByRecord(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
                             const VQuerySettings& settings);

@@ -116,13 +116,8 @@ bool VDBTableContext_dbq7_Table::_QueryRecordByRecord(VDBLanguageContext* langua
   ActivateAutomaticLinks(true, true, true);
   PullCurrentRecordInternally();
 
-  VRefPtr<CDBQ7QueryResult> result = AdoptRef(new CDBQ7QueryResult());
-  if (ok) {
-    result->fSelection = AdoptRef(found->ToSelection());
-    result->fSet = found;
-    result->fCount = foundCount;
-  }
-  result->fLockedSet = locked;
+  VRefPtr<CDBQ7Selection> selection = ok ? AdoptRef(found->ToSelection()) : VRefPtr<CDBQ7Selection>();
+  VRefPtr<CDBQ7QueryResult> result = AdoptRef(_ResultOfSelection(selection.Get(), locked.Get()));
   const bool installed = _InstallQueryResult(language, settings, result.Get());
   return ok && installed;
 }
