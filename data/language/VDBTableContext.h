@@ -6,6 +6,7 @@
 // -1 meaning none; record numbers are the language's 32-bit numbers.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -73,6 +74,11 @@ class VDBTableContext : public vkit::VRefCountedObject {
   VUserSet* GetUserSet(bool create);
   // The query the query commands are describing, emptied after each query they run.
   VQueryLines& GetQueryLines() { return fQueryLines; }
+  // The sort the sort commands are describing: criteria given with a trailing "*" wait
+  // for the next call; the call that sorts marks it complete, and the next one starts anew.
+  VSortLines& GetSortLines();
+  bool IsSortComplete() const { return fSortComplete; }
+  void SetSortComplete(bool complete) { fSortComplete = complete; }
 
   // --- the interface (defaults for a table without an engine)
   virtual VDBBaseContext* GetBaseContext() const { return nullptr; }
@@ -266,6 +272,8 @@ class VDBTableContext : public vkit::VRefCountedObject {
   VDBRecord* fCurrent = nullptr;  // null: the null record
   VUserSet* fUserSet = nullptr;
   VQueryLines fQueryLines;
+  std::unique_ptr<VSortLines> fSortLines;  // made on first use
+  bool fSortComplete = false;
 };
 
 // The context of a table the engine cannot reach: no selection, no record, constant answers.

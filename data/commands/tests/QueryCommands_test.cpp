@@ -1,11 +1,17 @@
-// Query formulas on a data file made through the engine: how they split into the engine's
-// criteria, and that what they find, and the sorts by formula, agree with the sqlite3
-// tool on the same file. Formulas are token lines (`T:F is field F of table T).
+// Query formulas and the query, sort and statistics commands on a data file made through
+// the engine: how formulas split into the engine's criteria, and that what queries find,
+// sorts and statistics agree with the sqlite3 tool on the same file. Methods and formulas
+// are token lines (`T:F is field F of table T, `T:0 the table).
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "data/commands/tests/MethodProcess.h"
 #include "data/language/VSortLines.h"
 #include "data/process/QueryFormulas.h"
+#include "language/values/arrays/Arrays.h"
+#include "language/values/conversions/CellConversions.h"
+#include "language/values/variables/TokenNames.h"
 #include "data/tests/ShopStructure.h"
 
 namespace q7::test {
@@ -13,10 +19,10 @@ namespace {
 
 using namespace vkit;
 
-enum : sWORD { kBool = 1, kLong = 4, kReal = 6, kAlpha = 10, kText = 12 };
+enum : sWORD { kBool = 1, kLong = 4, kReal = 6, kAlpha = 10, kText = 12, kObject = 16 };
 constexpr int kRecords = 400;
 
-class QueryFormulas : public ::testing::Test {
+class QueryCommands : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(MethodProcess::InstallLanguage());
@@ -32,6 +38,8 @@ class QueryFormulas : public ::testing::Test {
       r->SetReal(kReal, (i * 37 % 1000) / 10.0);
       r->SetString(kAlpha, VString(words[i % 5]));
       r->SetString(kText, VString(i % 2 ? "red fox" : "lazy dog"));
+      r->SetString(kObject, VString(("{\"n\":" + std::to_string(i % 10) + ",\"tags\":[{\"k\":" + std::to_string(i % 4) +
+                                     "},{\"k\":9}]}").c_str()));
       ASSERT_EQ(VE_OK, r->Save());
     }
     // Customers 1 to 9; orders for customer numbers 1 to 12.
@@ -97,10 +105,10 @@ class QueryFormulas : public ::testing::Test {
   static TestStructure* fShop;
   MethodProcess fP{*fShop};
 };
-TestStructure* QueryFormulas::fShop = nullptr;
+TestStructure* QueryCommands::fShop = nullptr;
 
 // Formulas split at their top-level conjunctions into criteria, joins and formula criteria.
-TEST_F(QueryFormulas, SplitIntoEngineCriteria) {
+TEST_F(QueryCommands, SplitIntoEngineCriteria) {
   champvar params[2];
   BuildEmptyCV(kCV_Undefined, 0, params[0]);
   BuildEmptyCV(kCV_Long, 0, params[1]);
@@ -150,7 +158,7 @@ TEST_F(QueryFormulas, SplitIntoEngineCriteria) {
 
 // What formulas find agrees with plain SQL, whether the engine runs them as SQL, calls the
 // language back for a part, or the formula is evaluated record by record.
-TEST_F(QueryFormulas, FindWhatPlainSqlFinds) {
+TEST_F(QueryCommands, FindWhatPlainSqlFinds) {
   const struct {
     const char* formula;
     std::string sql;
@@ -175,7 +183,7 @@ TEST_F(QueryFormulas, FindWhatPlainSqlFinds) {
 }
 
 // The record-by-record evaluation follows the settings: within the selection, a limit.
-TEST_F(QueryFormulas, RecordByRecordFollowsScopeAndLimit) {
+TEST_F(QueryCommands, RecordByRecordFollowsScopeAndLimit) {
   ASSERT_TRUE(Query("`4:4>50"));
   Settings().SetScope(kQueryScopeSelection);
   ASSERT_TRUE(Query("`4:1"));
@@ -193,7 +201,7 @@ TEST_F(QueryFormulas, RecordByRecordFollowsScopeAndLimit) {
 }
 
 // Sorts on formulas, alone or with fields, agree with plain SQL.
-TEST_F(QueryFormulas, SortsOnFormulas) {
+TEST_F(QueryCommands, SortsOnFormulas) {
   VDBTableContext_dbq7_Table* kinds = fP.Table(kKinds);
   kinds->AllRecords(0);
   VSortLines lines;
@@ -208,7 +216,7 @@ TEST_F(QueryFormulas, SortsOnFormulas) {
 }
 
 // A formula applied to the selection runs for each record and saves it.
-TEST_F(QueryFormulas, ApplyToSelection) {
+TEST_F(QueryCommands, ApplyToSelection) {
   VDBTableContext_dbq7_Table* orders = fP.Table(kOrders);
   ASSERT_TRUE(Query("`2:1<=2", kOrders));
   const std::string before = Sqlite3(fShop->Path("app.Q7D"), "SELECT group_concat(F2) FROM T2 ORDER BY rowid");
@@ -221,6 +229,120 @@ TEST_F(QueryFormulas, ApplyToSelection) {
   ASSERT_TRUE(orders->ApplyFormula(fP.fContext.Get(), formula));
   DisposeFormula(formula);
   EXPECT_EQ(Sqlite3(fShop->Path("app.Q7D"), "SELECT group_concat(F2) FROM T2 ORDER BY rowid"), before);
+}
+
+// Query lines by command: "*" continues a description over calls, conjunctions join the
+// lines left to right, a comparison may be a text; the description is empty afterwards.
+TEST_F(QueryCommands, QueryByLines) {
+  const struct {
+    std::vector<std::string> method;
+    std::string sql;
+  } cases[] = {
+      {{"#277(`4:0;`4:4;>;50;*)", "#277(`4:0;|;`4:4;=;3;*)", "#277(`4:0;&;`4:6;<;50)"}, "(F4>50 OR F4=3) AND F6<50"},
+      {{"#277(`4:0;`4:4;\">=\";90)"}, "F4>=90"},
+      {{"#277(`4:0;`4:4;\"~\";42)"}, "F4=42"},   // any other text is equality
+      {{"#277(`4:0;`4:10;#;\"b@\")"}, "F10 NOT LIKE 'b%'"},
+      {{"#277(`4:0;`4:12;%;\"fox\")"}, "F12 LIKE '%fox%'"},
+      {{"#277(`4:4;<;3)"}, "F4<3"},              // the default table
+      {{"#277(`4:0;`4:4;<;\"3\")"}, "F4<3"},     // a text read as the field's kind
+      {{"#277(`4:0;`4:4;>;80)", "#341(`4:0;`4:6;<;50)"}, "F4>80 AND F6<50"},
+      {{"#1331(`4:0;`4:16;\"tags[].k\";=;3)"}, "EXISTS (SELECT 1 FROM json_each(F16,'$.tags') AS e WHERE json_extract(e.value,'$.k')=3)"},
+      {{"#1331(`4:0;`4:16;\"n\";>;7;*)", "#1331(`4:0;#;`4:16;\"tags[0].k\";=;0)"}, "json_extract(F16,'$.n')>7 AND NOT json_extract(F16,'$.tags[0].k')=0"},
+  };
+  fP.fContext->SetDefaultTable(kKinds);
+  for (const auto& c : cases) {
+    ASSERT_EQ(fP.Run(c.method), 0) << c.method.front();
+    EXPECT_EQ(fP.Found(kKinds), Sql(c.sql)) << c.method.front();
+    EXPECT_EQ(fP.Table(kKinds)->GetQueryLines().GetCount(), 0);
+    EXPECT_EQ(Settings().GetScope(), kQueryScopeTable);
+  }
+  // The errors: a criterion without value, a value that does not convert, an attribute
+  // path on a field that is no object, an empty path.
+  EXPECT_EQ(fP.Run({"#277(`4:0;`4:4;>)"}), 48);
+  EXPECT_EQ(fP.Run({"#277(`4:0;`4:4;=;\"abc\")"}), 54);
+  EXPECT_EQ(fP.Run({"#1331(`4:0;`4:4;\"a\";=;1)"}), 54);
+  EXPECT_EQ(fP.Run({"#1331(`4:0;`4:16;\"\";=;1)"}), 54);
+  // Without lines the editor would open: answered as cancelled.
+  ASSERT_EQ(fP.Run({"#277(`4:0)", "ok:=OK"}), 0);
+  EXPECT_EQ(fP.Number("ok"), 0);
+}
+
+// Query by formula by command: variables, locals and parameters of the method become the
+// formula's parameters; within the selection for command 207.
+TEST_F(QueryCommands, QueryByFormulaCommands) {
+  fP.Add("Above", {"#48(`4:0;`4:4>$1)"});
+  const struct {
+    std::vector<std::string> method;
+    std::string sql;
+  } cases[] = {
+      {{"#48(`4:0;`4:4>v)"}, "F4>42"},
+      {{"$x:=90", "#48(`4:0;`4:4>$x | `4:4=v)"}, "F4>90 OR F4=42"},
+      {{"@Above(95)"}, "F4>95"},
+      {{"#48(`4:0;`4:4>50)", "#207(`4:0;`4:1)"}, "F4>50 AND F1=1"},
+      {{"#48(`4:0;`4:4%7=0 & `4:6<20)"}, "F4%7=0 AND F6<20"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(fP.Run(c.method), 0) << c.method.back();
+    EXPECT_EQ(fP.Found(kKinds), Sql(c.sql)) << c.method.back();
+  }
+  // Apply to the selection.
+  ASSERT_EQ(fP.Run({"#48(`2:0;`2:1=1)", "#70(`2:0;`2:2:=`2:2+1000)", "#48(`2:0;`2:2>=1000)"}), 0);
+  EXPECT_EQ(fP.Found(kOrders), Sql("F1=1", "T2"));
+  ASSERT_EQ(fP.Run({"#70(`2:0;`2:2:=`2:2-1000)"}), 0);
+  EXPECT_TRUE(Sql("F2>=1000", "T2").empty());
+}
+
+// Sorts by command: fields with "*" over two calls, formulas with their order.
+TEST_F(QueryCommands, SortCommands) {
+  ASSERT_EQ(fP.Run({"#48(`4:0;`4:4<40)", "#49(`4:0;`4:10;>;*)", "#49(`4:0;`4:6;<)"}), 0);
+  EXPECT_EQ(fP.Found(kKinds), Sql("F4<40", "T4", "F10 COLLATE NOCASE, F6 DESC"));
+  EXPECT_EQ(fP.Table(kKinds)->GetCurrentSelectedRecordNumber(), 0);
+  ASSERT_EQ(fP.Run({"#300(`4:0;`4:4%7;<;`4:6;>)"}), 0);
+  EXPECT_EQ(fP.Found(kKinds), Sql("F4<40", "T4", "F4%7 DESC, F6"));
+  // Without criteria 49 would open the order editor: answered as cancelled.
+  ASSERT_EQ(fP.Run({"#49(`4:0)", "ok2:=OK"}), 0);
+  EXPECT_EQ(fP.Number("ok2"), 0);
+  EXPECT_EQ(fP.Run({"#300(`4:0)"}), 2);
+}
+
+// Statistics by command over a field's selection, at an attribute path, and over arrays.
+TEST_F(QueryCommands, StatisticsCommands) {
+  ASSERT_EQ(fP.Run({"#48(`4:0;`4:4<60)", "s:=#1(`4:6)", "a:=#2(`4:6)", "mx:=#3(`4:4)", "mn:=#4(`4:6)",
+                    "sd:=#26(`4:6)", "vr:=#27(`4:6)", "sq:=#28(`4:4)", "an:=#2(`4:16;\"n\")"}),
+            0);
+  const std::string file = fShop->Path("app.Q7D");
+  const auto sql = [&](const std::string& expression) {
+    return std::stod(Sqlite3(file, "SELECT " + expression + " FROM T4 WHERE F4<60"));
+  };
+  EXPECT_NEAR(fP.Number("s"), sql("sum(F6)"), 1e-6);
+  EXPECT_NEAR(fP.Number("a"), sql("avg(F6)"), 1e-9);
+  EXPECT_EQ(fP.Number("mx"), sql("max(F4)"));
+  EXPECT_EQ(fP.Number("mn"), sql("min(F6)"));
+  const double n = sql("count(*)"), sum = sql("sum(F6)"), squares = sql("sum(F6*F6)");
+  const double variance = (n * squares - sum * sum) / ((n - 1) * n);
+  EXPECT_NEAR(fP.Number("vr"), variance, 1e-6);
+  EXPECT_NEAR(fP.Number("sd"), std::sqrt(variance), 1e-9);
+  EXPECT_EQ(fP.Number("sq"), sql("sum(F4*F4)"));
+  EXPECT_NEAR(fP.Number("an"), sql("avg(json_extract(F16,'$.n'))"), 1e-9);
+  // Arrays: a sum and a variance; an empty array's average is not a number.
+  const auto setArray = [&](const char* variable, std::initializer_list<double> values) {
+    champvar array;
+    ASSERT_EQ(NewRealArray(array, 0), 0);
+    for (double v : values) AddRealToArray(array, v);
+    uint8_t name[256];
+    VStringToTokenString(VString(variable), name, 256);
+    fP.fContext->SetVariable(kScopeProcess, name, 0, array, kAssignConvert);
+    effcv(array);
+  };
+  setArray("arr", {1.5, 2.5, 6.0});
+  setArray("empty", {});
+  ASSERT_EQ(fP.Run({"as:=#1(arr)", "av:=#27(arr)", "ae:=#2(empty)"}), 0);
+  EXPECT_EQ(fP.Number("as"), 10.0);
+  EXPECT_NEAR(fP.Number("av"), (3 * (1.5 * 1.5 + 2.5 * 2.5 + 36) - 100) / 6.0, 1e-12);
+  EXPECT_TRUE(std::isnan(fP.Number("ae")));
+  // A statistic on a field that is no number, or on nothing that holds numbers.
+  EXPECT_EQ(fP.Run({"x:=#26(`4:10)"}), 28);
+  EXPECT_EQ(fP.Run({"x:=#26(v)"}), 52);
 }
 
 }  // namespace
