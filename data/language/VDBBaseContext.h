@@ -114,6 +114,8 @@ class VDBBaseContext : public vkit::VRefCountedObject {
  protected:
   // A new context for a table, or null when the engine cannot reach it.
   virtual VDBTableContext* DoCreateTableContext(VDBQ7TableProxy* table) = 0;
+  // The context of a subtable (made by its master table's context), or none.
+  virtual VDBTableContext* DoCreateSubTableContext(VDBQ7TableProxy* subTable) { return nullptr; }
 
  private:
   const VDBQ7TableProxyList* fTables;

@@ -130,6 +130,8 @@ class VDBTableContext_dbq7 : public VDBTableContext {
   std::vector<InternalEntry> fInternalStack;
 };
 
+class VDBTableContext_dbq7_SubTable;
+
 class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
  public:
   VDBTableContext_dbq7_Table(VDBBaseContext_dbq7* base, VDBQ7TableProxy* table);
@@ -187,6 +189,11 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
                    sLONG* outRecord) override;
 
+  // A new context of a subtable of this table (one reference for the caller, which the base
+  // context keeps); it is told each change of this context's current record.
+  VDBTableContext_dbq7_SubTable* CreateSubTableContext(VDBQ7TableProxy* subProxy, sWORD field);
+  void ForgetSubTable(VDBTableContext_dbq7_SubTable* subTable);
+
   // Formulas: queries and their application to the selection (VDBTableContext_dbq7_Formulas.cpp).
   bool QueryByFormula(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
                       const VQuerySettings& settings) override;
@@ -214,6 +221,7 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool _InstallQueryResult(VDBLanguageContext* language, const VQuerySettings& settings,
                            vkit::CDBQ7QueryResult* result);
 
+  void _SetCurrentRecord(int64_t position, vkit::CDBQ7Record* record) override;
   // A query result (one reference) made of a selection found elsewhere (may be null: an
   // empty answer), with its set of records and the records that could not be locked.
   static vkit::CDBQ7QueryResult* _ResultOfSelection(vkit::CDBQ7Selection* selection, vkit::CDBQ7Set* locked);
@@ -240,6 +248,7 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool fReadOnly = false;
   mutable uint32_t fEngineSelectionStamp = 0;
   mutable uint32_t fSelectionStamp = 0;
+  std::vector<VDBTableContext_dbq7_SubTable*> fSubTables;  // not retained: each removes itself
 };
 
 }  // namespace q7

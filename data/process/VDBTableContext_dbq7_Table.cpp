@@ -6,6 +6,7 @@
 #include "data/process/ProcessSets.h"
 #include "data/process/Progress.h"
 #include "data/process/VDBTableContext_dbq7.h"
+#include "data/process/VDBTableContext_dbq7_SubTable.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -31,7 +32,9 @@ struct StDeletionErrorFilter {
 VDBTableContext_dbq7_Table::VDBTableContext_dbq7_Table(VDBBaseContext_dbq7* base, VDBQ7TableProxy* table)
     : VDBTableContext_dbq7(base, table) {}
 
-VDBTableContext_dbq7_Table::~VDBTableContext_dbq7_Table() = default;
+VDBTableContext_dbq7_Table::~VDBTableContext_dbq7_Table() {
+  for (VDBTableContext_dbq7_SubTable* sub : fSubTables) sub->ForgetMaster();
+}
 
 sLONG VDBTableContext_dbq7_Table::CountRecords() const {
   return fEngineTable ? sLONG(fEngineTable->CountRecordsInTable(GetDBQ7BaseContext())) : 0;
