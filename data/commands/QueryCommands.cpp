@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/commands/CommandContexts.h"
 #include "data/TableFunctions.h"
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/VDBBaseContext.h"
@@ -45,11 +46,6 @@ struct StCell {
   StCell& operator=(const StCell&) = delete;
   champvar fCell;
 };
-
-VDBBaseContext* BaseContextOf(const runtimeq7Link* link) {
-  VDBLanguageContext* language = GetLinkContext(link);
-  return language ? static_cast<VDBBaseContext*>(language->GetBaseContext()) : nullptr;
-}
 
 // "&", "|" or "#" (except) at argument n: the conjunction and n + 1; else n unchanged.
 sLONG ParseLogicalOperator(runtimeq7Link* link, sLONG n, uint8_t& conjunction) {
@@ -328,11 +324,8 @@ void do_QueryByAttribute(runtimeq7Link* link) {
 void do_QueryByFormula(runtimeq7Link* link) {
   VDBLanguageContext* language = GetLinkContext(link);
   VDBBaseContext* base = BaseContextOf(link);
-  sWORD table = 0;
-  const sLONG n = ParseFirstTableParam(link, &table, false);
-  VDBTableContext* context = table != 0 && base ? base->GetTableContext(table, true) : nullptr;
-  bool compiled = false;
-  FormulaHandle formula = context && HasArgument(link, n) ? ParseFormula(link, n, &compiled) : nullptr;
+  FormulaHandle formula = nullptr;
+  VDBTableContext* context = ReadTableAndFormula(link, formula);
   if (!formula) {
     // Without formula the query editor would open: a dialog not built yet, so cancelled.
     SetOKVariable(link, false);
@@ -414,14 +407,9 @@ void do_FindKey(runtimeq7Link* link) {
 }
 
 void do_apply(runtimeq7Link* link) {
-  VDBLanguageContext* language = GetLinkContext(link);
-  VDBBaseContext* base = BaseContextOf(link);
-  sWORD table = 0;
-  const sLONG n = ParseFirstTableParam(link, &table, false);
-  VDBTableContext* context = table != 0 && base ? base->GetTableContext(table, true) : nullptr;
-  bool compiled = false;
-  FormulaHandle formula = context && HasArgument(link, n) ? ParseFormula(link, n, &compiled) : nullptr;
-  const bool ok = formula && context->ApplyFormula(language, formula);
+  FormulaHandle formula = nullptr;
+  VDBTableContext* context = ReadTableAndFormula(link, formula);
+  const bool ok = formula && context->ApplyFormula(GetLinkContext(link), formula);
   DisposeFormula(formula);
   SetOKVariable(link, ok);
 }

@@ -4,8 +4,10 @@
 #include <limits>
 #include <vector>
 
+#include "data/commands/CommandContexts.h"
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/VDBBaseContext.h"
+#include "data/language/StatisticsAccumulator.h"
 #include "data/language/VDBTableContext.h"
 #include "data/language/VSortLines.h"
 #include "language/code/tokens/TokenFormula.h"
@@ -30,11 +32,6 @@ constexpr sLONG kCommandOrderByWithoutEditor = 1407;
 constexpr sLONG kCommandStdDeviation = 26;
 constexpr sLONG kCommandVariance = 27;
 
-VDBBaseContext* BaseContextOf(const runtimeq7Link* link) {
-  VDBLanguageContext* language = GetLinkContext(link);
-  return language ? static_cast<VDBBaseContext*>(language->GetBaseContext()) : nullptr;
-}
-
 // Sorts the selection by the context's description, goes to its first record and marks
 // the description complete; OK is the sort's result.
 void SortAndGoFirst(runtimeq7Link* link, VDBTableContext* context) {
@@ -49,32 +46,14 @@ bool IsNumericArray(uint8_t kind) {
          kind == kCV_ArrayTime;
 }
 
-// A statistic over the elements 1..n of a numeric array, in double precision: the sum, the
-// average, the maximum, the minimum, the sum of squares, the standard deviation or the
-// variance (of a sample; a division by zero gives not a number).
+// A statistic over the elements 1..n of a numeric array (StatisticsAccumulator.h).
 Real ArrayStatistic(const champvar& array, EStatisticalFunction function) {
+  StatisticsAccumulator statistics;
   const sLONG count = GetArraySize(array);
-  Real sum = 0, squares = 0;
-  Real low = 0, high = 0;
-  for (sLONG i = 1; i <= count; ++i) {
-    const Real v = GetRealFromArray(array, i);
-    sum += v;
-    squares += v * v;
-    low = i == 1 ? v : std::min(low, v);
-    high = i == 1 ? v : std::max(high, v);
-  }
-  const Real n = Real(count);
-  const Real variance = (n * squares - sum * sum) / ((n - 1) * n);
-  switch (function) {
-    case kStatSum: return sum;
-    case kStatAverage: return sum / n;
-    case kStatMax: return high;
-    case kStatMin: return low;
-    case kStatSumSquares: return squares;
-    case kStatVariance: return variance;
-    case kStatStdDev: return std::pow(variance, 0.5);
-    default: return std::numeric_limits<Real>::quiet_NaN();
-  }
+  for (sLONG i = 1; i <= count; ++i) statistics.Add(GetRealFromArray(array, i));
+  double out = std::numeric_limits<Real>::quiet_NaN();
+  statistics.Result(function, out);
+  return out;
 }
 
 // The statistic of a field over its table's selection (at a path inside an object field

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/language/StatisticsAccumulator.h"
 #include "data/language/VQuerySettings.h"
 #include "data/language/VSortLines.h"
 #include "data/process/QueryConversions.h"
@@ -243,32 +244,16 @@ bool VDBTableContext_dbq7_SubTable::ComputeStatisticsOnSelection(sWORD field, ES
   if (type != kFieldReal && type != kFieldInteger && type != kFieldLongInteger && type != kFieldInteger64 &&
       type != kFieldFloat)
     return false;
-  const sLONG n = CountSelectedRecords();
-  double sum = 0, squares = 0, low = 0, high = 0;
-  for (sLONG i = 0; i < n; ++i) {
+  StatisticsAccumulator statistics;
+  for (sLONG number : fSelected) {
     VError err = VE_OK;
-    VRefPtr<CDBQ7Record> record = AdoptRef(fEngineTable->LoadRecord(fSelected[size_t(i)], DBQ7_ReadOnly, GetDBQ7BaseContext(), &err));
+    VRefPtr<CDBQ7Record> record = AdoptRef(fEngineTable->LoadRecord(number, DBQ7_ReadOnly, GetDBQ7BaseContext(), &err));
     if (!record) return false;
     // A sub-record without a value counts as 0; the average still divides by the count.
-    const double v = record->IsFieldNull(field) ? 0.0 : record->GetReal(field);
-    sum += v;
-    squares += v * v;
-    low = i == 0 ? v : std::min(low, v);
-    high = i == 0 ? v : std::max(high, v);
+    statistics.Add(record->IsFieldNull(field) ? 0.0 : record->GetReal(field));
   }
-  const double count = double(n);
-  const double variance = (count * squares - sum * sum) / ((count - 1) * count);
   double value = 0;
-  switch (function) {
-    case kStatSum: value = sum; break;
-    case kStatAverage: value = sum / count; break;
-    case kStatMax: value = high; break;
-    case kStatMin: value = low; break;
-    case kStatSumSquares: value = squares; break;
-    case kStatVariance: value = variance; break;
-    case kStatStdDev: value = std::sqrt(variance); break;
-    default: return false;
-  }
+  if (!statistics.Result(function, value)) return false;
   BuildEmptyCV(kCV_Real, 0, result);
   result.SetReal(value);
   return true;
