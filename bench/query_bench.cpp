@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/TableProxies.h"
+#include "data/process/DataServices.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 #include "data/process/VDBTableContext_dbq7.h"
 #include "language/engine/context/VDBLanguageContext.h"
@@ -66,6 +67,8 @@ struct OurProcess {
     fBase = AdoptRef(fManager->CreateBase(structure, 0, &def));
     fBase->CreateDataFile(data);
     fTables.Init(fBase.Get());
+    SetApplicationTables(&fTables);
+    InstallDataServices();
     fContext = AdoptRef(fBase->NewContext());
     VRefPtr<CDBQ7BaseContext> bc = AdoptRef(fContext->RetainDataBaseContext(fBase.Get()));
     CDBQ7Table* table = fBase->GetTable(1);
@@ -123,8 +126,8 @@ void BM_IndexedQuery1M_ours(benchmark::State& state) {
   OurProcess& p = Ours();
   if (!p.fReady) return state.SkipWithError("no catalogue");
   p.fMethods->Add("Setup", {"v:=0"});
-  p.fMethods->Add("Query", {"v:=v+7", "#277(`1:0;`1:1;=;v)"});
-  p.Run("Setup");
+  p.fMethods->Add("Query", {"v:=v+7", "#277(`1.0`;`1.1`;=;v)"});
+  if (!p.Run("Setup")) return state.SkipWithError("the method failed");
   sLONG found = 0;
   for (auto _ : state) {
     if (!p.Run("Query")) return state.SkipWithError("the method failed");
@@ -155,7 +158,7 @@ void BM_IndexedQuery1M_peer(benchmark::State& state) {
 void BM_SortTwoFields1M_ours(benchmark::State& state) {
   OurProcess& p = Ours();
   if (!p.fReady) return state.SkipWithError("no catalogue");
-  p.fMethods->Add("Sort", {"#49(`1:0;`1:2;>;`1:3;<)"});
+  p.fMethods->Add("Sort", {"#49(`1.0`;`1.2`;>;`1.3`;<)"});
   for (auto _ : state) {
     state.PauseTiming();
     p.Table()->AllRecords(0);
@@ -182,7 +185,7 @@ void BM_SortTwoFields1M_peer(benchmark::State& state) {
 void BM_Sum1M_ours(benchmark::State& state) {
   OurProcess& p = Ours();
   if (!p.fReady) return state.SkipWithError("no catalogue");
-  p.fMethods->Add("Sum", {"s:=#1(`1:3)"});
+  p.fMethods->Add("Sum", {"s:=#1(`1.3`)"});
   p.Table()->AllRecords(0);
   for (auto _ : state)
     if (!p.Run("Sum")) return state.SkipWithError("the method failed");
