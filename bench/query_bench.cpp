@@ -121,12 +121,13 @@ sqlite3* Peer() {
   return db;
 }
 
-// One query on the indexed field per iteration, the value moving on each time.
+// One query on the indexed field per iteration, the value moving on each time (about ten
+// records found each).
 void BM_IndexedQuery1M_ours(benchmark::State& state) {
   OurProcess& p = Ours();
   if (!p.fReady) return state.SkipWithError("no catalogue");
   p.fMethods->Add("Setup", {"v:=0"});
-  p.fMethods->Add("Query", {"v:=v+7", "#277(`1.0`;`1.1`;=;v)"});
+  p.fMethods->Add("Query", {"v:=(v+7)%100000", "#277(`1.0`;`1.1`;=;v)"});
   if (!p.Run("Setup")) return state.SkipWithError("the method failed");
   sLONG found = 0;
   for (auto _ : state) {
@@ -143,7 +144,7 @@ void BM_IndexedQuery1M_peer(benchmark::State& state) {
   sLONG v = 0, found = 0;
   std::vector<sLONG> ids;
   for (auto _ : state) {
-    v += 7;
+    v = (v + 7) % 100000;
     ids.clear();
     sqlite3_bind_int(s, 1, v);
     while (sqlite3_step(s) == SQLITE_ROW) ids.push_back(sLONG(sqlite3_column_int64(s, 0)));
