@@ -69,6 +69,7 @@ void RegisterDataCommandsLibrary() {
       {"do_Query", &do_Query},
       {"do_QueryByAttribute", &do_QueryByAttribute},
       {"do_QueryByFormula", &do_QueryByFormula},
+      {"do_QueryByExample", &do_QueryByExample},
       {"do_QueryWithArray", &do_QueryWithArray},
       {"do_FindKey", &do_FindKey},
       {"do_apply", &do_apply},

@@ -346,6 +346,11 @@ void do_QueryByFormula(runtimeq7Link* link) {
   SetOKVariable(link, ok);
 }
 
+void do_QueryByExample(runtimeq7Link* link) {
+  // The query-by-example window is a dialog not built yet: it answers as cancelled.
+  SetOKVariable(link, false);
+}
+
 void do_QueryWithArray(runtimeq7Link* link) {
   VDBLanguageContext* language = GetLinkContext(link);
   VDBBaseContext* base = BaseContextOf(link);

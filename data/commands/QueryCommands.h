@@ -17,6 +17,7 @@ bool copycv_adjustetype_forquery(const champvar& source, champvar& dest, uint8_t
 void do_Query(runtimeq7Link* link);
 void do_QueryByAttribute(runtimeq7Link* link);
 void do_QueryByFormula(runtimeq7Link* link);
+void do_QueryByExample(runtimeq7Link* link);
 void do_QueryWithArray(runtimeq7Link* link);
 void do_FindKey(runtimeq7Link* link);
 void do_apply(runtimeq7Link* link);

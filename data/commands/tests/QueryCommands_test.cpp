@@ -292,6 +292,19 @@ TEST_F(QueryCommands, QueryByFormulaCommands) {
   EXPECT_TRUE(Sql("F2>=1000", "T2").empty());
 }
 
+// Find in field: the first record of a value, -1 for none; a text key gets the text as
+// stored. Query by example would open a window: answered as cancelled.
+TEST_F(QueryCommands, FindInFieldAndQueryByExample) {
+  ASSERT_EQ(fP.Run({"r1:=#653(`4.4`;v)", "w:=\"GAMMA\"", "r2:=#653(`4.10`;w)", "n:=-5", "r3:=#653(`4.4`;n)",
+                    "#292(`4.0`)", "ok:=OK"}),
+            0);
+  EXPECT_EQ(fP.Number("r1"), Sql("F4=42").at(0));
+  EXPECT_EQ(fP.Number("r2"), Sql("F10 COLLATE NOCASE='gamma'").at(0));
+  EXPECT_EQ(Format(*fP.Variable("w")), "gamma");
+  EXPECT_EQ(fP.Number("r3"), -1);
+  EXPECT_EQ(fP.Number("ok"), 0);
+}
+
 // Sorts by command: fields with "*" over two calls, formulas with their order.
 TEST_F(QueryCommands, SortCommands) {
   ASSERT_EQ(fP.Run({"#48(`4.0`;`4.4`<40)", "#49(`4.0`;`4.10`;>;*)", "#49(`4.0`;`4.6`;<)"}), 0);
