@@ -25,6 +25,7 @@
 #include "platform/dbq7/CDBQ7Selection.h"
 #include "platform/dbq7/CDBQ7Table.h"
 #include "tools/methodrun/MethodCatalogue.h"
+#include "BenchStructure.h"
 #include "SqlitePeer.h"
 
 using namespace vkit;
@@ -52,18 +53,7 @@ struct OurProcess {
   OurProcess() {
     if (!methodrun::LoadCatalogue(Q7_RESOURCES_DIR)) return;
     const std::string structure = TempDir() + "/query.Q7B", data = TempDir() + "/query.Q7D";
-    DBQ7StructureDef def;
-    DBQ7TableDef t;
-    t.fName = "Bench";
-    const std::pair<const char*, sWORD> fields[] = {{"a", DBQ7_Long}, {"b", DBQ7_Long}, {"c", DBQ7_Real}, {"name", DBQ7_Text}};
-    for (auto& [n, k] : fields) {
-      DBQ7FieldDef f;
-      f.fName = n;
-      f.fKind = k;
-      f.fIndexed = t.fFields.empty();
-      t.fFields.push_back(f);
-    }
-    def.fTables.push_back(t);
+    const DBQ7StructureDef def = BenchStructure(true);
     fBase = AdoptRef(fManager->CreateBase(structure, 0, &def));
     fBase->CreateDataFile(data);
     fTables.Init(fBase.Get());
