@@ -15,6 +15,7 @@
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
+#include "commands/PacketCommands.h"
 #include "commands/RegexCommands.h"
 #include "commands/SerialCommands.h"
 #include "commands/TextCommands.h"
@@ -158,6 +159,10 @@ void RegisterCommandsLibrary() {
       {"do_envvar", &do_envvar},
       {"do_recvar", &do_recvar},
       {"do_timeout", &do_timeout},
+      {"do_usefilter", &do_usefilter},
+      {"do_envpack", &do_envpack},
+      {"do_recpack", &do_recpack},
+      {"do_recbuf", &do_recbuf},
       {"do_GetSerialPortMapping", &do_GetSerialPortMapping},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/CommandsLibrary.h"
@@ -167,9 +168,20 @@ class CommandsTest : public ::testing::Test {
     return out;
   }
 
+  // Runs f with a second process of the same database in place of the first one (Run,
+  // Text and the others then act on it).
+  template <class F>
+  void InOtherProcess(F&& f) {
+    if (!fOther) fOther = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
+    std::swap(fContext, fOther);
+    f();
+    std::swap(fContext, fOther);
+  }
+
   vkit::VRefPtr<TokenMethodsDatabase> fDatabase;
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
   vkit::VRefPtr<VDBLanguageContext> fContext;
+  vkit::VRefPtr<VDBLanguageContext> fOther;
   int fMethods = 0;
 };
 
