@@ -7,6 +7,7 @@
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
 #include "commands/ChannelCommands.h"
+#include "commands/BlobListCommands.h"
 #include "commands/CharsetCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/DocumentTable.h"
@@ -166,6 +167,8 @@ void RegisterCommandsLibrary() {
       {"do_GetSerialPortMapping", &do_GetSerialPortMapping},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
+      {"do_ListToBlob", &do_ListToBlob},
+      {"do_BlobToList", &do_BlobToList},
       {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
   };
