@@ -13,18 +13,11 @@
 
 #include "commands/compression/CompressedBlob.h"
 #include "language/code/tokens/TokenStrings.h"
-#include "language/engine/context/VDBLanguageContext.h"
-#include "language/engine/context/VDBLanguageContext_modeinterp.h"
-#include "language/engine/context/VDBLanguageRoot.h"
-#include "language/values/cell/ValueCell.h"
+#include "bench/BenchMethod.h"
 #include "language/values/conversions/CellConversions.h"
 #include "language/values/runtime/MacHandles.h"
-#include "tools/methodrun/MethodCatalogue.h"
-#include "tools/methodrun/MethodText.h"
-#include "tools/methodrun/VTextMethodsDatabase.h"
 
 using namespace q7;
-using namespace q7::methodrun;
 
 namespace {
 
@@ -74,16 +67,9 @@ void ZlibRoundTrip(const BlobBytes& in, int level, int windowBits) {
 // COMPRESS BLOB in the mode then EXPAND BLOB on a process variable holding the text, run
 // by a method: the round trip leaves the variable as it was for the next turn.
 void CommandsRoundTrip(benchmark::State& state, int32_t mode) {
-  static bool loaded = LoadCatalogue(Q7_RESOURCES_DIR);
-  if (!loaded) return state.SkipWithError("cannot read the command catalogue");
-  const vkit::VString text(("COMPRESS BLOB(b;" + std::to_string(mode) + ")\nEXPAND BLOB(b)\n").c_str());
-  std::string error;
-  vkit::VRefPtr<VQ7Tokens> code = ConvertMethodText(text, {"Bench"}, error);
-  if (!code) return state.SkipWithError(error.c_str());
-  auto database = vkit::AdoptRef(new VTextMethodsDatabase);
-  database->AddMethod(vkit::VString("Bench"), code.Get());
-  auto root = vkit::AdoptRef(CreateLanguageRootForDatabase(database.Get(), nullptr, true, false));
-  auto context = vkit::AdoptRef(root->CreateContext(nullptr, nullptr, "en"));
+  bench::BenchMethod method;
+  if (!method.Load(state, "COMPRESS BLOB(b;" + std::to_string(mode) + ")\nEXPAND BLOB(b)\n")) return;
+  VDBLanguageContext* context = method.Context();
   const BlobBytes& in = Text();
   champvar blob;
   BuildEmptyCV(kCV_Blob, 0, blob);
@@ -93,13 +79,8 @@ void CommandsRoundTrip(benchmark::State& state, int32_t mode) {
   uint8_t name[256];
   VStringToTokenString(vkit::VString("b"), name, 256);
   context->SetVariable(kScopeProcess, name, 0, blob, kAssignHandOver | kAssignConvert);
-  for (auto _ : state) {
-    champvar result[1];
-    BuildEmptyCV(kCV_Undefined, 0, result[0]);
-    if (context->ExecuteRunnableProjectMethod(vkit::VString("Bench"), 0, result) != 0)
-      return state.SkipWithError("the method failed");
-    effcv(result[0]);
-  }
+  for (auto _ : state)
+    if (!method.Run(state)) return;
   const champvar* after = context->GetVariableValue(kScopeProcess, name, 0);
   if (!after || after->GetBlobSize() != sLONG(in.size()) || std::memcmp(*after->GetBlobBlock(), in.data(), in.size()) != 0)
     state.SkipWithError("the round trip changed the BLOB");

@@ -168,6 +168,15 @@ class CommandsTest : public ::testing::Test {
     return out;
   }
 
+  // Each variable's copy (its name followed by suffix) has the same value and kind.
+  void ExpectCopies(std::initializer_list<const char*> names, const char* suffix = "2") {
+    for (const char* name : names) {
+      const std::string copy = std::string(name) + suffix;
+      EXPECT_EQ(Text(copy.c_str()), Text(name)) << name;
+      EXPECT_EQ(Kind(copy.c_str()), Kind(name)) << name;
+    }
+  }
+
   // Runs f with a second process of the same database in place of the first one (Run,
   // Text and the others then act on it).
   template <class F>

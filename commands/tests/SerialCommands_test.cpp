@@ -115,11 +115,7 @@ TEST_F(SerialChannel, VariablesBetweenTwoProcesses) {
   lines.push_back("so:=#1217(o2)");
   ASSERT_EQ(Run(lines), 0);
   EXPECT_EQ(Text("got"), "1");
-  for (const char* name : {"r", "d", "f", "n", "h", "t"}) {
-    const std::string copy = std::string(name) + "2";
-    EXPECT_EQ(Text(copy.c_str()), Text(name)) << name;
-    EXPECT_EQ(Kind(copy.c_str()), Kind(name)) << name;
-  }
+  ExpectCopies({"r", "d", "f", "n", "h", "t"});
   EXPECT_EQ(Bytes("b2"), std::string("\0\xff", 2));
   EXPECT_EQ(Text("so"), "{\"a\":[1,\"x\"]}");
   // And back the other way, from the slave side to the master side.
