@@ -25,9 +25,9 @@ class BenchMethod {
     std::string error;
     vkit::VRefPtr<VQ7Tokens> code = methodrun::ConvertMethodText(vkit::VString(text.c_str()), {"Bench"}, error);
     if (!code) return state.SkipWithError(error.c_str()), false;
-    auto database = vkit::AdoptRef(new methodrun::VTextMethodsDatabase);
-    database->AddMethod(vkit::VString("Bench"), code.Get());
-    fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(database.Get(), nullptr, true, false));
+    fDatabase = vkit::AdoptRef(new methodrun::VTextMethodsDatabase);
+    fDatabase->AddMethod(vkit::VString("Bench"), code.Get());
+    fRoot = vkit::AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
     fContext = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
     return true;
   }
@@ -43,6 +43,7 @@ class BenchMethod {
   VDBLanguageContext* Context() const { return fContext.Get(); }
 
  private:
+  vkit::VRefPtr<methodrun::VTextMethodsDatabase> fDatabase;  // the root does not keep it
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
   vkit::VRefPtr<VDBLanguageContext> fContext;
 };
