@@ -47,4 +47,17 @@ sLONG VQ7ShellDatabaseView::GetStructureVersion() const {
   return version;
 }
 
+VPreferences* VQ7ShellDatabaseView::GetSettings() const {
+  return fDatabase->GetSettingsLayer(VQ7StructureDatabase::ESettingsLayer::Database);
+}
+VPreferences* VQ7ShellDatabaseView::GetStructureSettings() const {
+  return fDatabase->GetSettingsLayer(VQ7StructureDatabase::ESettingsLayer::Structure);
+}
+VPreferences* VQ7ShellDatabaseView::GetUserSettings() const {
+  return fDatabase->GetSettingsLayer(VQ7StructureDatabase::ESettingsLayer::User);
+}
+VPreferences* VQ7ShellDatabaseView::GetUserSettingsOfDataFile() const {
+  return fDatabase->GetSettingsLayer(VQ7StructureDatabase::ESettingsLayer::UserOfDataFile);
+}
+
 }  // namespace q7

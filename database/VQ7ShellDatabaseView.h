@@ -1,7 +1,7 @@
 // The database object as the shell's folders, settings and database parameters see it
 // (IQ7ShellDatabase): its name and files, its kind and host, and its parameters record.
 // Each database object owns one view; the views of a component and its host answer for
-// each other. Settings stay with the settings layer, which is not attached here yet.
+// each other, and its settings layers (those of the running application database).
 #pragma once
 
 #include "app/settings/IQ7ShellDatabase.h"
@@ -26,6 +26,10 @@ class VQ7ShellDatabaseView : public IQ7ShellDatabase {
   bool HasParameters() const override;
   // The 32-bit field at bytes 8-11 of the parameters record.
   vkit::sLONG GetStructureVersion() const override;
+  vkit::VPreferences* GetSettings() const override;
+  vkit::VPreferences* GetStructureSettings() const override;
+  vkit::VPreferences* GetUserSettings() const override;
+  vkit::VPreferences* GetUserSettingsOfDataFile() const override;
 
  private:
   VQ7StructureDatabase* fDatabase;

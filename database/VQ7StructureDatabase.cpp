@@ -140,6 +140,7 @@ bool VQ7StructureDatabase::_Init_FormLists() {
     into = VFormList::LoadFormList(this, fContainer, nullptr, id);
     return into != nullptr;
   };
+  fTableForms.clear();  // a table that is gone keeps no list
   if (!load(sLONG(fParam.GetProjectFormListID()), fProjectForms)) return false;
   for (sLONG t = 1; t <= fParam.GetTableCount(); ++t) {
     std::unique_ptr<VFormList> list;

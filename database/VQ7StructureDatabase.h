@@ -24,6 +24,7 @@
 
 namespace vkit {
 class CDBQ7Base;
+class VPreferences;
 }
 
 namespace q7 {
@@ -77,6 +78,11 @@ class VQ7StructureDatabase : public VQ7Database {
   const vkit::VFilePath& GetDataFile() const { return fDataFile; }
   // The database as the shell's folders and settings see it (owned by the database).
   IQ7ShellDatabase* GetShellView() { return &fShellView; }
+  // The settings layers the shell reads (not retained): the database settings (the most
+  // specific layer there is), the structure settings, the user settings and the user
+  // settings of the data file. None here: the running application database has them.
+  enum class ESettingsLayer { Database, Structure, User, UserOfDataFile };
+  virtual vkit::VPreferences* GetSettingsLayer(ESettingsLayer) const { return nullptr; }
   void SetStructureWritable(bool writable) { fStructureWritable = writable; }
   void SetLocalizationManager(VQ7LocalizationManager* manager);
   VQ7LocalizationManager* GetLocalizationManager() const { return fLocalization.Get(); }

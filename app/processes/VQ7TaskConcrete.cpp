@@ -89,6 +89,7 @@ void VQ7TaskConcrete::Close() {
     context.Clear();
   }
   SetBaseContext(nullptr);
+  SetEngineContext(nullptr);
   hooks->CloseClientConnection(this);
   SetServerConnection(nullptr);
   SetLoginToken(nullptr);
@@ -106,6 +107,18 @@ void VQ7TaskConcrete::SetBaseContext(IRefCountable* context) {
   StLocker<VCriticalSection> lock(&fLock);
   previous = std::move(fBaseContext);
   fBaseContext.Set(context);
+}
+
+VRefPtr<IRefCountable> VQ7TaskConcrete::RetainEngineContext() const {
+  StLocker<VCriticalSection> lock(&fLock);
+  return fEngineContext;
+}
+
+void VQ7TaskConcrete::SetEngineContext(IRefCountable* context) {
+  VRefPtr<IRefCountable> previous;
+  StLocker<VCriticalSection> lock(&fLock);
+  previous = std::move(fEngineContext);
+  fEngineContext.Set(context);
 }
 
 VRefPtr<IQ7RequestChannel> VQ7TaskConcrete::RetainServerConnection() const {

@@ -26,9 +26,12 @@ class VQ7TaskConcrete : public VQ7Task {
   // Releases the per-process state once the body has returned; on the process's own task.
   void Close();
 
-  // The database base context the database created for the process.
+  // The database base context the database created for the process, and the engine
+  // context it works through (released after it when the process closes).
   vkit::VRefPtr<vkit::IRefCountable> RetainBaseContext() const;
   void SetBaseContext(vkit::IRefCountable* context);
+  vkit::VRefPtr<vkit::IRefCountable> RetainEngineContext() const;
+  void SetEngineContext(vkit::IRefCountable* context);
   // The process's own connection to the server (remote clients).
   vkit::VRefPtr<IQ7RequestChannel> RetainServerConnection() const;
   void SetServerConnection(IQ7RequestChannel* connection);
@@ -56,7 +59,8 @@ class VQ7TaskConcrete : public VQ7Task {
   double GetCPUUsage() const;
 
  private:
-  vkit::VRefPtr<vkit::IRefCountable> fBaseContext;  // guarded by fLock
+  vkit::VRefPtr<vkit::IRefCountable> fBaseContext;    // guarded by fLock
+  vkit::VRefPtr<vkit::IRefCountable> fEngineContext;  // guarded by fLock
   vkit::VRefPtr<IQ7RequestChannel> fServerConnection;
   bool fMessageOff = false;
   std::atomic<vkit::sLONG> fConnectionTimeOut{-1};

@@ -19,6 +19,11 @@ constexpr vkit::VError VE_DB_STRUCTURE_VERSION = vkit::MAKE_VERROR(vkit::FourCC(
 constexpr vkit::VError VE_DB_LOGIN_REFUSED = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10544);
 // The data file cannot be used (missing, not this structure's, damaged, in use).
 constexpr vkit::VError VE_DB_DATA_FILE_REFUSED = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10545);
+// Tables without a valid primary key stop the open: the data file's journal needs them.
+constexpr vkit::VError VE_DB_PRIMARY_KEYS = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10546);
+// The engine's cache is smaller than the settings' floor; parameters the floor and the
+// actual size in MB.
+constexpr vkit::VError VE_DB_CACHE_TOO_SMALL = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10547);
 
 // A component could not be opened; parameter "component_name".
 constexpr vkit::VError VE_DB_COMPONENT_NOT_OPENED = vkit::MAKE_VERROR(vkit::FourCC("Q7RT"), 10510);

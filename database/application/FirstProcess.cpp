@@ -1,14 +1,56 @@
 #include "database/application/FirstProcess.h"
 
-#include "data/process/VDBBaseContext_dbq7.h"
+#include "app/processes/Q7LaunchProcesses.h"
+#include "app/processes/Q7MainLoop.h"
+#include "app/processes/VQ7TaskManager.h"
 #include "database/application/VQ7Database_application_impl.h"
+#include "database/application/VQ7RunningDatabase.h"
+#include "database/security/VSecurityManager.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/LanguageErrors.h"
+#include "language/engine/interpreter/StackGuard.h"
 #include "language/values/cell/ValueCell.h"
-#include "platform/dbq7/CDBQ7Context.h"
+#include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/tasks/VRunLoop.h"
 
 namespace q7 {
 
 using namespace vkit;
+
+namespace {
+
+// The process system on the main thread for one run: the scheduler, the process table and
+// the running database; every process has ended when it goes.
+class StProcessSystem {
+ public:
+  explicit StProcessSystem(VQ7Database_application_impl* database) : fRunning(database) {
+    initprocesses();
+    VQ7TaskManager::SetInstance(&fManager);
+    // The scheduler made here takes its values from the database settings.
+    database->_Signaled_SettingsHaveChanged();
+  }
+  ~StProcessSystem() {
+    RunUntilNoProcess();
+    fManager.ForgetAllWorkers();
+    VQ7TaskManager::SetInstance(nullptr);
+    deinitprocesses();
+  }
+  StProcessSystem(const StProcessSystem&) = delete;
+  StProcessSystem& operator=(const StProcessSystem&) = delete;
+
+  static void RunUntilNoProcess() {
+    while (CountActiveQ7Tasks() > 0) {
+      scanprocess(true, true);
+      if (CountActiveQ7Tasks() > 0) VRunLoop::WaitForWakeUp(1);
+    }
+  }
+
+ private:
+  StRunningDatabase fRunning;
+  VQ7TaskManager fManager;
+};
+
+}  // namespace
 
 const char* DatabaseMethodName(sWORD index) {
   static const char* const kNames[16] = {
@@ -19,48 +61,49 @@ const char* DatabaseMethodName(sWORD index) {
   return index >= 1 && index <= 16 ? kNames[index - 1] : "";
 }
 
-VQ7FirstProcess::VQ7FirstProcess(VQ7Database_application_impl* database) : fDatabase(database) {}
-
-VQ7FirstProcess::~VQ7FirstProcess() { End(); }
-
-bool VQ7FirstProcess::Start() {
-  End();
-  if (!fDatabase) return false;
-  fBase = AdoptRef(fDatabase->CreateBaseContext(fEngine));
-  if (fBase) fLanguage = AdoptRef(fDatabase->CreateLanguageContext(fBase.Get(), nullptr));
-  // The components' contexts live in the process's context, beside it.
-  if (!fLanguage || !fLanguage->CreateComponentsLanguageContexts()) {
-    End();
-    return false;
-  }
-  return true;
+bool RunInFirstProcess(VQ7Database_application_impl* database, const std::function<void(VDBLanguageContext*)>& body) {
+  if (!database) return false;
+  StProcessSystem system(database);
+  bool ran = false;
+  auto run = [&](VQ7TaskConcrete* process, IRefCountable*) -> sWORD {
+    VRefPtr<IQ7LanguageContext> context = process->RetainLanguageContext();
+    body(static_cast<VDBLanguageContext*>(context.Get()));
+    ran = true;
+    return 0;
+  };
+  // A language process: its stack holds the deepest nesting of calls the language allows.
+  // It runs as the user the open logged in.
+  auto options = AdoptRef(new VTaskStartupOptions(kStartFlag_BaseContext | kStartFlag_LanguageContexts |
+                                                      kStartFlag_WaitForStart,
+                                                  IQ7DatabaseApplication::RetainRunning().Get()));
+  const sLONG number = NewQ7Task(run, StackGuard::kStackForCalls, VString("Main process"), kTaskType_FirstProcess,
+                                 options.Get(), database->GetLoginToken(), nullptr);
+  if (number < 0) return false;
+  StProcessSystem::RunUntilNoProcess();
+  return ran;
 }
 
-sWORD VQ7FirstProcess::RunDatabaseMethod(sWORD index) {
-  if (!fLanguage) return 0;
-  fLanguage->SetError(0);
-  const sLONG methodID = fDatabase->GetDatabaseMethodID(index);
+sWORD RunDatabaseMethod(VQ7Database_application_impl* database, VDBLanguageContext* language, sWORD index) {
+  if (!database || !language) return 0;
+  language->SetError(0);
+  const sLONG methodID = database->GetDatabaseMethodID(index);
   if (methodID == 0) return 0;
   champvar result[1];
   BuildEmptyCV(kCV_Undefined, 0, result[0]);
-  fLanguage->PushSelfPointer();
-  sWORD error = fLanguage->Execute(nullptr, nullptr, 0, 0, 0, result, methodID);
-  fLanguage->PopSelfPointer();
+  language->PushSelfPointer();
+  sWORD error = language->Execute(nullptr, nullptr, 0, 0, 0, result, methodID);
+  language->PopSelfPointer();
   effcv(result[0]);
-  if (error == 0) error = fLanguage->GetError();
-  fLanguage->SetError(0);
+  if (error == 0) error = language->GetError();
+  language->SetError(0);
   return error;
 }
 
-void VQ7FirstProcess::End() {
-  if (fLanguage) fLanguage->ReleaseComponentContexts();  // the process's context holds itself among them
-  if (fBase) {
-    fBase->SetLanguageContext(nullptr);
-    fBase->ReleaseDependencies();
-  }
-  fLanguage.Clear();
-  fBase.Clear();
-  fEngine.Clear();
+void ThrowDatabaseMethodError(sWORD index, sWORD error) {
+  if (error == 0) return;
+  VErrorBase* raised = new VErrorBase(MakeErrorQ7(error));
+  raised->SetParameter(VString("method_name"), VString(DatabaseMethodName(index)));
+  PushErrorAndRelease(raised);
 }
 
 }  // namespace q7

@@ -1,19 +1,16 @@
-// The first process of the program: the process that opened the application database. It
-// gets its engine base context and its language contexts (the components' beside them);
-// the database's "On Startup" method runs in it after the open and "On Exit" before the
-// database closes.
+// The first process of the program: process 1 of the process layer, started once the
+// application database is open, with the database installed as the running one. It gets
+// its engine, base and language contexts (the components' beside them) from the database
+// as every process does; the database's "On Startup" method runs in it after the open and
+// "On Exit" before the database closes.
 #pragma once
 
-#include "platform/bedrock/kernel/VRefPtr.h"
-#include "platform/bedrock/kernel/VTypes.h"
+#include <functional>
 
-namespace vkit {
-class CDBQ7Context;
-}
+#include "platform/bedrock/kernel/VTypes.h"
 
 namespace q7 {
 
-class VDBBaseContext_dbq7;
 class VDBLanguageContext;
 class VQ7Database_application_impl;
 
@@ -21,29 +18,19 @@ class VQ7Database_application_impl;
 constexpr vkit::sWORD kDatabaseMethodOnStartup = 1;
 constexpr vkit::sWORD kDatabaseMethodOnExit = 3;
 
-class VQ7FirstProcess {
- public:
-  explicit VQ7FirstProcess(VQ7Database_application_impl* database);
-  ~VQ7FirstProcess();
-  VQ7FirstProcess(const VQ7FirstProcess&) = delete;
-  VQ7FirstProcess& operator=(const VQ7FirstProcess&) = delete;
+// Runs body in the first process, turning the main loop on the calling (main) thread until
+// every process has ended; false, with body not run, when the process could not start (its
+// contexts could not be made). The process system lives for the call.
+bool RunInFirstProcess(VQ7Database_application_impl* database, const std::function<void(VDBLanguageContext*)>& body);
 
-  // Creates the process's engine base context, its language context and those of the
-  // components; false, with nothing kept, when one of them cannot be made.
-  bool Start();
-  // Runs database method `index` in the process with no parameter: 0 when it is not
-  // defined or ended without error, else the language's error.
-  vkit::sWORD RunDatabaseMethod(vkit::sWORD index);
-  VDBLanguageContext* GetLanguageContext() const { return fLanguage.Get(); }
-  // Releases the contexts, the language's first; the database stays open.
-  void End();
+// Runs database method `index` in the language context with no parameter: 0 when it is not
+// defined or ended without error, else the language's error (the context's own is cleared).
+vkit::sWORD RunDatabaseMethod(VQ7Database_application_impl* database, VDBLanguageContext* language,
+                              vkit::sWORD index);
 
- private:
-  VQ7Database_application_impl* fDatabase;
-  vkit::VRefPtr<vkit::CDBQ7Context> fEngine;
-  vkit::VRefPtr<VDBBaseContext_dbq7> fBase;
-  vkit::VRefPtr<VDBLanguageContext> fLanguage;
-};
+// Pushes the error a database method ended on as the "Q7RT" error of that number, with
+// the method's name as "method_name", on the current error context.
+void ThrowDatabaseMethodError(vkit::sWORD index, vkit::sWORD error);
 
 // The path name of a database method ("onStartup", "onExit"...), empty outside 1 to 16.
 const char* DatabaseMethodName(vkit::sWORD index);

@@ -25,7 +25,7 @@ using namespace vkit;
 
 bool VQ7Database_application_impl::_Init_LanguageRuntime() {
   // Only the Unicode language runs.
-  if (!SettingsDatabaseMisc::unicode_mode.GetUsingPath(fSettings.Get())) {
+  if (!fUnicodeMode) {
     VString name;
     GetName(name, false);
     VErrorBase* error = new VErrorBase(MakeErrorQ7(-10521));

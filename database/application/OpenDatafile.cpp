@@ -7,6 +7,7 @@
 
 #include "app/VQ7RestartRequest.h"
 #include "database/application/ApplicationErrors.h"
+#include "database/application/VPrimaryKeyValidator.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/files/VFile.h"
@@ -92,7 +93,9 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
     fDataWritable = true;
     SetDataFile(data);
     _RecordDataFile(data);
-    return kDataFile_Open;
+    // Imported legacy segments are checked once imported.
+    if (segments) return kDataFile_Open;
+    return _CheckPrimaryKeys();
   }
 
   if (fParams->fDataOpeningMode == 4) {
@@ -106,7 +109,7 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
     fDataWritable = true;
     SetDataFile(data);
     _RecordDataFile(data);
-    return kDataFile_Open;
+    return _CheckPrimaryKeys();
   }
   const sWORD opened = _OpenDBQ7DataFile(data, true);
   if (opened == kDataFile_Refused) return kDataFile_Refused;
@@ -115,6 +118,10 @@ sWORD VQ7Database_application_impl::OpenDatafile() {
     return kDataFile_NeedsRecovery;
   }
   SetDataFile(data);
+  if (const sWORD keys = _CheckPrimaryKeys(); keys != kDataFile_Open) {
+    fBase->CloseDataFile();
+    return keys;
+  }
   const sWORD journal = _OpenJournal();
   if (journal != kDataFile_Open) {
     fBase->CloseDataFile();
@@ -138,6 +145,23 @@ VString DamagedFileName(const VFilePath& file, const VString& extension, const s
   return name;
 }
 }  // namespace
+
+sWORD VQ7Database_application_impl::_CheckPrimaryKeys() {
+  VPrimaryKeyValidator validator(this);
+  if (validator.CheckValidity() != VE_OK || validator.GetFaultyTableCount() == 0) return kDataFile_Open;
+  if (validator.GetJournalBlockingCount() > 0 && GetStructJournalFlagEnabled()) {
+    ThrowError(VE_DB_PRIMARY_KEYS, GetDataFile().GetPath());
+    return kDataFile_Cancelled;
+  }
+  // Nobody can be asked whether to go on: the open goes on, which changes nothing, and
+  // says which tables lack a valid primary key.
+  static const char* const kReasons[] = {"", "", "duplicate values", "null values", "no primary key"};
+  for (const VPrimaryKeyValidator::FaultyTable& t : validator.GetFaultyTables()) {
+    const char* reason = t.fState >= 2 && t.fState <= 4 ? kReasons[t.fState] : "not valid";
+    std::fprintf(stderr, "q7: warning: the primary key of table %s: %s\n", t.fName.ToUTF8().c_str(), reason);
+  }
+  return kDataFile_Open;
+}
 
 sWORD VQ7Database_application_impl::_RebuildDataFileFromJournal(const VFilePath& data) {
   // The journal made with the data file, beside it under its name.

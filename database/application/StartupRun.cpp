@@ -1,9 +1,12 @@
 #include "database/application/StartupRun.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "app/VQ7DatabaseStarter.h"
 #include "app/VQ7RestartRequest.h"
+#include "database/application/CommandCatalogue.h"
 #include "database/application/FirstProcess.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/startup/CommandLineStartup.h"
@@ -30,22 +33,28 @@ void PrintErrors(const VErrorContext& errors) {
   }
 }
 
-// Runs a database method in the first process; an error it ends on is reported with the
-// method's name.
-void RunReported(VQ7FirstProcess& process, sWORD index) {
-  const sWORD error = process.RunDatabaseMethod(index);
-  if (error != 0) std::fprintf(stderr, "q7: database method %s ended on error %d\n", DatabaseMethodName(index), error);
-}
-
 }  // namespace
 
 int RunFirstProcess(VQ7Database_application_impl* database) {
-  VQ7FirstProcess process(database);
-  if (!process.Start()) return kExitNotOpened;
   const VDatabaseStartupParameters* params = database->GetStartupParameters();
-  if (!params || !params->fSkipOnStartupMethod) RunReported(process, kDatabaseMethodOnStartup);
-  // Nothing else runs headless: the program quits, and "On Exit" runs before the close.
-  RunReported(process, kDatabaseMethodOnExit);
+  const bool skipStartup = params && params->fSkipOnStartupMethod;
+  std::vector<std::pair<sWORD, sWORD>> failed;  // method, error
+  auto run = [&](VDBLanguageContext* language, sWORD index) {
+    if (const sWORD error = RunDatabaseMethod(database, language, index)) failed.emplace_back(index, error);
+  };
+  const bool started = RunInFirstProcess(database, [&](VDBLanguageContext* language) {
+    if (!skipStartup) run(language, kDatabaseMethodOnStartup);
+    // Nothing else runs headless: the program quits, and "On Exit" runs before the close.
+    run(language, kDatabaseMethodOnExit);
+  });
+  if (!started) return kExitNotOpened;
+  // The methods' errors are raised on the program's error context, each with its method.
+  StErrorContextInstaller errors(false, true);
+  for (const auto& [index, error] : failed) {
+    std::fprintf(stderr, "q7: database method %s ended on error %d\n", DatabaseMethodName(index), error);
+    ThrowDatabaseMethodError(index, error);
+  }
+  PrintErrors(*errors.GetContext());
   return kExitOpened;
 }
 
@@ -56,6 +65,9 @@ int RunStartupDatabase(const VJSONObject* values) {
     std::fprintf(stderr, "q7: %s\n", problem.ToUTF8().c_str());
     return kExitNotOpened;
   }
+  // Database methods call commands: the catalogue is read once for the program's life.
+  static const bool sCatalogue = LoadApplicationCommandCatalogue();
+  if (!sCatalogue) return kExitNotOpened;
   ClearRestartRequest();
   StErrorContextInstaller errors(false, true);
   vkit::VRefPtr<VQ7Database_application_impl> database = VQ7Database_application_impl::Open(params.Get(), false);

@@ -1,10 +1,11 @@
-// What the program runs once its command line is read: the application database the
-// command line names opened, its first process started ("On Startup" run unless the
-// start-up parameters skip it, then "On Exit", as the program quits: it has no main loop
-// yet), then the database closed. The program's exit status: 0 opened and closed, 1
-// nothing opened or the first process could not start (the errors are printed on the
-// standard error, a database method's with its name), 3 a restart with other start-up
-// parameters was asked (printed).
+// What the program runs once its command line is read: the language's command catalogue
+// read, the application database the command line names opened, its first process started
+// as process 1 of the process layer ("On Startup" run unless the start-up parameters skip
+// it, then "On Exit", as the program quits: no window or event runs between them), then
+// the database closed. The program's exit status: 0 opened and closed, 1 nothing opened or
+// the first process could not start (the errors are printed on the standard error, a
+// database method's as its "Q7RT" error with the method's name), 3 a restart with other
+// start-up parameters was asked (printed).
 #pragma once
 
 #include "platform/bedrock/json/VJSONObject.h"
@@ -14,7 +15,7 @@ namespace q7 {
 class VQ7Database_application_impl;
 
 // The first process over the open database, from its start to the program's quit: 0, or
-// 1 when its contexts cannot be made.
+// 1 when it cannot start.
 int RunFirstProcess(VQ7Database_application_impl* database);
 
 int RunStartupDatabase(const vkit::VJSONObject* commandLineValues);

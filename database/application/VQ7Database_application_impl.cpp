@@ -89,6 +89,7 @@ bool VQ7Database_application_impl::_Open() {
   bool ok = _OpenDBQ7_locally();
   ok = ok && _Init_Param();
   ok = ok && _Init_Settings();
+  ok = ok && _Init_UserPrefs();
   ok = ok && _Init_SecurityManager();
   if (ok) _Init_Localization_Manager();
   ok = ok && _CheckStructureVersion();
@@ -97,15 +98,20 @@ bool VQ7Database_application_impl::_Open() {
   ok = ok && _Init_MethodList_WithOrphans();
   ok = ok && _Init_FormLists_WithNewList();
   ok = ok && _Init_DatabaseMethods();
+  if (ok) _CheckDatabaseName();
+  ok = ok && _Init_DatabaseCache();
   if (ok) {
     fErreure = OpenDatafile();
-    ok = fErreure == kDataFile_Open;
+    ok = fErreure == kDataFile_Open && _Init_UserDataSettings();
   }
   ok = ok && _Init_LanguageRuntime();
   ok = ok && _Init_Components();
   if (ok) {
     if (fSecurity) fSecurity->UpdateVersion(nullptr);
     _Install();
+    // The settings apply now and whenever a layer tells that it changed.
+    _Signaled_SettingsHaveChanged();
+    _ConnectSettingsSignals();
     return true;
   }
   // Nothing explains the failure (a cancelled choice or a restart asked explains itself).
@@ -162,15 +168,6 @@ bool VQ7Database_application_impl::_OpenDBQ7_locally() {
     }
   }
   SetStructureFile(structure);
-  return true;
-}
-
-bool VQ7Database_application_impl::_Init_Settings() {
-  fSettings = AdoptRef(new VValueBag());
-  if (!VDBSettingsDelegate::ReadPreferences(fContainer, *fSettings)) {
-    ThrowError(VE_DB_SETTINGS_DAMAGED, fStructureFile.GetPath());
-    return false;
-  }
   return true;
 }
 
@@ -232,23 +229,27 @@ bool VQ7Database_application_impl::_Init_CritHandles() {
   if (!fBase) return false;
   fTables = std::make_unique<VDBQ7TableProxyList>();
   if (!fTables->Init(fBase.Get())) return false;
-  const sWORD slots = fTables->GetLastTableNo();
   fStructureStamp = fBase->GetStructureStamp();
+  return _OrphanGoneTables([&](sWORD t) { return !fTables->GetCritHandle(t); });
+}
+
+bool VQ7Database_application_impl::_OrphanGoneTables(const std::function<bool(sWORD)>& gone) {
+  const sWORD slots = fTables->GetLastTableNo();
   const sWORD count = GetParam().GetTableCount();
   auto orphaned = [&](sWORD t) {
-    return !fTables->GetCritHandle(t) && (GetParam().GetTableFormListID(t) != 0 || GetParam().GetTriggerMethodID(t) != 0);
+    return (GetParam().GetTableFormListID(t) != 0 || GetParam().GetTriggerMethodID(t) != 0) && gone(t);
   };
-  bool anyOrphan = false;
-  for (sWORD t = 1; t <= count && !anyOrphan; ++t) anyOrphan = orphaned(t);
-  if ((count == slots && !anyOrphan) || !fStructureWritable) return true;
+  std::vector<sWORD> orphans;
+  for (sWORD t = 1; t <= count; ++t)
+    if (orphaned(t)) orphans.push_back(t);
+  if ((count == slots && orphans.empty()) || !fStructureWritable) return true;
   StParamEdit edit(this);
   if (!edit.Get()) return false;
   VQ7ParamRecord& record = *edit.Get();
   if (slots > count && !record.GrowToTables(slots)) return false;
   // A table the engine no longer has hands its trigger and its forms to the orphans,
   // which the catalogue steps rescue under names of their own.
-  for (sWORD t = 1; t <= count; ++t) {
-    if (fTables->GetCritHandle(t)) continue;
+  for (const sWORD t : orphans) {
     if (const uLONG forms = record.GetTableFormListID(t)) fOrphanedFormListIDs.push_back(sLONG(forms));
     if (const sLONG trigger = record.GetTriggerMethodID(t)) fOrphanedTriggerIDs.push_back(trigger);
     record.SetTableFormListID(t, 0);
@@ -263,7 +264,12 @@ bool VQ7Database_application_impl::_Init_MethodList_WithOrphans() {
     MethodsChanged();
     return false;
   }
+  return _RescueOrphanedTriggers();
+}
+
+bool VQ7Database_application_impl::_RescueOrphanedTriggers() {
   VMethodList* methods = GetProjectMethodList();
+  if (!methods) return fOrphanedTriggerIDs.empty();
   for (const sLONG id : fOrphanedTriggerIDs) {
     procrec record;
     record.SetName(FirstFreeName(VString("___Orphan___Trigger"),
@@ -338,7 +344,11 @@ void VQ7Database_application_impl::_Uninstall() {
 VQ7Database_application_impl::~VQ7Database_application_impl() {
   // The closing order; every member may be missing after a failed open.
   _Uninstall();
-  fSettings.Clear();
+  _DisconnectSettingsSignals();
+  fUserDataSettings.Clear();
+  fUserSettings.Clear();
+  fStructureSettings.Clear();
+  fUserPrefs.Clear();
   _UnloadComponents();
   _Close_LanguageRuntime();
   fTables.reset();

@@ -7,13 +7,16 @@
 // closing order.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "data/process/ITriggerHost.h"
 #include "database/language/VQ7LanguageDatabase.h"
 #include "database/startup/VDatabaseStartupParameters.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/application/VPreferences.h"
 #include "platform/bedrock/values/VValueBag.h"
 
 namespace vkit {
@@ -25,6 +28,7 @@ namespace q7 {
 
 class CPseudoResDBQ7;
 class VQ7Database_component;
+class VDBQ7TableProxy;
 class VDBQ7TableProxyList;
 class VSecurityManager;
 class VSecurityToken;
@@ -46,6 +50,7 @@ enum : vkit::sWORD {
 constexpr vkit::sLONG kCurrentStructureVersion = 22;
 
 class VDBBaseContext_dbq7;
+class VQ7TaskConcrete;
 
 class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITriggerHost {
  public:
@@ -60,12 +65,37 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   VDatabaseStartupParameters* GetStartupParameters() const { return fParams.Get(); }
   VDBQ7TableProxyList* GetTables() const { return fTables.get(); }
   VSecurityManager* GetSecurityManager() const { return fSecurity.Get(); }
-  const vkit::VValueBag* GetSettings() const { return fSettings.Get(); }
+  // The token of the user the open logged in (not retained): the first process runs as it.
+  VSecurityToken* GetLoginToken() const { return fToken.Get(); }
+  // The database settings: the user settings of the data file, else the user settings,
+  // else the structure settings (not retained; none before the settings step).
+  vkit::VPreferences* GetSettings() const { return GetSettingsLayer(ESettingsLayer::Database); }
+  vkit::VPreferences* GetSettingsLayer(ESettingsLayer layer) const override;
+  // The user's own preferences for this database (not retained).
+  vkit::VPreferences* GetUserPreferences() const { return fUserPrefs.Get(); }
+  // Applies the database settings to the running system: the cached flags, the
+  // scheduler's values and the allowed and denied addresses. Called once the open has
+  // succeeded and whenever a settings layer tells that it changed.
+  void _Signaled_SettingsHaveChanged();
+  // Cached from the settings.
+  bool IsUnicodeMode() const { return fUnicodeMode; }
+  bool ExecutesHostDatabaseEvent() const { return fExecuteHostDatabaseEvent; }
+  bool AutoRegistersClients() const { return fAutoRegisterClients; }
+  bool RefusesForeignDrops() const { return fPreventForeignDrops; }
+  bool PeriodAndCommasInNumerics() const { return fPeriodAndCommas; }
+  bool FieldsEnterableInDialogs() const { return fFieldsEnterable; }
+  bool UsesGroupsForRadioButtons() const { return fUseGroupsForRadioButtons; }
   vkit::CDBQ7Base* GetBase() const { return fBase.Get(); }
   bool IsDataFileWritable() const { return fDataWritable; }
   // Whether the open follows the conversion of an older database.
   bool IsConverted() const { return fConverted; }
   vkit::sLONG GetStructureStamp() const { return fStructureStamp; }
+  // Brings the table proxies, the parameters record and the form catalogues in line with
+  // the engine's structure when its stamp moved (or always with force): new tables get
+  // their proxies and catalogues, a table deleted (or whose number another took) hands its
+  // trigger and forms to the orphans. outChanged: whether the stamp had moved. False when a
+  // step failed.
+  bool SynchronizeFromDBQ7Structure(bool force, bool* outChanged = nullptr);
   // A process's data state over this database (a new reference), with the database's
   // triggers, over a new engine context that the process keeps (outEngine) as long as it
   // uses the base context.
@@ -73,6 +103,12 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   // A language context of this database over a base context (a new reference; the base
   // context runs its triggers in it), or null without a language root.
   VDBLanguageContext* CreateLanguageContext(VDBBaseContext_dbq7* baseContext, VDBLanguageContext* parent);
+  // A process of the process layer gets its engine context and base context over this
+  // database, both kept by the process; false, with nothing kept, when either cannot be made.
+  bool CreateBaseContext(VQ7TaskConcrete* process);
+  // Gives a process its base context (when it has none yet) and its language context,
+  // kept by the process, then the components' contexts beside it: their result.
+  bool Init_LanguageContexts(VQ7TaskConcrete* process);
 
   // --- ITriggerHost: the trigger of a table is the method whose ID its entry of the
   // parameters record holds, run for the events the table's flags name.
@@ -94,16 +130,33 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   bool _Open();
   bool _OpenDBQ7_locally();
   bool _Init_Settings();
+  bool _Init_UserPrefs();
+  bool _Init_UserDataSettings();
+  void _ConnectSettingsSignals();
+  void _DisconnectSettingsSignals();
   bool _Init_SecurityManager();
   bool _Init_Localization_Manager();
   bool _CheckStructureVersion();
   bool _Init_Login();
   bool _Init_CritHandles();
+  // Hands the trigger and forms of each table gone(t) says the engine no longer has to the
+  // orphans (rescued by the two steps below), and sizes the parameters record to the
+  // proxies' slots.
+  bool _OrphanGoneTables(const std::function<bool(vkit::sWORD)>& gone);
   bool _Init_MethodList_WithOrphans();
+  // The orphaned triggers join the project methods as "___Orphan___Trigger" ("_1"...).
+  bool _RescueOrphanedTriggers();
   bool _Init_FormLists_WithNewList();
+  // Stores the package and structure names in the structure (and finds the data file of a
+  // renamed package again); never stops the open.
+  void _CheckDatabaseName();
+  // Sizes the engine cache from the settings; false when far below the floor asked.
+  bool _Init_DatabaseCache();
   vkit::sWORD OpenDatafile();
   vkit::sWORD _OpenDBQ7DataFile(const vkit::VFilePath& dataFile, bool checkFlag);
   vkit::sWORD _OpenJournal();
+  // The primary-key check after the data file opens: 0 go on, or -128 stopped.
+  vkit::sWORD _CheckPrimaryKeys();
   vkit::sWORD _RebuildDataFileFromJournal(const vkit::VFilePath& data);
   bool _GetRecordedDataFile(vkit::VFilePath& outFile) const;
   void _RecordDataFile(const vkit::VFilePath& data);
@@ -122,13 +175,25 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   eQ7DatabaseOpenStatus fOpenStatus = kOpenStatus_Built;
   vkit::VRefPtr<vkit::CDBQ7Manager> fManager;
   std::unique_ptr<CPseudoResDBQ7> fStructureContainer;
-  vkit::VRefPtr<vkit::VValueBag> fSettings;
+  vkit::VRefPtr<vkit::VPreferences> fStructureSettings;
+  vkit::VRefPtr<vkit::VPreferences> fUserSettings;
+  vkit::VRefPtr<vkit::VPreferences> fUserDataSettings;
+  vkit::VRefPtr<vkit::VPreferences> fUserPrefs;
+  bool fSettingsConnected = false;
+  bool fUnicodeMode = true;
+  bool fExecuteHostDatabaseEvent = false;
+  bool fAutoRegisterClients = false;
+  bool fPreventForeignDrops = false;
+  bool fPeriodAndCommas = true;
+  bool fFieldsEnterable = true;
+  bool fUseGroupsForRadioButtons = false;
   vkit::VRefPtr<VSecurityManager> fSecurity;
   vkit::VRefPtr<VSecurityToken> fToken;
   std::unique_ptr<VDBQ7TableProxyList> fTables;
   vkit::sLONG fStructureStamp = 0;
   std::vector<vkit::sLONG> fOrphanedFormListIDs;
   std::vector<vkit::sLONG> fOrphanedTriggerIDs;
+  std::set<const VDBQ7TableProxy*> fRetiredProxies;  // tables gone while open, handed off
   std::vector<vkit::VRefPtr<VQ7Database_component>> fLoadedComponents;
   bool fAllTriggersEnabled = true;
   bool fLanguageStarted = false;

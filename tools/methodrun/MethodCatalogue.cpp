@@ -1,20 +1,14 @@
 #include "tools/methodrun/MethodCatalogue.h"
 
-#include "commands/CommandsLibrary.h"
-#include "data/commands/DataCommandsLibrary.h"
-#include "language/engine/catalogue/CoreRuntimeCommands.h"
+#include "database/application/CommandCatalogue.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
-#include "xml/XMLLibrary.h"
 
 namespace q7::methodrun {
 
 bool LoadCatalogue(const std::string& resourcesFolder) {
-  // The handlers are those the command libraries register by name, bound by the program's
-  // declarations; the runner binds none of its own, so that methods run the product's commands.
-  RegisterCommandsLibrary();
-  RegisterXMLLibrary();
-  RegisterDataCommandsLibrary();
-  return VLegacyLanguage::Get()->Init(vkit::VString(resourcesFolder.c_str()), {}, true, &DeclareBuiltInCommands);
+  // The program's own catalogue: the runner binds no handler of its own, so that methods run
+  // the product's commands.
+  return LoadCommandCatalogue(vkit::VString(resourcesFolder.c_str()));
 }
 
 std::vector<std::string> CommandsNotAvailable(const std::vector<std::string>& names) {

@@ -1,15 +1,19 @@
-// The first process: its language contexts over the open application database, where
-// "On Startup" and "On Exit" run (the former skipped when the start-up parameters say so),
-// and a database method's error reported with the method's number.
+// The first process: process 1 of the process layer over the open application database,
+// where "On Startup" and "On Exit" run (the former skipped when the start-up parameters
+// say so), and a database method's error raised as its "Q7RT" error with the method's name.
 #include <gtest/gtest.h>
 
 #include "database/CPseudoResContainer.h"
+#include "app/processes/IQ7DatabaseApplication.h"
+#include "app/processes/VQ7TaskManager.h"
 #include "database/application/FirstProcess.h"
 #include "database/application/StartupRun.h"
 #include "database/application/VQ7Database_application_impl.h"
+#include "database/security/VSecurityManager.h"
 #include "database/language/tests/LanguageCatalogueSetup.h"
 #include "database/tests/ResourceTestSupport.h"
 #include "language/engine/context/VDBLanguageContext.h"
+#include "language/engine/errors/LanguageErrors.h"
 #include "language/engine/tests/InterpreterTestSupport.h"
 #include "language/engine/tests/TokenLines.h"
 #include "language/values/pointers/ILanguageContext.h"
@@ -76,31 +80,65 @@ TEST_F(FirstProcess, StartupAndExitMethodsRunInTheFirstProcess) {
     auto db = Open(false, c.fSkip);
     ASSERT_TRUE(db);
     EXPECT_EQ(0, RunFirstProcess(db.Get()));
-    VQ7FirstProcess reader(db.Get());
-    ASSERT_TRUE(reader.Start());
-    EXPECT_EQ(c.fStarted, Interprocess(reader.GetLanguageContext(), "started")) << c.fSkip;
-    EXPECT_EQ(c.fEnded, Interprocess(reader.GetLanguageContext(), "ended")) << c.fSkip;
+    // The interprocess variables outlive the process; a second one reads them.
+    std::string started, ended;
+    ASSERT_TRUE(RunInFirstProcess(db.Get(), [&](VDBLanguageContext* language) {
+      started = Interprocess(language, "started");
+      ended = Interprocess(language, "ended");
+    }));
+    EXPECT_EQ(c.fStarted, started) << c.fSkip;
+    EXPECT_EQ(c.fEnded, ended) << c.fSkip;
   }
 }
 
-TEST_F(FirstProcess, ProcessVariablesAndErrorsStayInTheProcess) {
+TEST_F(FirstProcess, IsAProcessOfTheProcessLayerWithTheDatabaseRunning) {
   MakeStructure({"started:=7"}, {"$0:=@NoSuchMethod"});
   auto db = Open(false);
   ASSERT_TRUE(db);
-  VQ7FirstProcess process(db.Get());
-  ASSERT_TRUE(process.Start());
-  EXPECT_EQ(0, process.RunDatabaseMethod(kDatabaseMethodOnStartup));
-  uint8_t token[256];
-  VStringToTokenString(VString("started"), token, sizeof token);
-  const champvar* started = process.GetLanguageContext()->GetVariableValue(kScopeProcess, token, 0);
-  ASSERT_TRUE(started);
-  EXPECT_EQ("7", test::Format(*started));
-  EXPECT_NE(0, process.RunDatabaseMethod(kDatabaseMethodOnExit));  // its error is answered
-  EXPECT_EQ(0, process.GetLanguageContext()->GetError());            // and not left behind
-  EXPECT_EQ(0, process.RunDatabaseMethod(2));                        // not defined: nothing runs
-  EXPECT_EQ(0, process.RunDatabaseMethod(17));
+  sLONG number = 0;
+  bool hasBase = false, hasEngine = false, sameContext = false, running = false, runsAsUser = false;
+  sWORD startup = -1, exit = 0, undefined = -1, outside = -1, left = -1;
+  std::string started;
+  ASSERT_TRUE(RunInFirstProcess(db.Get(), [&](VDBLanguageContext* language) {
+    VQ7TaskConcrete* process = GetCurrentQ7Task();
+    ASSERT_TRUE(process);
+    number = process->GetProcessNumber();
+    hasBase = bool(process->RetainBaseContext());
+    hasEngine = bool(process->RetainEngineContext());
+    runsAsUser = process->GetLoginToken().Get() == static_cast<IRefCountable*>(db->GetLoginToken()) &&
+                 db->GetLoginToken();
+    sameContext = process->RetainLanguageContext().Get() == static_cast<IQ7LanguageContext*>(language);
+    running = IQ7DatabaseApplication::RetainRunning() && IQ7DatabaseApplication::RetainRunning()->GetDatabase() ==
+                                                              static_cast<IQ7Database*>(db.Get());
+    startup = RunDatabaseMethod(db.Get(), language, kDatabaseMethodOnStartup);
+    uint8_t token[256];
+    VStringToTokenString(VString("started"), token, sizeof token);
+    if (const champvar* v = language->GetVariableValue(kScopeProcess, token, 0)) started = test::Format(*v);
+    exit = RunDatabaseMethod(db.Get(), language, kDatabaseMethodOnExit);  // its error is answered
+    left = language->GetError();                                             // and not left behind
+    undefined = RunDatabaseMethod(db.Get(), language, 2);                    // not defined: nothing runs
+    outside = RunDatabaseMethod(db.Get(), language, 17);
+  }));
+  EXPECT_EQ(1, number);
+  EXPECT_TRUE(hasBase && hasEngine && sameContext && running && runsAsUser);
+  EXPECT_EQ(0, startup);
+  EXPECT_EQ("7", started);
+  EXPECT_NE(0, exit);
+  EXPECT_EQ(0, left);
+  EXPECT_EQ(0, undefined);
+  EXPECT_EQ(0, outside);
+  EXPECT_FALSE(IQ7DatabaseApplication::RetainRunning());  // only while its processes run
+
+  // The error is raised as the "Q7RT" error of that number, naming the method.
+  StErrorContextInstaller errors(false, true);
+  ThrowDatabaseMethodError(kDatabaseMethodOnExit, exit);
+  const VErrorBase* raised = errors.GetContext()->GetLastError();
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(MakeErrorQ7(exit), raised->GetError());
+  VString name;
+  EXPECT_TRUE(raised->GetParameter(VString("method_name"), name));
+  EXPECT_EQ("onExit", name.ToUTF8());
   EXPECT_STREQ("onStartup", DatabaseMethodName(kDatabaseMethodOnStartup));
-  EXPECT_STREQ("onExit", DatabaseMethodName(kDatabaseMethodOnExit));
   EXPECT_STREQ("", DatabaseMethodName(0));
 }
 

@@ -15,18 +15,23 @@
 #include "database/CPseudoResManager.h"
 #include "database/VDBSettingsDelegate.h"
 #include "database/application/ApplicationErrors.h"
+#include "database/application/DatabaseCache.h"
+#include "database/application/VPrimaryKeyValidator.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/catalogues/VFormList.h"
 #include "database/catalogues/VMethodList.h"
 #include "database/params/VQ7ParamRecord.h"
 #include "database/resources/CPseudoResDBQ7.h"
 #include "database/security/VSecurityManager.h"
+#include "database/application/tests/StructureSettingsEdit.h"
 #include "database/tests/ResourceTestSupport.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
+#include "platform/dbq7/CDBQ7Table.h"
+#include "platform/dbq7/DBQ7BagKeys.h"
 
 namespace q7 {
 namespace {
@@ -177,16 +182,9 @@ TEST_F(OpenSequence, FailedOpenUnwindsAndTheNextOpenSucceeds) {
 
 TEST_F(OpenSequence, StructureOutsideUnicodeModeFailsAtTheLanguageStepAndUnwinds) {
   ASSERT_TRUE(Open(Params("Shop.Q7B", "Shop.Q7D", true).Get()));
-  {
-    CPseudoResManager manager;
-    std::unique_ptr<CPseudoResDBQ7> container = manager.OpenDBQ7(fFolder / "Shop.Q7B", nullptr, false);
-    ASSERT_TRUE(container);
-    VValueBagPtr settings = AdoptRef(new VValueBag());
-    ASSERT_TRUE(VDBSettingsDelegate::ReadPreferences(container.get(), *settings));
-    SettingsDatabaseMisc::unicode_mode.SetForcedUsingPath(settings.Get(), false);
-    ASSERT_TRUE(VDBSettingsDelegate::WritePreferences(container.get(), *settings));
-    container->Close(true);
-  }
+  test::EditStructureSettings(fFolder / "Shop.Q7B", [](VValueBag* settings) {
+    SettingsDatabaseMisc::unicode_mode.SetForcedUsingPath(settings, false);
+  });
   VError error = VE_OK;
   EXPECT_FALSE(Open(Params("Shop.Q7B", "Shop.Q7D", false).Get(), &error));
   EXPECT_EQ(error, MakeErrorQ7(-10521));
@@ -234,7 +232,8 @@ TEST_F(OpenSequence, DamagedDataFileIsRebuiltFromItsJournalAndKept) {
   auto params = Params("Shop.Q7B", "Shop.Q7D", false);
   params->fDataOpeningMode = 4;
   // A kept name already taken: nothing is renamed, nothing rebuilt.
-  for (const std::string& name : KeptNamesSoon("Shop")) std::filesystem::create_directory(fFolder / name);
+  const std::vector<std::string> taken = KeptNamesSoon("Shop");
+  for (const std::string& name : taken) std::filesystem::create_directory(fFolder / name);
   ClearRestartRequest();
   EXPECT_FALSE(Open(params.Get()));
   EXPECT_EQ(test::ReadFileBytes(fFolder / "Shop.Q7D"), damaged);
@@ -244,7 +243,7 @@ TEST_F(OpenSequence, DamagedDataFileIsRebuiltFromItsJournalAndKept) {
   next.LoadFromBag(*restart);
   EXPECT_TRUE(next.fOpenTools);
   ClearRestartRequest();
-  for (const std::string& name : KeptNamesSoon("Shop")) std::filesystem::remove(fFolder / name);
+  for (const std::string& name : taken) std::filesystem::remove(fFolder / name);
 
   auto db = Open(params.Get());
   ASSERT_TRUE(db);
@@ -331,6 +330,118 @@ TEST_F(OpenSequence, ComponentsOfTheComponentsFolderAreOpenedWithTheDatabase) {
   EXPECT_TRUE(lib->IsComponent());
   EXPECT_TRUE(lib->GetProjectMethodList());
   EXPECT_TRUE(static_cast<VQ7LanguageDatabase*>(lib)->GetLanguageRoot());
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST_F(OpenSequence, TablesAddedWhileOpenGetTheirProxiesAndCatalogues) {
+  MakeStructureWithHole("Shop.Q7B");
+  auto params = Params("Shop.Q7B", "Shop.Q7D", false);
+  params->fCreateDataFile = true;
+  auto db = Open(params.Get());
+  ASSERT_TRUE(db);
+  bool changed = true;
+  // Nothing moved: nothing done unless forced.
+  const uLONG firstList = db->GetParam().GetTableFormListID(1);
+  EXPECT_TRUE(db->SynchronizeFromDBQ7Structure(false, &changed));
+  EXPECT_FALSE(changed);
+  EXPECT_TRUE(db->SynchronizeFromDBQ7Structure(true, &changed));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(db->GetParam().GetTableFormListID(1), firstList);
+  // A table made in the engine, in the hole and past the end.
+  for (sLONG number : {2, 5}) {
+    DBQ7TableDef def;
+    def.fNumber = number;
+    def.fName = VString(("Added" + std::to_string(number)).c_str());
+    DBQ7FieldDef field;
+    field.fName = VString("Code");
+    def.fFields.push_back(field);
+    VRefPtr<CDBQ7Table> table = AdoptRef(db->GetBase()->CreateTable(def));
+    ASSERT_TRUE(table);
+  }
+  EXPECT_TRUE(db->SynchronizeFromDBQ7Structure(false, &changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(db->GetStructureStamp(), db->GetBase()->GetStructureStamp());
+  EXPECT_EQ(db->GetParam().GetTableCount(), 5);
+  for (sWORD t : {2, 5}) {
+    EXPECT_TRUE(db->GetTables()->GetCritHandle(t)) << t;
+    EXPECT_NE(db->GetParam().GetTableFormListID(t), 0u) << t;
+    EXPECT_TRUE(db->GetTableFormList(t)) << t;
+  }
+  EXPECT_EQ(db->GetParam().GetTableFormListID(1), firstList);
+  EXPECT_FALSE(db->GetTables()->GetCritHandle(4));
+}
+
+TEST_F(OpenSequence, PrimaryKeyCheckCountsTheTablesStillThere) {
+  MakeStructureWithHole("Shop.Q7B");
+  auto params = Params("Shop.Q7B", "Shop.Q7D", false);
+  params->fCreateDataFile = true;
+  auto db = Open(params.Get());  // neither table has a primary key: the open goes on
+  ASSERT_TRUE(db);
+  ASSERT_EQ(VE_OK, db->GetBase()->SetPrimaryKey(3, {1}));
+  VPrimaryKeyValidator validator(db.Get());
+  VError error = VE_OK;
+  EXPECT_EQ(1, validator.ShowErrorDialog(error, 0));  // before a check: nothing to show
+  EXPECT_NE(VE_OK, error);
+  ASSERT_EQ(VE_OK, validator.CheckValidity());
+  ASSERT_EQ(1, validator.GetFaultyTableCount());
+  EXPECT_EQ("Customers", validator.GetFaultyTables()[0].fName.ToUTF8());
+  EXPECT_EQ(kPrimaryKeyMissing, validator.GetFaultyTables()[0].fState);
+  // A table trashed since is not counted.
+  ASSERT_TRUE(db->GetTables()->GetCritHandle(1)->SetTrashedFlag(true, nullptr));
+  ASSERT_EQ(VE_OK, validator.CheckValidity());
+  EXPECT_EQ(0, validator.GetFaultyTableCount());
+  EXPECT_EQ(VPrimaryKeyValidator(nullptr).CheckValidity(), MAKE_VERROR(FourCC("vkit"), 1));
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(DatabaseCache, BestSizeForTheMachine) {
+  constexpr sLONG8 MB = 1048576, GB = 1024 * MB;
+  const struct {
+    sLONG8 fMaximum, fMinimum, fReserved;
+    sLONG fPercentage;
+    sLONG8 fMemory, fSize;
+  } cases[] = {
+      {2 * GB, 100 * MB, 4 * GB, 50, 16 * GB, 2 * GB},       // half of 12 GB, kept to the maximum
+      {8 * GB, 100 * MB, 4 * GB, 50, 16 * GB, 50 * (12 * GB / 100)},  // half of what is left
+      {2 * GB, 100 * MB, 20 * GB, 50, 16 * GB, 100 * MB},    // nothing left: the minimum
+      {50 * MB, 100 * MB, 0, 50, 16 * GB, 100 * MB},         // a maximum below the minimum
+      {100 * MB, 100 * MB, 0, 90, 16 * GB, 100 * MB},
+      {2 * GB, 300 * MB, 0, 1, 1 * GB, 300 * MB},            // a small share, raised to the minimum
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ComputeDatabaseBestCacheSize(c.fMaximum, c.fMinimum, c.fReserved, c.fPercentage, c.fMemory), c.fSize)
+        << c.fMaximum << " " << c.fMinimum << " " << c.fReserved << " " << c.fPercentage;
+}
+
+TEST_F(OpenSequence, FixedCacheSizeAndNamesStoredInTheStructure) {
+  std::filesystem::create_directories(fFolder / "Shop.q7base");
+  ASSERT_TRUE(Open(Params("Shop.q7base/Shop.Q7B", "Shop.q7base/Shop.Q7D", true).Get()));
+  test::EditStructureSettings(fFolder / "Shop.q7base/Shop.Q7B", [](VValueBag* settings) {
+    SettingsCacheDBQ7::adaptative.SetForcedUsingPath(settings, false);
+    SettingsCacheDBQ7::size_fixed.SetForcedUsingPath(settings, 64);
+  });
+  // The package and the data file renamed: the only data file of the package is found.
+  std::filesystem::rename(fFolder / "Shop.q7base/Shop.Q7D", fFolder / "Shop.q7base/Sales.Q7D");
+  std::filesystem::rename(fFolder / "Shop.q7base", fFolder / "Store.q7base");
+  auto db = Open(Params("Store.q7base/Shop.Q7B", "", false).Get());
+  ASSERT_TRUE(db);
+  VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());
+  EXPECT_EQ(engine->GetCacheSize(), 64 * 1048576);
+  VRefPtr<VValueBag> properties = AdoptRef(db->RetainExtraProperties());
+  ASSERT_TRUE(properties);
+  EXPECT_EQ("Store", DBQ7BagKeys::package_name.GetUsingPath(properties.Get()).ToUTF8());
+  EXPECT_EQ("Shop", DBQ7BagKeys::structure_file_name.GetUsingPath(properties.Get()).ToUTF8());
+  EXPECT_EQ(db->GetDataFile().GetNativeUTF8(), (fFolder / "Store.q7base/Sales.Q7D"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ SET_METHODS=${3:-}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
+# The user's own preferences stay out of the runs.
+export XDG_CONFIG_HOME="$WORK/user-config"
 
 fail() {
   echo "FAIL ($CASE): $*"
@@ -156,6 +158,7 @@ database_methods)
   expect_status 0
   expect_error "database method onStartup ended on error"
   expect_error "database method onExit ended on error"
+  expect_error 'method_name="onStartup"'  # raised as its "Q7RT" error
   grep -q "closed Shop" out || fail "the database was not closed"
   # A shortcut may skip the start-up method.
   cat >skip.q7link <<XML
@@ -166,6 +169,17 @@ XML
   expect_status 0
   grep -q onStartup err && fail "the start-up method ran"
   expect_error "database method onExit ended on error"
+  ;;
+startup_commands)
+  # "On Startup" calls commands of the catalogue q7 loads: a core command, a data command
+  # (the trigger level, 0 outside a trigger) and a document command that writes a file.
+  make_shop
+  "$SET_METHODS" "$WORK/Shop.q7base/Shop.Q7B" "$WORK/Shop.q7base/Shop.Q7D" \
+    "1=#1237(\"$WORK/started.txt\";\"level \"+#10(#398))" >/dev/null 2>&1 || fail "the database methods were not stored"
+  run Shop.q7base/Shop.Q7B
+  expect_status 0
+  grep -q "ended on error" err && fail "a database method ended on an error"
+  [ "$(cat started.txt 2>/dev/null)" = "level 0" ] || fail "On Startup did not write its file: $(cat started.txt 2>/dev/null)"
   ;;
 recorded_data)
   # A data file elsewhere is found again from the structure alone, also when the folders move.
