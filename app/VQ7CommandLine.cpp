@@ -4,6 +4,12 @@ namespace q7 {
 
 using namespace vkit;
 
+namespace {
+std::vector<VString> sLaunchDocuments;
+}  // namespace
+
+const std::vector<VString>& GetLaunchDocuments() { return sLaunchDocuments; }
+
 sLONG ParseQ7CommandLine(VCommandLineParser& parser, const VString& versionText, VRefPtr<VJSONObject>& ioValues) {
   VFilePath structure, data;
   VString customDialog, customDialogParam;
@@ -18,7 +24,14 @@ sLONG ParseQ7CommandLine(VCommandLineParser& parser, const VString& versionText,
   parser.AddOption(VString("custom-dialog-param"), UniChar(' '), VString("param to pass to custom dialog"),
                    &customDialogParam, true);
   parser.MarkOption(VString("custom-dialog-param"));
-  parser.SetPositionalCatchAll(&positional);
+  std::vector<VString> positionalTexts;
+  parser.SetPositionalCatchAll([&](const VString& text) {
+    VFilePath path;
+    if (!VCommandLineParser::MakeFilePath(text, path)) return false;
+    positional.push_back(path);
+    positionalTexts.push_back(text);
+    return true;
+  });
   parser.AddParagraph(VString("\nHelp:\n"));
   parser.AddOption(VString("version"), UniChar(' '), VString("Print the version and exits"), &version);
 
@@ -39,6 +52,8 @@ sLONG ParseQ7CommandLine(VCommandLineParser& parser, const VString& versionText,
   setIfNotEmpty("data", data.GetPath());
   // Positional paths: the first is the structure, and when there are exactly two the
   // second is the data file; both replace the options.
+  sLaunchDocuments.clear();
+  sLaunchDocuments = positionalTexts;
   if (!positional.empty()) setIfNotEmpty("structure", positional[0].GetPath());
   if (positional.size() == 2) setIfNotEmpty("data", positional[1].GetPath());
   return 0;

@@ -3,6 +3,8 @@
 // "custom-dialog-param", all texts, each present only when not empty).
 #pragma once
 
+#include <vector>
+
 #include "platform/bedrock/cmdline/VCommandLineParser.h"
 #include "platform/bedrock/json/VJSONObject.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
@@ -15,5 +17,9 @@ namespace q7 {
 // after; nothing is recorded on a version request or a parse error.
 vkit::sLONG ParseQ7CommandLine(vkit::VCommandLineParser& parser, const vkit::VString& versionText,
                                vkit::VRefPtr<vkit::VJSONObject>& ioValues);
+
+// The documents handed over at launch: on this system, the positional arguments of the last
+// successful parse, in their order, as typed (paths, or URLs the desktop hands over).
+const std::vector<vkit::VString>& GetLaunchDocuments();
 
 }  // namespace q7

@@ -76,6 +76,7 @@ VError VQ7Connection::SendRequest(sWORD request, const std::vector<uBYTE>& body,
   if (size > kMaxReplySize) return ThrowError(VE_CS_BAD_REPLY);
   std::vector<uBYTE> data(size);
   if (!_ReadAll(data.data(), size)) return ThrowError(VE_CS_CONNECTION_LOST);
+  fLastStatus = sWORD(status);
   if (status != 0) return ThrowError(VE_CS_REQUEST_FAILED);
   outReply = std::move(data);
   return VE_OK;

@@ -24,6 +24,7 @@ class VQ7Connection : public IQ7RequestChannel {
   // non-zero status; VE_CS_CONNECTION_LOST or VE_CS_BAD_REPLY otherwise (errors thrown).
   vkit::VError SendRequest(vkit::sWORD request, const std::vector<vkit::uBYTE>& body,
                            std::vector<vkit::uBYTE>& outReply) override;
+  vkit::sWORD GetLastStatus() const override { return fLastStatus; }
 
  private:
   bool _WriteAll(const void* data, size_t size);
@@ -33,6 +34,7 @@ class VQ7Connection : public IQ7RequestChannel {
   bool fSwap;
   vkit::sLONG fTimeoutMs;
   std::mutex fMutex;  // one request at a time
+  vkit::sWORD fLastStatus = 0;
 };
 
 constexpr vkit::VError VE_CS_CONNECTION_LOST = vkit::MAKE_VERROR(vkit::FourCC("q7cs"), 1);

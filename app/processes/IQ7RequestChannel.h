@@ -17,6 +17,8 @@ class IQ7RequestChannel : public vkit::VRefCountedObject {
   // in outReply. Any other result means no reply.
   virtual vkit::VError SendRequest(vkit::sWORD request, const std::vector<vkit::uBYTE>& body,
                                    std::vector<vkit::uBYTE>& outReply) = 0;
+  // The status of the last reply the server sent (0 success, else its error number).
+  virtual vkit::sWORD GetLastStatus() const { return 0; }
 };
 
 }  // namespace q7

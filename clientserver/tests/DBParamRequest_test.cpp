@@ -13,55 +13,9 @@
 #include "app/tests/ProcessTestSupport.h"
 #include "app/tests/SettingsTestSupport.h"
 #include "clientserver/VQ7Connection.h"
+#include "clientserver/tests/PythonPeer.h"
 
 namespace q7test {
-
-namespace {
-
-// The Python peer, started on a free port of 127.0.0.1.
-class PythonPeer {
- public:
-  explicit PythonPeer(const char* order) {
-    std::string command = std::string("python3 '") + Q7_TEST_DATA_DIR + "/db_param_server.py' " + order;
-    fPipe = ::popen(command.c_str(), "r");
-    int port = 0;
-    if (fPipe && std::fscanf(fPipe, "%d", &port) == 1) fPort = port;
-  }
-  ~PythonPeer() {
-    if (fPipe) ::pclose(fPipe);
-  }
-  // A connected socket, or -1.
-  int Connect() const {
-    if (fPort <= 0) return -1;
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(fPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(s);
-      return -1;
-    }
-    return s;
-  }
-  // What the peer received, once the connection is closed.
-  std::vector<std::string> Log() {
-    std::vector<std::string> lines;
-    char line[256];
-    while (fPipe && std::fgets(line, sizeof line, fPipe)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      if (!text.empty()) lines.push_back(text);
-    }
-    return lines;
-  }
-
- private:
-  FILE* fPipe = nullptr;
-  int fPort = 0;
-};
-
-}  // namespace
 
 TEST(DBParamRequest, BodyIsElevenBytesInTheClientsOrder) {
   std::vector<uBYTE> body = EncodeGetSetDBParamBody(-3, 0x01020304, true, -2);
@@ -81,7 +35,7 @@ TEST_F(ProcessTest, RemoteClientRoutesEachSelectorToTheServerOrItself) {
   if (!HaveTool("python3")) GTEST_SKIP() << "no python3";
   for (const char* order : {"big", "little"}) {
     SCOPED_TRACE(order);
-    PythonPeer peer(order);
+    PythonPeer peer(Q7_TEST_DATA_DIR "/db_param_server.py", order);
     int socket = peer.Connect();
     ASSERT_GE(socket, 0);
     auto connection = AdoptRef(new VQ7Connection(socket, std::string(order) == "big"));

@@ -1,6 +1,11 @@
 #include "data/commands/DataCommandsLibrary.h"
 
+#include "data/commands/ArrayCommands.h"
 #include "data/commands/QueryStateCommands.h"
+#include "data/commands/RelationCommands.h"
+#include "data/commands/SelectionArrayCommands.h"
+#include "data/commands/SetCommands.h"
+#include "data/commands/SubrecordCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 
 namespace q7 {
@@ -18,6 +23,46 @@ void RegisterDataCommandsLibrary() {
       {"do_TriggerLevel", &do_TriggerLevel},
       {"do_TriggerAttributes", &do_TriggerAttributes},
       {"do_QueryWithString", &do_QueryWithString},
+      // sets, named selections, arrays, the user set and relations
+      {"do_createset", &do_createset},
+      {"do_deleteset", &do_deleteset},
+      {"do_useset", &do_useset},
+      {"do_addtoset", &do_addtoset},
+      {"do_melangeset", &do_melangeset},
+      {"do_createemptyset", &do_createemptyset},
+      {"do_saveset", &do_saveset},
+      {"do_loadset", &do_loadset},
+      {"do_cardinal", &do_cardinal},
+      {"do_isdedans", &do_isdedans},
+      {"do_copyset", &do_copyset},
+      {"do_copysel", &do_copysel},
+      {"do_usesel", &do_usesel},
+      {"do_killsel", &do_killsel},
+      {"do_cutsel", &do_cutsel},
+      {"do_reducesel", &do_reducesel},
+      {"do_SelFromArray", &do_SelFromArray},
+      {"do_SetFromArray", &do_SetFromArray},
+      {"do_SetToArrayBoolean", &do_SetToArrayBoolean},
+      {"do_SelToArrayLongint", &do_SelToArrayLongint},
+      {"do_HighlightRecords", &do_HighlightRecords},
+      {"do_CopyUserSet", &do_CopyUserSet},
+      {"do_arrtosel", &do_arrtosel},
+      {"do_seltoarray", &do_seltoarray},
+      {"do_builddistinct", &do_builddistinct},
+      {"do_scanindex", &do_scanindex},
+      {"do_checkindex", &do_checkindex},
+      {"do_SelectionToJSON", &do_SelectionToJSON},
+      {"do_JSONToSelection", &do_JSONToSelection},
+      {"do_charge", &do_charge},
+      {"do_stock", &do_stock},
+      {"do_cresur", &do_cresur},
+      {"do_retour", &do_retour},
+      {"do_retour_old", &do_retour_old},
+      {"do_SetLinkAutoLoad", &do_SetLinkAutoLoad},
+      {"do_GetAutomaticRelation", &do_GetAutomaticRelation},
+      {"do_SetFieldAutomaticRelation", &do_SetFieldAutomaticRelation},
+      {"do_GetFieldAutomaticRelation", &do_GetFieldAutomaticRelation},
+      {"do_GetSubtableKey", &do_GetSubtableKey},
   };
   RegisterCommandHandlers(kHandlers);
 }

@@ -43,6 +43,8 @@ class VNamedSelection : public vkit::VRefCountedObject {
   sLONG GetCurrentPosition() const { return fCurrentPosition; }
   uint32_t GetStamp() const { return fStamp.load(std::memory_order_relaxed); }
   bool IsUseOnce() const { return fUseOnce; }
+  // Copies received from the server keep the server's stamp.
+  void SetStamp(uint32_t stamp) { fStamp.store(stamp, std::memory_order_relaxed); }
 
   sLONG Count() const;
   // The record number at a 0-based position; -1 outside the selection or without a base context.

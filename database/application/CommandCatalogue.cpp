@@ -6,9 +6,13 @@
 #include "data/commands/DataCommandsLibrary.h"
 #include "language/engine/catalogue/CoreRuntimeCommands.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
+#include "language/values/constants/VQ7ConstantList.h"
+#include "language/values/constants/VQ7ConstantsManager.h"
 #include "platform/application/VProcess.h"
 #include "platform/application/VProcessFolders.h"
+#include "platform/bedrock/files/VFile.h"
 #include "platform/bedrock/files/VFolder.h"
+#include "platform/application/VLocalizationManager.h"
 #include "xml/XMLLibrary.h"
 
 namespace q7 {
@@ -21,7 +25,23 @@ bool LoadCommandCatalogue(const VString& resourcesFolder) {
   RegisterCommandsLibrary();
   RegisterXMLLibrary();
   RegisterDataCommandsLibrary();
-  return VLegacyLanguage::Get()->Init(resourcesFolder, {}, true, &DeclareBuiltInCommands);
+  if (!VLegacyLanguage::Get()->Init(resourcesFolder, {}, true, &DeclareBuiltInCommands)) return false;
+  return LoadLanguageConstants(resourcesFolder);
+}
+
+bool LoadLanguageConstants(const VString& resourcesFolder) {
+  // Registered once for the program: method text of every process names the same constants.
+  static bool sRegistered = false;
+  if (sRegistered) return true;
+  VString path = resourcesFolder;
+  path += "/en.lproj/Q7Constants.xlf";
+  VRefPtr<VLocalizationManager> texts = AdoptRef(new VLocalizationManager(DC_ENGLISH_US));
+  if (texts->LoadFile(VFile(path)) != VE_OK) return false;
+  VRefPtr<VQ7ConstantList> constants = AdoptRef(VQ7ConstantList::Create(texts.Get(), nullptr, nullptr));
+  if (!constants) return false;
+  VQ7ConstantsManager::Get()->Register(constants.Get());
+  sRegistered = true;
+  return true;
 }
 
 bool LoadApplicationCommandCatalogue() {

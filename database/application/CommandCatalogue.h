@@ -8,8 +8,13 @@
 namespace q7 {
 
 // Registers the command libraries (core, XML, data) and reads "gram.q7syntax" and the
-// smart constants from the folder (a POSIX path); false when the catalogue cannot be read.
+// smart constants from the folder (a POSIX path), then the language's constants; false when
+// either cannot be read.
 bool LoadCommandCatalogue(const vkit::VString& resourcesFolder);
+
+// Registers the language's constants ("en.lproj/Q7Constants.xlf" of the folder) once for
+// the program; false when the file cannot be read.
+bool LoadLanguageConstants(const vkit::VString& resourcesFolder);
 
 // The same from the application's resources folder; false, with an error line on the
 // standard error, when it has none or the catalogue cannot be read.

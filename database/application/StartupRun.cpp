@@ -33,7 +33,14 @@ void PrintErrors(const VErrorContext& errors) {
   }
 }
 
+StartupChoiceHooks& Hooks() {
+  static StartupChoiceHooks sHooks;
+  return sHooks;
+}
+
 }  // namespace
+
+void SetStartupChoiceHooks(StartupChoiceHooks hooks) { Hooks() = std::move(hooks); }
 
 int RunFirstProcess(VQ7Database_application_impl* database) {
   const VDatabaseStartupParameters* params = database->GetStartupParameters();
@@ -60,7 +67,8 @@ int RunFirstProcess(VQ7Database_application_impl* database) {
 
 int RunStartupDatabase(const VJSONObject* values) {
   VString problem;
-  VRefPtr<VDatabaseStartupParameters> params = AdoptRef(CreateStartupParametersFromCommandLine(values, problem));
+  VRefPtr<VDatabaseStartupParameters> params = AdoptRef(
+      Hooks().fChoose ? Hooks().fChoose(values, problem) : CreateStartupParametersFromCommandLine(values, problem));
   if (!params) {
     std::fprintf(stderr, "q7: %s\n", problem.ToUTF8().c_str());
     return kExitNotOpened;
@@ -70,7 +78,8 @@ int RunStartupDatabase(const VJSONObject* values) {
   if (!sCatalogue) return kExitNotOpened;
   ClearRestartRequest();
   StErrorContextInstaller errors(false, true);
-  vkit::VRefPtr<VQ7Database_application_impl> database = VQ7Database_application_impl::Open(params.Get(), false);
+  vkit::VRefPtr<VQ7Database_application_impl> database =
+      Hooks().fOpen ? Hooks().fOpen(params.Get()) : VQ7Database_application_impl::Open(params.Get(), false);
   PrintErrors(*errors.GetContext());
   VString reason;
   if (!database) {

@@ -8,11 +8,24 @@
 // start-up parameters was asked (printed).
 #pragma once
 
+#include <functional>
+
 #include "platform/bedrock/json/VJSONObject.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 
 namespace q7 {
 
+class VDatabaseStartupParameters;
 class VQ7Database_application_impl;
+
+// The layer that decides what to open installs these: the start-up parameters (a new
+// reference, or null with the problem), and the guarded open. Without them the command
+// line's structure or shortcut opens as it stands.
+struct StartupChoiceHooks {
+  std::function<VDatabaseStartupParameters*(const vkit::VJSONObject*, vkit::VString&)> fChoose;
+  std::function<vkit::VRefPtr<VQ7Database_application_impl>(VDatabaseStartupParameters*)> fOpen;
+};
+void SetStartupChoiceHooks(StartupChoiceHooks hooks);
 
 // The first process over the open database, from its start to the program's quit: 0, or
 // 1 when it cannot start.

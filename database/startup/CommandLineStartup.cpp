@@ -1,27 +1,11 @@
 #include "database/startup/CommandLineStartup.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <string>
-
+#include "database/startup/StartupChoice.h"
 #include "platform/bedrock/files/VFilePath.h"
 
 namespace q7 {
 
 using namespace vkit;
-
-namespace {
-
-VFilePath AbsoluteFile(const VString& text) {
-  if (text.Std().starts_with(u"/")) return VFilePath(text);
-  char cwd[PATH_MAX];
-  if (!::getcwd(cwd, sizeof cwd)) return VFilePath();
-  const VFilePath folder(VString((std::string(cwd) + "/").c_str()));
-  return VFilePath(folder, text, FPS_POSIX);
-}
-
-}  // namespace
 
 VDatabaseStartupParameters* CreateStartupParametersFromCommandLine(const VJSONObject* values, VString& outProblem) {
   VString structure, data;
@@ -30,7 +14,7 @@ VDatabaseStartupParameters* CreateStartupParametersFromCommandLine(const VJSONOb
     return nullptr;
   }
   values->GetPropertyAsString(VString("data"), data);
-  const VFilePath structureFile = AbsoluteFile(structure);
+  const VFilePath structureFile = PathFromCommandLine(structure);
   if (!structureFile.IsFile()) {
     outProblem = structure + VString(": not a file path");
     return nullptr;
@@ -49,7 +33,7 @@ VDatabaseStartupParameters* CreateStartupParametersFromCommandLine(const VJSONOb
   params->fStructureFile = structureFile;
   params->fCreateStructureFile = false;
   if (!data.IsEmpty()) {
-    params->fDataFile = AbsoluteFile(data);
+    params->fDataFile = PathFromCommandLine(data);
     params->fCreateDataFile = false;
   }
   return params;

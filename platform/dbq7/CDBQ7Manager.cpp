@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/streams/VStream.h"
+#include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7JournalTool.h"
 #include "platform/dbq7/DBQ7Errors.h"
@@ -47,6 +49,13 @@ VValueBag* CDBQ7Manager::RetainExtraProperties(const VFile& structureFile, VErro
   VValueBag* bag = base ? base->RetainExtraProperties(&err) : nullptr;
   if (outErr) *outErr = err;
   return bag;
+}
+
+VError CDBQ7Manager::WriteContextData(VStream* stream, const CDBQ7BaseContext* context) const {
+  VUUIDBuffer id{};
+  if (context && context->GetOwner()) id = context->GetOwner()->GetID().GetBuffer();
+  stream->PutLong(sLONG(FourCC("Q7CX")));
+  return stream->PutData(id.data(), id.size());
 }
 
 CDBQ7Context* CDBQ7Manager::NewContext(const VUUID* id) {

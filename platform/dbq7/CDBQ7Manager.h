@@ -36,6 +36,9 @@ class CDBQ7Manager : public VRefCountedObject {
   VValueBag* RetainExtraProperties(const VFile& structureFile, VError* outErr = nullptr);
 
   CDBQ7Context* NewContext(const VUUID* id = nullptr);
+  // What a client request carries to name the engine context of a base context on the
+  // server: 'Q7CX' and the 16 bytes of the context's ID (zeros without a context).
+  VError WriteContextData(VStream* stream, const CDBQ7BaseContext* context) const;
   CDBQ7JournalTool* RetainJournalTool();
 
   void SetApplicationInterface(IDBQ7_ApplicationIntf* intf) { fApplication = intf; }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/streams/VStream.h"
 #include "platform/dbq7/CDBQ7Selection.h"
 #include "platform/dbq7/DBQ7Errors.h"
@@ -121,6 +122,24 @@ CDBQ7Set* CDBQ7Set::ReadFromStream(VStream* s, VError* outErr) {
   }
   if (outErr) *outErr = err;
   return set;
+}
+
+VError CDBQ7Set::ReadContentFromStream(VStream* s) {
+  VError err = VE_OK;
+  VRefPtr<CDBQ7Set> read = AdoptRef(ReadFromStream(s, &err));
+  if (!read) return err != VE_OK ? err : ThrowError(VE_DBQ7_BAD_STREAM);
+  fBits = std::move(read->fBits);
+  return VE_OK;
+}
+
+VError CDBQ7Set::LoadBits(const uint8_t* bytes, sLONG bitCount) {
+  if (bitCount < 0 || (bitCount > 0 && !bytes)) return ThrowError(VE_DBQ7_INVALID_ARGUMENT);
+  std::vector<uint64_t> bits(size_t((sLONG8(bitCount) + 63) / 64), 0);
+  for (sLONG8 k = 0; k < bitCount; ++k)
+    if ((bytes[k >> 3] >> (k & 7)) & 1) bits[size_t(k >> 6)] |= uint64_t(1) << (k & 63);
+  fBits = std::move(bits);
+  Compact();
+  return VE_OK;
 }
 
 }  // namespace vkit

@@ -42,6 +42,12 @@ class CDBQ7Set : public VRefCountedObject {
   // Stream form: 'Q7ST', table, word count, words (the reader refuses sizes the stream cannot hold).
   VError WriteToStream(VStream* stream) const;
   static CDBQ7Set* ReadFromStream(VStream* stream, VError* outErr);
+  // Reads the stream form into this set, which keeps its own table (a set saved for one
+  // table may be loaded into another); nothing changes on error.
+  VError ReadContentFromStream(VStream* stream);
+  // The bit-array form: bitCount bits, record k at bit k % 8 of byte k / 8. Replaces the
+  // content; the caller guarantees (bitCount + 7) / 8 bytes.
+  VError LoadBits(const uint8_t* bytes, sLONG bitCount);
 
  private:
   sLONG fTable;

@@ -65,6 +65,8 @@ class CDBQ7Table : public VRefCountedObject {
   // (VE_DBQ7_ACTION_CANCELLED) leaves every record in place.
   VError Truncate(CDBQ7BaseContext* context, VProgressIndicator* progress);
   sLONG8 GetNextSequenceNumber(CDBQ7BaseContext* context, VError* outErr = nullptr);
+  // The size of the record-number range: one past the highest number given out.
+  sLONG GetRecordNumberRange() const { return fNextNumber.load(); }
 
   // Who holds a record's lock: status 0 free, 1 locked by another context (its id and
   // descriptive data in the outputs), 2 locked by this context.

@@ -5,7 +5,8 @@
 //
 // --walker runs every line through the token walker, the interpreter's reference semantics
 // (the corpus runs both ways and expects the same output).
-// Each file is a project method named by its base name; the first one runs. Printed, one
+// Each file is a project method named by its base name; the first one runs; it may name
+// the language's constants (en.lproj/Q7Constants.xlf of the resources folder). Printed, one
 // per line: the method's result ($0), then every process and interprocess variable as
 // "name = value", sorted by name (the variables a fresh process starts with only when
 // the method changed them); an error that reached the top as "error N: <its text>" (the
@@ -31,6 +32,7 @@
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/interpreter/Interpreter.h"
 #include "language/values/cell/ValueCell.h"
+#include "platform/bedrock/files/VFile.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/variables/VQ7Variables.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -120,6 +122,7 @@ int Run(int argc, char** argv) {
       return Fail(paths[i] + ": a second method named " + files[i].fName.ToUTF8());
   }
 
+  // The catalogue with the language's constants, which method text names.
   if (!LoadCatalogue(resources))
     return Fail("cannot read the command catalogue in " + resources);
 

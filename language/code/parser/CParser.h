@@ -99,6 +99,8 @@ class CParser : public vkit::VObject {
   bool ValidIdentifier(std::u16string_view text) const;
   // The prototype help of a command, with "(number) " before it on request.
   void GetCommandProto(sLONG command, vkit::VString& out, bool withNumber) const;
+  // The application localization's text of key "desc<command>"; empty when it has none.
+  static void GetCommandDescription(sLONG command, vkit::VString& out);
 
   // --- code tips
   // The tips for the word being typed after `lineBefore`: the smart constants the

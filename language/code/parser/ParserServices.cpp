@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/VQ7Database.h"
+#include "database/VQ7LocalizationManager.h"
 #include "language/code/parser/CParser.h"
 #include "language/code/tokens/CTokens2Text.h"
 #include "language/code/tokens/ICodeSymbols.h"
@@ -244,6 +245,14 @@ void CParser::GetCommandProto(sLONG command, vkit::VString& out, bool withNumber
     out.AppendCString(") ");
   }
   out.AppendString(help);
+}
+
+void CParser::GetCommandDescription(sLONG command, vkit::VString& out) {
+  out.Clear();
+  const VQ7LocalizationManager* localization = VQ7LocalizationManager::GetApplicationManager();
+  vkit::VString key("desc");
+  key.AppendLong(command);
+  if (!localization || !localization->LocalizeStringWithKey(key, out)) out.Clear();
 }
 
 }  // namespace q7

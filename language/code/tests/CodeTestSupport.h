@@ -17,20 +17,20 @@
 #include "language/values/text/LegacyScript.h"
 #include "language/values/text/VConverterData.h"
 
-namespace q7 {
-
-// The test structure's table: a name and its fields (an empty name is a deleted field).
-class VDBQ7TableProxy {
- public:
-  std::u16string fName;
-  std::vector<std::u16string> fFields;
-};
-
-}  // namespace q7
-
 namespace q7test {
 
 using namespace q7;
+
+// The test structure's table: a name and its fields (an empty name is a deleted field).
+// The code layer holds tables as opaque VDBQ7TableProxy pointers; the fake structure
+// hands these out for its own tables (the real proxy class is linked into the tests too,
+// so the fake must not take its name).
+struct TestTable {
+  std::u16string fName;
+  std::vector<std::u16string> fFields;
+};
+inline const TestTable* AsTestTable(const VDBQ7TableProxy* table) { return reinterpret_cast<const TestTable*>(table); }
+inline const VDBQ7TableProxy* AsProxy(const TestTable* table) { return reinterpret_cast<const VDBQ7TableProxy*>(table); }
 
 inline void UseGeneratedTables() {
   std::string dir = Q7_LANGUAGE_SUPPORT_DIR;
@@ -159,12 +159,12 @@ class FakeStructure : public ICodeStructure {
  public:
   const VDBQ7TableProxy* GetCritHandle(sLONG table) const override {
     auto found = fTables.find(table);
-    return found == fTables.end() ? nullptr : &found->second;
+    return found == fTables.end() ? nullptr : AsProxy(&found->second);
   }
   sLONG GetLastTableNo() const override { return fTables.empty() ? 0 : fTables.rbegin()->first; }
-  sWORD GetFieldCount(const VDBQ7TableProxy* table) const override { return sWORD(table->fFields.size()); }
+  sWORD GetFieldCount(const VDBQ7TableProxy* table) const override { return sWORD(AsTestTable(table)->fFields.size()); }
   bool HasField(const VDBQ7TableProxy* table, sWORD field) const override {
-    return field >= 1 && size_t(field) <= table->fFields.size() && !table->fFields[size_t(field) - 1].empty();
+    return field >= 1 && size_t(field) <= AsTestTable(table)->fFields.size() && !AsTestTable(table)->fFields[size_t(field) - 1].empty();
   }
   bool GetFieldFromCy(const VDBQ7TableProxy* defaultTable, const champoper& token, const VDBQ7TableProxy** outTable,
                       sWORD* outField) const override {
@@ -174,15 +174,15 @@ class FakeStructure : public ICodeStructure {
     return *outTable != nullptr && token.Get<sWORD>(6) == 0;
   }
   void GetFieldName(const VDBQ7TableProxy* table, sWORD field, bool, vkit::VString& outName) const override {
-    outName = vkit::VString(table->fFields[size_t(field) - 1]);
+    outName = vkit::VString(AsTestTable(table)->fFields[size_t(field) - 1]);
   }
   void GetDecoratedFieldName(const VDBQ7TableProxy* table, sWORD field, bool virtualNames,
                              vkit::VString& outName) const override {
     GetDecoratedTableName(table, virtualNames, outName);
-    outName.AppendString(vkit::VString(table->fFields[size_t(field) - 1]));
+    outName.AppendString(vkit::VString(AsTestTable(table)->fFields[size_t(field) - 1]));
   }
   void GetDecoratedTableName(const VDBQ7TableProxy* table, bool virtualNames, vkit::VString& outName) const override {
-    outName = vkit::VString(std::u16string(u"[") + (virtualNames ? u"V_" : u"") + table->fName + u"]");
+    outName = vkit::VString(std::u16string(u"[") + (virtualNames ? u"V_" : u"") + AsTestTable(table)->fName + u"]");
   }
   bool HasDataClass(const vkit::VString& name) const override { return name.Std() == table3Name; }
   sLONG FindTableNoByName(const vkit::VString& name, bool) const override {
@@ -191,13 +191,13 @@ class FakeStructure : public ICodeStructure {
     return 0;
   }
   sWORD FindFieldNoByName(const VDBQ7TableProxy* table, const vkit::VString& name, bool) const override {
-    for (size_t i = 0; i < table->fFields.size(); ++i)
-      if (!table->fFields[i].empty() && vkit::VString(table->fFields[i]).EqualToString(name)) return sWORD(i + 1);
+    for (size_t i = 0; i < AsTestTable(table)->fFields.size(); ++i)
+      if (!AsTestTable(table)->fFields[i].empty() && vkit::VString(AsTestTable(table)->fFields[i]).EqualToString(name)) return sWORD(i + 1);
     return 0;
   }
   sLONG GetTableNo(const VDBQ7TableProxy* table) const override {
     for (auto& [number, t] : fTables)
-      if (&t == table) return number;
+      if (AsProxy(&t) == table) return number;
     return 0;
   }
   const VDBQ7TableProxy* GetSubtable(const VDBQ7TableProxy* table, sWORD field) const override {
@@ -207,7 +207,7 @@ class FakeStructure : public ICodeStructure {
   // (table, field) -> the subtable's table number.
   std::map<std::pair<sLONG, sWORD>, sLONG> fSubtables;
 
-  std::map<sLONG, VDBQ7TableProxy> fTables;
+  std::map<sLONG, TestTable> fTables;
   std::u16string table3Name = u"Invoices";
 };
 

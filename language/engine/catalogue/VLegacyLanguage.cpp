@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "database/VQ7LocalizationManager.h"
+#include "language/code/parser/VariableReferenceText.h"
 #include "language/engine/catalogue/CoreRuntimeCommands.h"
 #include "language/engine/catalogue/LanguageOperators.h"
 #include "language/engine/catalogue/VSmartConstants.h"
@@ -94,7 +95,10 @@ bool VLegacyLanguage::InitWithSyntaxFile(const vkit::VString& syntaxFile, const 
                                          const std::vector<vkit::VString>* localizedNames) {
   fEnglish = english;
   fThemeNames = themeNames;
-  if (this == Get()) SetCommandNameSource(&ProgramCommandName);
+  if (this == Get()) {
+    SetCommandNameSource(&ProgramCommandName);
+    SetVariableReferenceReader(&ReadVariableReference);
+  }
   if (!LoadCommandPrototypesFromFile(syntaxFile, english ? nullptr : localizedNames)) return false;
   if (declare) declare(this);
   if (!BuildThemas()) return false;
@@ -255,6 +259,28 @@ const VQ7LanguageCommand* VLegacyLanguage::GetCommand(sLONG n) const {
 void VLegacyLanguage::GetCommandName(sLONG n, vkit::VString& out) const {
   const VQ7LanguageCommand* command = GetCommand(n);
   out = command ? command->GetName() : vkit::VString();
+}
+
+void VLegacyLanguage::GetCommandPrototypeHelp(sLONG n, vkit::VString& out) const {
+  out.Clear();
+  const VQ7LocalizationManager* localization = VQ7LocalizationManager::GetApplicationManager();
+  vkit::VString key("cmd");
+  key.AppendLong(n);
+  if (!localization || !localization->LocalizeStringWithKey(key, out)) {
+    out.Clear();
+    return;
+  }
+  if (!fEnglish) return;
+  vkit::VIndex parenthesis = out.FindUniChar(u'('), brace = out.FindUniChar(u'{');
+  vkit::VIndex start = parenthesis == 0 ? brace : brace == 0 ? parenthesis : std::min(parenthesis, brace);
+  vkit::VString name;
+  GetCommandName(n, name);
+  if (start == 0) {
+    out = name;
+  } else {
+    out.Remove(1, start - 1);
+    out.Insert(name, 1);
+  }
 }
 
 void VLegacyLanguage::GetCommandName(sLONG n, uint8_t* buffer, unsigned long size) const {

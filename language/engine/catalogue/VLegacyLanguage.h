@@ -68,6 +68,10 @@ class VLegacyLanguage : public vkit::VObject, public ILanguageCatalogue {
     return n >= 1 && size_t(n) <= fCommands.size() ? fCommands[size_t(n) - 1]->GetPrototype() : nullptr;
   }
   void GetCommandName(sLONG n, vkit::VString& out) const override;
+  // The application localization's text of key "cmd<n>" ("ALERT(message{; title})"); in
+  // the English catalogue the part before the parameter list is this catalogue's name.
+  // Empty when the localization has none.
+  void GetCommandPrototypeHelp(sLONG n, vkit::VString& out) const override;
   // The name as a Pascal string in the Mac code page, at most size - 1 characters.
   void GetCommandName(sLONG n, uint8_t* buffer, unsigned long size) const;
   uint64_t GetCommandThemaID(sLONG n) const;

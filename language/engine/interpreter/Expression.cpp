@@ -11,6 +11,7 @@
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/engine/interpreter/VMethodPlan.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/constants/VQ7ConstantsManager.h"
 #include "language/values/conversions/CellConversions.h"
 
 namespace q7 {
@@ -237,9 +238,15 @@ sWORD calculLink::_Walk(champvar& result, bool stopBeforeAssign) {
         _CharOfAccumulator(result);
         break;
       case xconstant: {
-        vkit::VString name;
-        TokenStringToVString(t->StringAt(2), name);
-        if (!fServices->GetConstantValue(fContext, name, operand)) operand.fKind = kCV_Undefined;
+        // The language's constants come from their registry (by group and index or by
+        // name); a name it does not know is asked of the services.
+        if (VQ7ConstantsManager::Get()->GetValue(t->fBytes)) {
+          VQ7ConstantsManager::Get()->GetValue(t->fBytes, operand);
+        } else {
+          vkit::VString name;
+          TokenStringToVString(t->StringAt(2), name);
+          if (!fServices->GetConstantValue(fContext, name, operand)) operand.fKind = kCV_Undefined;
+        }
         _PostCharacter(operand);
         break;
       }

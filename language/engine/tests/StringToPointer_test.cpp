@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "language/code/parser/VariableReferenceText.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageRoot.h"
 #include "language/engine/interpreter/StringToPointer.h"
@@ -50,6 +51,31 @@ TEST(StringToPointer, ScopesIndexesAndMalformedTexts) {
   VQ7Pointer* pointer = nullptr;
   EXPECT_EQ(stringtoptr(&context, vkit::VString(std::u16string(300, u'n')), &pointer), 0);
   EXPECT_EQ(pointer, nullptr);
+}
+
+}  // namespace
+}  // namespace q7::test
+
+namespace q7::test {
+namespace {
+
+// The tokenizing reader: the context makes the pointer, so it carries the context's owner.
+TEST(StringToPointer, CreateFromStringLetsTheContextMakeThePointer) {
+  SetVariableReferenceReader(&ReadVariableReference);
+  auto root = vkit::AdoptRef(new VDBLanguageRoot(true));
+  VDBLanguageContext context(root.Get());
+  sWORD err = -1;
+  auto pointer = vkit::AdoptRef(VQ7Pointer::CreateFromString(&context, vkit::VString("count{3}"), &err));
+  EXPECT_EQ(err, 0);
+  ASSERT_TRUE(pointer);
+  EXPECT_EQ(pointer->GetOwner(), context.GetOwnerID());
+  EXPECT_EQ(pointer->GetIndex1(), 3);
+  vkit::VString text;
+  pointer->ToString(&context, text, true);
+  EXPECT_EQ(text, vkit::VString("->count{3}"));
+  EXPECT_EQ(VQ7Pointer::CreateFromString(&context, vkit::VString("count+1"), &err), nullptr);
+  EXPECT_EQ(err, 77);
+  SetVariableReferenceReader(nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // computed parameter, 12 integer (12L a 64-bit one), 1.5 real, "text", !2024-01-31! date, ?3600? time,
 // operators + - * / < > = # & | ^ <= >= \\ % << >> ?+ ?- ?? ^|, := ( ) ; {} array
 // index, [[ ]] character index, [ ] subscript, .name member, -> pointer sign, @name
-// project method, #N command, %name plug-in. A line may start with If Else End_if
+// project method, #N command, %name plug-in, `T.F` field F of table T (`T.0` the table). A line may start with If Else End_if
 // Case_of : End_case While End_while Repeat Until For End_for; a line starting with //
 // is a comment.
 #pragma once
@@ -86,6 +86,17 @@ inline FormulaHandle Tokenize(const std::string& src) {
       case ']': b.PutKeyword(tokenRightSubscript); ++i; continue;
       case '.': ++i; b.Put(NameToken(tokenMember, ident(i))); continue;
       case '@': ++i; b.Put(NameToken(xproc, ident(i))); continue;
+      case '`': {
+        const size_t dot = src.find('.', i), end = src.find('`', i + 1);
+        champoper t;
+        std::memset(t.fBytes, 0, 16);
+        t.SetKind(xcritere);
+        t.Set<sWORD>(2, sWORD(std::stoi(src.substr(dot + 1, end - dot - 1))));
+        t.Set<sWORD>(4, sWORD(std::stoi(src.substr(i + 1, dot - i - 1))));
+        b.Put(t);
+        i = end + 1;
+        continue;
+      }
       case '"': {
         const size_t end = src.find('"', i + 1);
         b.PutConstant(vkit::VString(src.substr(i + 1, end - i - 1).c_str()));

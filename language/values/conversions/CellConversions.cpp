@@ -8,6 +8,8 @@
 #include "language/values/cell/ValueCell.h"
 #include "language/values/conversions/CCRecord.h"
 #include "language/values/conversions/NumberRules.h"
+#include "language/values/pointers/VQ7Pointer.h"
+#include "language/values/runtime/MacHandles.h"
 #include "language/values/text/LegacyText.h"
 #include "platform/bedrock/time/VTime.h"
 #include "platform/pigment/VPicture.h"
@@ -203,6 +205,27 @@ bool CVToString(const champvar& cv, VString& out) {
   return MacStringToVString(bytes, count, out);
 }
 
+bool CVToPointer(const champvar& cv, vkit::VRefPtr<VQ7Pointer>& out) {
+  if (cv.fKind == kCV_Pointer) {
+    out = vkit::VRefPtr<VQ7Pointer>(const_cast<VQ7Pointer*>(VQ7Pointer::FromCell(cv)));
+    return true;
+  }
+  if (cv.fKind == kCV_LegacyPointer) {
+    char** record = cv.GetRecordBlock();
+    bool whole = record && GetHandleSize(record) >= kLegacyPointerRecordSize;
+    out = vkit::AdoptRef(whole ? VQ7Pointer::CreateFromLegacy(*record) : nullptr);
+    return true;
+  }
+  out = vkit::VRefPtr<VQ7Pointer>();
+  return false;
+}
+
+void SetPointerOfCell(champvar& cv, const VQ7Pointer* pointer) {
+  if (pointer) pointer->Retain();
+  if (auto* old = cv.GetPointer()) old->Release();
+  cv.SetPointer(pointer);
+}
+
 int VStringToCV(const VString& text, champvar& cv) {
   VInlineString s;
   s.Init();
@@ -336,25 +359,28 @@ bool copycv_adjustetype(const champvar& s, champvar& d, bool b, bool c) {
       }
       return sk == d.fKind && copycv(s, d);
     case kCV_Pointer:
-      // Language pointers made from legacy records come with the pointer objects.
-      if (sk == kCV_Null) {
-        effcv(d);
-        BuildEmptyCV(kCV_Pointer, 0, d);
+      if (sk == kCV_Null || sk == kCV_Pointer || sk == kCV_LegacyPointer) {
+        vkit::VRefPtr<VQ7Pointer> pointer;
+        CVToPointer(s, pointer);
+        SetPointerOfCell(d, pointer.Get());
         return true;
       }
-      return sk == kCV_Pointer && copycv(s, d);
-    case kCV_LegacyPointer:
-      if (sk == kCV_Null) {
-        effcv(d);
-        BuildEmptyCV(kCV_LegacyPointer, 0, d);
-        return true;
+      return false;
+    case kCV_LegacyPointer: {
+      if (sk == kCV_LegacyPointer) return copycv(s, d);
+      if (sk != kCV_Null && sk != kCV_Pointer) return false;
+      // A pointer is written into the record block (a new one when there is none); the
+      // nil pointer and null free it.
+      const VQ7Pointer* pointer = sk == kCV_Pointer ? VQ7Pointer::FromCell(s) : nullptr;
+      char** record = d.GetRecordBlock();
+      if (!pointer || !record || GetHandleSize(record) < kLegacyPointerRecordSize) {
+        effhandle(record);
+        record = pointer ? nouvhandle(kLegacyPointerRecordSize, 0) : nullptr;
       }
-      if (sk == kCV_Pointer && !s.GetPointer()) {
-        effcv(d);
-        BuildEmptyCV(kCV_LegacyPointer, 0, d);
-        return true;
-      }
-      return sk == kCV_LegacyPointer && copycv(s, d);
+      if (record) pointer->GetLegacyPointer(*record);
+      d.SetRecordBlock(record);
+      return true;
+    }
     case kCV_ArrayText:
     case kCV_ArrayStrFix:
     case kCV_ArrayUnicode:
@@ -484,11 +510,14 @@ bool copycv_adjustetype_uninitialized(const champvar& s, champvar& d, uint8_t ki
     }
     case kCV_Object:
     case kCV_Collection:
-    case kCV_Pointer:
       if (sk == kind) {
         d.Set<void*>(nullptr);
         ok = copycv(s, d);
       }
+      break;
+    case kCV_Pointer:
+      d.Set<void*>(nullptr);
+      if (sk == kCV_Pointer || sk == kCV_LegacyPointer) ok = copycv_adjustetype(s, d, false, true);
       break;
     case kCV_LegacyPointer:
       d.SetRecordBlock(nullptr);

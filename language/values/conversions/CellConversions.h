@@ -4,9 +4,12 @@
 
 #include "language/values/cell/ChampVar.h"
 #include "language/values/cell/DataSourceError.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/text/VString.h"
 
 namespace q7 {
+
+class VQ7Pointer;
 
 // Flags of DataSourceSetValue.
 constexpr unsigned kAssignCount = 1;
@@ -29,6 +32,12 @@ bool CVToBool(const champvar& cv, bool* out, bool numbersAllowed);
 bool CVToMacPString(const champvar& cv, uint8_t* pascalText, sLONG size, bool cutAllowed);
 bool CVToMacTextHandle(const champvar& cv, char*** outBlock);
 bool CVToString(const champvar& cv, vkit::VString& out);
+// The pointer of a pointer (40) or legacy pointer (23) cell: none for a nil record or a
+// cell without record; false (and none) for every other kind. The previous pointer of out
+// is released.
+bool CVToPointer(const champvar& cv, vkit::VRefPtr<VQ7Pointer>& out);
+// A pointer cell (40) holds pointer (one more reference) and releases its previous one.
+void SetPointerOfCell(champvar& cv, const VQ7Pointer* pointer);
 // The cell becomes a Unicode text (33) with a new tag; its previous contents are not freed.
 int VStringToCV(const vkit::VString& text, champvar& cv);
 

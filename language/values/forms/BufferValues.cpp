@@ -69,9 +69,7 @@ sWORD GetJSONValueFromBuff(buffertemp& b, vkit::VJSONValue& value) {
 sWORD AddChampVarToBuff_WithResolvedPointer(buffertemp& b, const champvar& cv, ILanguageContext* context,
                                             std::vector<vkit::VRefPtr<VQ7Pointer>>& pointers) {
   vkit::VRefPtr<VQ7Pointer> pointer;
-  if (cv.GetKind() == kCV_Pointer) pointer = vkit::VRefPtr<VQ7Pointer>(const_cast<VQ7Pointer*>(VQ7Pointer::FromCell(cv)));
-  else if (cv.GetKind() == kCV_LegacyPointer && cv.GetRecordBlock())
-    pointer = vkit::AdoptRef(VQ7Pointer::CreateFromLegacy(*cv.GetRecordBlock()));
+  CVToPointer(cv, pointer);
   if (!pointer || !pointer->IsVariable()) {
     pointers.emplace_back();
     sWORD err = AddChampVarToBuff(b, cv, context);

@@ -6,6 +6,7 @@
 #include "language/values/arrays/ArrayLayout.h"
 #include "language/values/arrays/ArrayStorage.h"
 #include "language/values/cell/ValueCell.h"
+#include "language/values/forms/PluginArrayRows.h"
 #include "language/values/runtime/MacHandles.h"
 #include "platform/pigment/VPicture.h"
 
@@ -19,36 +20,6 @@ constexpr sLONG kRefSize = sLONG(sizeof(void*));
 
 // The slots of elements 0 to n of a one-dimensional array's block.
 sLONG SlotCount(const champvar& cv) { return cv.GetBlock() ? GetArraySize(cv) + 1 : 0; }
-
-// Whether a two-dimensional array's row 0 is of the kind.
-bool RowsOfKind(const champvar& cv, uint8_t kind) {
-  if (cv.fKind != kCV_Array2D || !cv.GetBlock()) return false;
-  champvar row0;
-  LoadRow(*cv.GetBlock(), row0);
-  return row0.fKind == kind;
-}
-
-// Converts every row (n down to 0) of a two-dimensional array with one-row conversion f,
-// working on a duplicate of the rows block when not releasing.
-template <class F>
-int ConvertRows(champvar& cv, bool release, F f) {
-  char** rows = cv.GetBlock();
-  char** target = rows;
-  if (!release) {
-    target = nullptr;
-    if (handletohandle(rows, &target) != 0 || !target) return -3;
-  }
-  sLONG count = GetArraySize(cv);
-  int err = 0;
-  for (sLONG r = count; r >= 0 && err == 0; --r) {
-    champvar row;
-    LoadRow(*target + size_t(r) * kArrayRecordSize, row);
-    err = f(row);
-    StoreRow(*target + size_t(r) * kArrayRecordSize, row);
-  }
-  cv.SetBlock(target);
-  return err;
-}
 
 // One picture array: every element through f into a new block of references; the cell
 // takes the block. Memory failure: the cell becomes undefined.

@@ -5,6 +5,7 @@
 #include "data/TableProxies.h"
 #include "language/values/pointers/ILanguageContext.h"
 #include "language/values/pointers/PointerRecord.h"
+#include "language/values/pointers/VariableReferenceReader.h"
 #include "language/values/variables/TokenNames.h"
 #include "platform/bedrock/text/VCollator.h"
 
@@ -259,6 +260,17 @@ void VQ7Pointer::ToString(ILanguageContext* context, vkit::VString& out, bool wi
 void VQ7Pointer::ToString(const VQ7Pointer* pointer, ILanguageContext* context, vkit::VString& out) {
   if (!pointer) out = "Nil";
   else pointer->ToString(context, out, true);
+}
+
+VQ7Pointer* VQ7Pointer::CreateFromString(ILanguageContext* context, const vkit::VString& text, sWORD* outError) {
+  VariableReferenceReader reader = GetVariableReferenceReader();
+  VariableReferenceText reference;
+  sWORD err = reader ? reader(text, reference) : sWORD(-108);
+  VQ7Pointer* pointer = nullptr;
+  if (err == 0 && reference.fName[0] != 0)
+    pointer = CreateVariablePointer(reference.fScope, reference.fName, reference.fIndex1, reference.fIndex2, context);
+  if (outError) *outError = err;
+  return pointer;
 }
 
 bool VQ7Pointer::Equal(ILanguageContext* context, const VQ7Pointer* a, const VQ7Pointer* b) {

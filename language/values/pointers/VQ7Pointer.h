@@ -75,6 +75,11 @@ class VQ7Pointer : public vkit::VRefCountedObject {
   void ToString(ILanguageContext* context, vkit::VString& out, bool withArrow) const;
   static void ToString(const VQ7Pointer* pointer, ILanguageContext* context, vkit::VString& out);
 
+  // A variable pointer from the text of a variable reference, made by the context (none
+  // without one). None with error 0 for an empty text, 77 for a text that is no variable
+  // reference, -108 when the text cannot be tokenized.
+  static VQ7Pointer* CreateFromString(ILanguageContext* context, const vkit::VString& text, sWORD* outError);
+
   static bool Equal(ILanguageContext* context, const VQ7Pointer* a, const VQ7Pointer* b);
 
   // A JSON object standing for the pointer of a legacy record (a new reference).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "language/values/cell/ValueCell.h"
+#include "language/values/tests/ConstantsTestSupport.h"
 #include "language/values/tests/LegacyTestSupport.h"
 #include "language/values/constants/VQ7ConstantsManager.h"
 #include "language/values/variables/TokenNames.h"
@@ -18,19 +19,9 @@ const char* ConstantsFile() {
   return path.c_str();
 }
 
-class Constants : public ::testing::Test {
+class Constants : public test::ConstantsFixture {
  protected:
-  void SetUp() override {
-    fLocalization = vkit::AdoptRef(new vkit::VLocalizationManager(vkit::DC_ENGLISH_US));
-    ASSERT_EQ(fLocalization->LoadFile(vkit::VFile(vkit::VString(ConstantsFile()))), vkit::VE_OK);
-    fList = vkit::AdoptRef(VQ7ConstantList::Create(fLocalization.Get(), nullptr, nullptr));
-    ASSERT_TRUE(fList);
-    VQ7ConstantsManager::Get()->Register(fList.Get());
-  }
-  void TearDown() override { UnloadConstants(); }
-
-  vkit::VRefPtr<vkit::VLocalizationManager> fLocalization;
-  vkit::VRefPtr<VQ7ConstantList> fList;
+  Constants() : ConstantsFixture(ConstantsFile()) {}
 };
 
 TEST_F(Constants, TheConstantsFileIsValidXML) {
