@@ -2,6 +2,8 @@
 
 #include "data/commands/ArrayCommands.h"
 #include "data/commands/QueryStateCommands.h"
+#include "data/commands/RecordCommands.h"
+#include "data/commands/StructureCommands.h"
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
@@ -63,6 +65,34 @@ void RegisterDataCommandsLibrary() {
       {"do_SetFieldAutomaticRelation", &do_SetFieldAutomaticRelation},
       {"do_GetFieldAutomaticRelation", &do_GetFieldAutomaticRelation},
       {"do_GetSubtableKey", &do_GetSubtableKey},
+      // records, the structure, transactions, indexes and data files
+      {"do_RecordsInSelection", &do_RecordsInSelection},
+      {"do_RecordsInTable", &do_RecordsInTable},
+      {"do_recnum", &do_recnum},
+      {"do_TableFlags", &do_TableFlags},
+      {"do_readonlystate", &do_readonlystate},
+      {"do_SetReadOnly", &do_SetReadOnly},
+      {"do_IsFiedModified", &do_IsFiedModified},
+      {"do_ancien", &do_ancien},
+      {"do_IsFieldNull", &do_IsFieldNull},
+      {"do_SetFieldToNull", &do_SetFieldToNull},
+      {"do_wholockedrec", &do_wholockedrec},
+      {"do_general", &do_general},
+      {"do_gotorec", &do_gotorec},
+      {"do_countfiles", &do_countfiles},
+      {"do_file", &do_file},
+      {"do_field", &do_field},
+      {"do_fieldattribute", &do_fieldattribute},
+      {"do_getfieldentryattr", &do_getfieldentryattr},
+      {"do_getfieldrelattr", &do_getfieldrelattr},
+      {"do_gettableproperties", &do_gettableproperties},
+      {"do_IsTableNumberValid", &do_IsTableNumberValid},
+      {"do_IsFieldNumberValid", &do_IsFieldNumberValid},
+      {"do_setfiletitles", &do_setfiletitles},
+      {"do_getfiletitles", &do_getfiletitles},
+      {"do_setfieldtitles", &do_setfieldtitles},
+      {"do_getfieldtitles", &do_getfieldtitles},
+      {"do_IsDatabaseLocked", &do_IsDatabaseLocked},
   };
   RegisterCommandHandlers(kHandlers);
 }
