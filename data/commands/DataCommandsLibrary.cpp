@@ -8,6 +8,7 @@
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
 #include "data/commands/SubrecordCommands.h"
+#include "data/commands/TransactionCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 
 namespace q7 {
@@ -93,6 +94,18 @@ void RegisterDataCommandsLibrary() {
       {"do_setfieldtitles", &do_setfieldtitles},
       {"do_getfieldtitles", &do_getfieldtitles},
       {"do_IsDatabaseLocked", &do_IsDatabaseLocked},
+      {"do_StartTransaction", &do_StartTransaction},
+      {"do_CommitTransaction", &do_CommitTransaction},
+      {"do_RollBackTransaction", &do_RollBackTransaction},
+      {"do_InTransaction", &do_InTransaction},
+      {"do_PauseTransaction", &do_PauseTransaction},
+      {"do_ResumeTransaction", &do_ResumeTransaction},
+      {"do_CurrentTransActive", &do_CurrentTransActive},
+      {"do_TransactionLevel", &do_TransactionLevel},
+      {"do_TruncateTable", &do_TruncateTable},
+      {"do_setindex", &do_setindex},
+      {"do_CreateIndex", &do_CreateIndex},
+      {"do_DropIndex", &do_DropIndex},
   };
   RegisterCommandHandlers(kHandlers);
 }
