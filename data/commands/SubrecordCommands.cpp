@@ -107,7 +107,7 @@ void do_GetSubtableKey(runtimeq7Link* link) {
   bool owned = false;
   context->GetCurrentRecord()->GetFieldVValue(field, false, &raw, &owned);
   std::unique_ptr<VValueSingle> handed(owned ? raw : nullptr);  // deleted afterwards
-  const ValueKind kind = raw ? ValueKind(raw->GetValueKind()) : VK_EMPTY;
+  const ValueKind kind = raw ? raw->GetValueKind() : ValueKind(VK_EMPTY);
   if (kind != VK_LONG && kind != VK_LONG8 && kind != VK_SUBTABLE) {
     zsyntax(kErrNotASuitableField, link);
     return returnLong(link, 0);
