@@ -8,6 +8,7 @@
 #include "database/VQ7Database.h"
 #include "database/language/MethodRepairs.h"
 #include "database/language/VQ7LanguageDatabase.h"
+#include "design/VCommentManager.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "database/language/tests/LanguageCatalogueSetup.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
@@ -213,6 +214,41 @@ TEST_F(LanguageDatabase, RunningCodeKnowsItsPath) {
   // Outside any method: no path.
   EXPECT_EQ(0, fContext->GetCurrentCodeID());
   EXPECT_EQ(nullptr, fContext->RetainCurrentCodeDescriptor());
+}
+
+TEST_F(LanguageDatabase, ACommentEditedElsewhereIsNotWritten) {
+  auto add = [&](const char* name, sLONG id, const std::vector<std::string>& lines) {
+    procrec record;
+    record.SetName(VString(name));
+    ASSERT_TRUE(fHost->GetProjectMethodList()->AddMethodWithLegacyInfo(id, record));
+    ASSERT_EQ(0, fHost->SaveTokens(id, MakeMethod(lines).Get()));
+  };
+  // Both comments in one call (ARRAY TEXT, APPEND TO ARRAY, METHOD SET COMMENTS), and one.
+  add("WriteBoth", 7,
+      {"#222($p;0)", "#911($p;\"Twice\")", "#911($p;\"Secret\")", "#222($t;0)", "#911($t;\"two\")",
+       "#911($t;\"three\")", "#1193($p;$t)"});
+  add("WriteOne", 8, {"$t:=\"mine\"", "#1193(\"Secret\";$t)"});
+  auto comment = [&](sLONG id) {
+    VRefPtr<VComment> c = AdoptRef(VCommentManager::LoadObjectComment(fHost.Get(), VCommentManager::kCodeComment, id, true, {}));
+    VString text;
+    c->Export(text, VComment::eFormat_Plain);
+    return text.ToUTF8();
+  };
+  StErrorContextInstaller errors(false, true);
+  // Another designer edits the comment of Secret (code 3): under access mode 0 nothing is
+  // written, not even the comment that is free.
+  const int other = 0;
+  VRefPtr<VComment> held =
+      AdoptRef(VCommentManager::LoadObjectComment(fHost.Get(), VCommentManager::kCodeComment, 3, false, {&other}));
+  ASSERT_TRUE(held && held->HoldsLock());
+  EXPECT_EQ(-9765, Run("WriteBoth"));
+  EXPECT_EQ(-9771, Run("WriteOne"));  // after -9764
+  EXPECT_EQ("", comment(2));
+  EXPECT_EQ("", comment(3));
+  held.Clear();
+  EXPECT_EQ(0, Run("WriteBoth"));
+  EXPECT_EQ("two", comment(2));
+  EXPECT_EQ("three", comment(3));
 }
 
 TEST_F(LanguageDatabase, SavedCodeRunsAtTheNextCall) {
