@@ -1,10 +1,12 @@
 #include "data/commands/DataCommandsLibrary.h"
 
 #include "data/commands/ArrayCommands.h"
+#include "data/commands/QueryCommands.h"
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
+#include "data/commands/SortStatisticsCommands.h"
 #include "data/commands/SubrecordCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 
@@ -63,6 +65,20 @@ void RegisterDataCommandsLibrary() {
       {"do_SetFieldAutomaticRelation", &do_SetFieldAutomaticRelation},
       {"do_GetFieldAutomaticRelation", &do_GetFieldAutomaticRelation},
       {"do_GetSubtableKey", &do_GetSubtableKey},
+      // Queries, sorts and statistics.
+      {"do_Query", &do_Query},
+      {"do_QueryByAttribute", &do_QueryByAttribute},
+      {"do_QueryByFormula", &do_QueryByFormula},
+      {"do_QueryByExample", &do_QueryByExample},
+      {"do_QueryWithArray", &do_QueryWithArray},
+      {"do_FindKey", &do_FindKey},
+      {"do_apply", &do_apply},
+      {"do_joinsel", &do_joinsel},
+      {"do_groupselect", &do_groupselect},
+      {"do_tri", &do_tri},
+      {"do_triparformule", &do_triparformule},
+      {"do_sommoy", &do_sommoy},
+      {"do_stati", &do_stati},
   };
   RegisterCommandHandlers(kHandlers);
 }
