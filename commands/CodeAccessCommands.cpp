@@ -11,6 +11,7 @@
 #include "database/catalogues/VFormList.h"
 #include "database/catalogues/VMethodList.h"
 #include "language/code/naming/MethodAttributes.h"
+#include "language/code/naming/MethodComments.h"
 #include "language/code/naming/MethodPathListing.h"
 #include "language/code/naming/MethodTextForm.h"
 #include "language/code/naming/VMethodResourcesUserLock.h"
@@ -151,11 +152,18 @@ void SaveChangedForms(VCodeDescriptorSearchContext& context) {
   context.ChangedForms().clear();
 }
 
-VMethodResourcesUserLock MakeLocks(const Call& call, VQ7Database* db) {
+// Who takes the call's user locks and how: the process, with its method access mode's
+// options, a wait ending when the process is asked to abort.
+VCommentManager::LockRequest LockRequestOf(const Call& call) {
   VDBLanguageContext* context = call.Context();
-  const void* owner = context ? context->GetParentOwner() : nullptr;
-  const uint32_t options = GetUserLockOptions(context ? context->GetMethodAccessMode() : 0);
-  return VMethodResourcesUserLock(db, owner, options, [context] { return context && context->IsAborting(); });
+  return {context ? context->GetParentOwner() : nullptr,
+          GetUserLockOptions(context ? context->GetMethodAccessMode() : 0),
+          [context] { return context && context->IsAborting(); }};
+}
+
+VMethodResourcesUserLock MakeLocks(const Call& call, VQ7Database* db) {
+  VCommentManager::LockRequest request = LockRequestOf(call);
+  return VMethodResourcesUserLock(db, request.fOwner, request.fOptions, std::move(request.fStopWaiting));
 }
 
 bool IsNamedProjectMethod(const VMethodPath& path) {
@@ -411,6 +419,16 @@ void ListForms(runtimeq7Link* link, bool paths) {
 void do_FormGetNames(runtimeq7Link* link) { ListForms(link, false); }
 void do_FormGetPaths(runtimeq7Link* link) { ListForms(link, true); }
 
+void do_CurrentMethodPath(runtimeq7Link* link) {
+  VString text;
+  if (VDBLanguageContext* context = GetLinkContext(link)) {
+    VRefPtr<VCodeDescriptor> code = vkit::AdoptRef(context->RetainCurrentCodeDescriptor());
+    VMethodPath path;
+    if (code && code->GetMethodPath(path)) text = path.GetPath();
+  }
+  returnString(link, text);
+}
+
 void do_MethodGetFolders(runtimeq7Link* link) {
   // Explorer folders are not built yet: no database has any.
   WriteTexts(link, 1, {});
@@ -575,6 +593,88 @@ void do_MethodSetAccessMode(runtimeq7Link* link) {
   const sLONG mode = GetLongParam(link, 1);
   if (mode < eAccess_FailAtOnce || mode > eAccess_AskUser) return;  // other values are ignored
   if (VDBLanguageContext* context = GetLinkContext(link)) context->SetMethodAccessMode(mode);
+}
+
+// ---- comments
+
+void do_MethodGetComments(runtimeq7Link* link) {
+  const Call call(link);
+  VQ7StructureDatabase* db = call.Database();
+  VCodeDescriptorSearchContext context(db, kAllMethodPathKinds, false, true);
+  // Never a form object method's: its path would name the comment of its form.
+  auto commentOf = [&](const VString& text) {
+    const VMethodPath path(text);
+    if (path.IsFormObjectMethod()) return VString();
+    VRefPtr<VCodeDescriptor> code = Resolve(call, path, context);
+    if (!code) return VString();
+    VRefPtr<VComment> comment = vkit::AdoptRef(RetainComment(db, path, code.Get(), true, {}));
+    if (!comment) {
+      call.RaiseWithPath(kErrorNoComment, path.GetPath());
+      return VString();
+    }
+    return GetCommentText(*comment);
+  };
+  if (!IsPathArray(link, 1)) {
+    VString text;
+    GetStringParam(link, 1, text);
+    SetStringParam(link, 2, commentOf(text));
+    return;
+  }
+  std::vector<VString> paths;
+  if (!ReadTexts(link, 1, paths)) return;
+  std::vector<VString> comments(paths.size());
+  if (!WriteTexts(link, 2, comments)) return;
+  for (size_t i = 0; i < paths.size(); ++i) comments[i] = commentOf(paths[i]);
+  WriteTexts(link, 2, comments);
+}
+
+void do_MethodSetComments(runtimeq7Link* link) {
+  const Call call(link);
+  VQ7StructureDatabase* db = call.Database();
+  if (!CanWrite(call, db)) return;
+  VCodeDescriptorSearchContext context(db, kAllMethodPathKinds, false, true);
+  const VCommentManager::LockRequest lock = LockRequestOf(call);
+  // The comment of a resolved path loaded for editing, or null.
+  auto load = [&](const VMethodPath& path, VCodeDescriptor& code) {
+    return vkit::AdoptRef(RetainComment(db, path, &code, false, lock));
+  };
+  auto save = [&](VComment& comment, const VString& text, const VString& path) {
+    if (SetCommentText(comment, text)) return true;
+    call.RaiseWithPath(kErrorCannotSaveAttributes, path);
+    return false;
+  };
+  if (!IsPathArray(link, 1)) {
+    VString text, comment;
+    GetStringParam(link, 1, text);
+    GetStringParam(link, 2, comment);
+    const VMethodPath path(text);
+    if (path.IsFormObjectMethod()) return;
+    VRefPtr<VCodeDescriptor> code = Resolve(call, path, context);
+    if (!code) return;
+    VRefPtr<VComment> loaded = load(path, *code);
+    if (!loaded) return call.RaiseWithPath(kErrorCannotSaveAttributes, path.GetPath());
+    if (!loaded->HoldsLock()) {
+      call.Raise(kErrorCommentEditedElsewhere);
+      call.RaiseWithPath(kErrorCannotSaveAttributes, path.GetPath());
+      return;
+    }
+    save(*loaded, comment, path.GetPath());
+    return;
+  }
+  std::vector<VString> paths, texts;
+  if (!ReadTexts(link, 1, paths) || !ReadTexts(link, 2, texts)) return;
+  if (paths.size() != texts.size()) return zsyntax(kSyntaxArraySizes, link);
+  // Every comment loaded and locked first: one held elsewhere changes nothing.
+  std::vector<VRefPtr<VComment>> comments(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const VMethodPath path(paths[i]);
+    if (path.IsFormObjectMethod()) continue;
+    VRefPtr<VCodeDescriptor> code = Resolve(call, path, context);
+    if (code) comments[i] = load(path, *code);  // one that cannot be loaded is skipped
+    if (comments[i] && !comments[i]->HoldsLock()) return call.Raise(kErrorCommentsEditedElsewhere);
+  }
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (comments[i] && !save(*comments[i], texts[i], paths[i])) return;
 }
 
 // ---- attributes

@@ -1,8 +1,8 @@
 // User locks on design objects (the project method list, a form list, a form, a method,
-// the database methods and parameters, the explorer groups): what keeps two designers,
-// or a designer and a running command, from changing the same object at once. Locks are
-// held by an owner (a process) within this program; a lock set is released with its last
-// reference. Servers and remote clients do not share these locks yet.
+// the database methods and parameters, the explorer groups, comments, a table): what
+// keeps two designers, or a designer and a running command, from changing the same object
+// at once. Locks are held by an owner (a process) within this program; a lock set is
+// released with its last reference. Servers and remote clients do not share these locks yet.
 #pragma once
 
 #include <functional>
@@ -23,6 +23,10 @@ enum class EUserLockKind : int32_t {
   Form,
   Method,
   GroupManager,
+  MethodComment,  // the comment of code, by code ID
+  FormComment,    // by form ID
+  GroupComment,   // by explorer group ID
+  Table,          // a table's definition and the comments of the table and its fields
 };
 
 struct UserLockKey {

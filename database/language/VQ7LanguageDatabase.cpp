@@ -2,6 +2,7 @@
 
 #include "app/processes/IQ7LanguageContext.h"
 #include "database/resources/ResourceResults.h"
+#include "language/code/naming/CodeResolution.h"
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/context/VDBLanguageContext_modeinterp.h"
@@ -59,6 +60,10 @@ bool VQ7LanguageDatabase::IsMethodRemoved(const IQ7MethodInfo* method) const {
 bool VQ7LanguageDatabase::IsExecutedOnServer(const IQ7MethodInfo* method) const {
   auto* info = dynamic_cast<const VMethodInfo*>(method);
   return info && info->GetRecord().IsExecutedOnServer();
+}
+
+VCodeDescriptor* VQ7LanguageDatabase::RetainRunCodeDescriptor(sLONG codeID) const {
+  return RetainCodeDescriptorOfCode(const_cast<VQ7LanguageDatabase*>(this), codeID);
 }
 
 const uint64_t* VQ7LanguageDatabase::GetMethodsStampCell() const { return VQ7StructureDatabase::GetMethodsStampCell(); }

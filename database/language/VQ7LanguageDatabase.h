@@ -51,6 +51,7 @@ class VQ7LanguageDatabase : public IQ7Database, public ILanguageDatabase, public
   bool IsExecutedOnServer(const IQ7MethodInfo* method) const override;
   const uint64_t* GetMethodsStampCell() const override;
   VQ7Database* GetQ7Database() const override { return const_cast<VQ7LanguageDatabase*>(this); }
+  VCodeDescriptor* RetainRunCodeDescriptor(vkit::sLONG codeID) const override;
   vkit::sLONG GetComponentCount() const override { return CountComponents(); }
   VDBLanguageContext* CreateComponentContext(vkit::sLONG n, void* baseContext, VDBLanguageContext* parent) override;
 

@@ -4,6 +4,7 @@
 
 #include "app/processes/IQ7MethodInfo.h"
 #include "database/VQ7StructureDatabase.h"
+#include "language/code/naming/VCodeDescriptor.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/values/cell/ValueCell.h"
@@ -49,6 +50,13 @@ VQ7Database* VTextMethodsDatabase::GetQ7Database() const {
     for (size_t i = 0; i < fCode.size(); ++i) fStore->AddMethod(fNames[i], *fCode[i]);
   }
   return fStore->GetDatabase();
+}
+
+VCodeDescriptor* VTextMethodsDatabase::RetainRunCodeDescriptor(sLONG codeID) const {
+  if (codeID < 1 || size_t(codeID) > fNames.size()) return nullptr;
+  auto* store = dynamic_cast<VQ7StructureDatabase*>(GetQ7Database());
+  const sLONG id = store ? store->GetMethodIDFromName(fNames[size_t(codeID) - 1]) : 0;
+  return id ? new VProjectMethodDesc(store, fNames[size_t(codeID) - 1], id) : nullptr;
 }
 
 bool VTextMethodsDatabase::HasMethod(const vkit::VString& name) const { return fIDs.find(UnitsOf(name)) != fIDs.end(); }

@@ -39,6 +39,8 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
   const uint64_t* GetMethodsStampCell() const override { return &fStamp; }
   // The code commands' view: a structure holding the same methods, made on first use.
   VQ7Database* GetQ7Database() const override;
+  // The store's project method of the same name.
+  VCodeDescriptor* RetainRunCodeDescriptor(sLONG codeID) const override;
   // The base the store is made in (a run's data file), before first use; none: its own.
   void SetCodeStoreBase(vkit::CDBQ7Base* base) { fStoreBase = base; }
 

@@ -3,10 +3,12 @@
 // interpreter across the two in the order each kind looks.
 #include <gtest/gtest.h>
 
+#include "commands/CommandsLibrary.h"
 #include "database/VMethodListIterator.h"
 #include "database/VQ7Database.h"
 #include "database/language/MethodRepairs.h"
 #include "database/language/VQ7LanguageDatabase.h"
+#include "design/VCommentManager.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "database/language/tests/LanguageCatalogueSetup.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
@@ -34,7 +36,10 @@ struct Method {
 
 class LanguageDatabase : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(SetUpLanguageCatalogue()); }
+  static void SetUpTestSuite() {
+    RegisterCommandsLibrary();  // bound to the catalogue's commands as it is read
+    ASSERT_TRUE(SetUpLanguageCatalogue());
+  }
 
   std::unique_ptr<CPseudoResDBQ7> OpenStructure(const std::string& name) {
     VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());
@@ -182,6 +187,68 @@ TEST_F(LanguageDatabase, DatabaseMethodsRunWithTheirParameters) {
   EXPECT_EQ("42", Text("db"));
   fHost->ExecuteDatabaseMethodWithLongs(fContext.Get(), 2, {1, 1});  // not defined: nothing runs
   EXPECT_EQ("42", Text("db"));
+}
+
+TEST_F(LanguageDatabase, RunningCodeKnowsItsPath) {
+  // Database method 3 is the code resource 5; it calls a project method of code 6, which
+  // calls one of the component.
+  const std::vector<uint8_t> table = {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0};
+  ASSERT_EQ(0, fHostContainer->AddResData(FourCC("DBPR"), 0, table.data(), VSize(table.size())));
+  ASSERT_EQ(0, fHost->SaveTokens(5, MakeMethod({"inDb:=#1201", "fromDb:=@Where", "back:=#1201"}).Get()));
+  procrec record;
+  record.SetName(VString("Where"));
+  record.bytes[50] = 1;
+  ASSERT_TRUE(fHost->GetProjectMethodList()->AddMethodWithLegacyInfo(6, record));
+  ASSERT_EQ(0, fHost->SaveTokens(6, MakeMethod({"$0:=#1201", "inComp:=@Comp_where"}).Get()));
+  record.SetName(VString("Comp_where"));
+  ASSERT_TRUE(fComponent->GetProjectMethodList()->AddMethodWithLegacyInfo(5, record));
+  ASSERT_EQ(0, fComponent->SaveTokens(5, MakeMethod({"$0:=#1201"}).Get()));
+  ASSERT_TRUE(fHost->_Init_DatabaseMethods());
+  // Errors earlier tests left on the thread's stack stay out of this run.
+  StErrorContextInstaller errors(false, true);
+  fHost->ExecuteDatabaseMethodWithLongs(fContext.Get(), 3, {});
+  EXPECT_EQ("[databaseMethod]/onExit", Text("inDb"));
+  EXPECT_EQ("Where", Text("fromDb"));
+  EXPECT_EQ("Comp_where", Text("inComp"));
+  EXPECT_EQ("[databaseMethod]/onExit", Text("back"));
+  // Outside any method: no path.
+  EXPECT_EQ(0, fContext->GetCurrentCodeID());
+  EXPECT_EQ(nullptr, fContext->RetainCurrentCodeDescriptor());
+}
+
+TEST_F(LanguageDatabase, ACommentEditedElsewhereIsNotWritten) {
+  auto add = [&](const char* name, sLONG id, const std::vector<std::string>& lines) {
+    procrec record;
+    record.SetName(VString(name));
+    ASSERT_TRUE(fHost->GetProjectMethodList()->AddMethodWithLegacyInfo(id, record));
+    ASSERT_EQ(0, fHost->SaveTokens(id, MakeMethod(lines).Get()));
+  };
+  // Both comments in one call (ARRAY TEXT, APPEND TO ARRAY, METHOD SET COMMENTS), and one.
+  add("WriteBoth", 7,
+      {"#222($p;0)", "#911($p;\"Twice\")", "#911($p;\"Secret\")", "#222($t;0)", "#911($t;\"two\")",
+       "#911($t;\"three\")", "#1193($p;$t)"});
+  add("WriteOne", 8, {"$t:=\"mine\"", "#1193(\"Secret\";$t)"});
+  auto comment = [&](sLONG id) {
+    VRefPtr<VComment> c = AdoptRef(VCommentManager::LoadObjectComment(fHost.Get(), VCommentManager::kCodeComment, id, true, {}));
+    VString text;
+    c->Export(text, VComment::eFormat_Plain);
+    return text.ToUTF8();
+  };
+  StErrorContextInstaller errors(false, true);
+  // Another designer edits the comment of Secret (code 3): under access mode 0 nothing is
+  // written, not even the comment that is free.
+  const int other = 0;
+  VRefPtr<VComment> held =
+      AdoptRef(VCommentManager::LoadObjectComment(fHost.Get(), VCommentManager::kCodeComment, 3, false, {&other}));
+  ASSERT_TRUE(held && held->HoldsLock());
+  EXPECT_EQ(-9765, Run("WriteBoth"));
+  EXPECT_EQ(-9771, Run("WriteOne"));  // after -9764
+  EXPECT_EQ("", comment(2));
+  EXPECT_EQ("", comment(3));
+  held.Clear();
+  EXPECT_EQ(0, Run("WriteBoth"));
+  EXPECT_EQ("two", comment(2));
+  EXPECT_EQ("three", comment(3));
 }
 
 TEST_F(LanguageDatabase, SavedCodeRunsAtTheNextCall) {

@@ -113,6 +113,23 @@ VCodeDescriptor* RetainCodeDescriptor(const VMethodPath& path, VCodeDescriptorSe
   return result;
 }
 
+VCodeDescriptor* RetainCodeDescriptorOfCode(VQ7Database* database, int32_t codeID) {
+  VQ7StructureDatabase* db = Structure(database);
+  if (!db || codeID == 0) return nullptr;
+  if (VRefPtr<VMethodInfo> info = db->RetainMethodInfo(codeID)) {
+    VString name;
+    info->GetName(name);
+    return new VProjectMethodDesc(db, name, codeID);
+  }
+  if (db->IsComponent()) return nullptr;  // database methods and triggers are the host's
+  if (const sWORD n = db->GetDatabaseMethodIndex(codeID); n > 0) return new VDatabaseMethodDesc(db, int16_t(n));
+  VDBQ7TableProxyList* tables = GetApplicationTables();
+  for (sWORD n = 1; tables && n <= tables->GetLastTableNo(); ++n)
+    if (VDBQ7TableProxy* table = tables->GetCritHandle(n); table && db->GetTriggerMethodID(n) == codeID)
+      return new VTriggerMethodDesc(db, table);
+  return nullptr;
+}
+
 VCodeDescriptor* RetainFormCodeDescriptor(const VMethodPath& path, VFormList* forms,
                                           VCodeDescriptorSearchContext& context, int32_t* outError) {
   int32_t error = 0;

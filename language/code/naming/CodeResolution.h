@@ -98,6 +98,10 @@ VCodeDescriptor* RetainFormCodeDescriptor(const VMethodPath& path, VFormList* fo
 VCodeDescriptor* RetainFormObjectCodeDescriptor(const VMethodPath& path, VFormInfo* form,
                                                 VCodeDescriptorSearchContext& context, int32_t* outError);
 
+// The descriptor of the project method, database method or trigger of the database whose
+// code is the "CCQ7" resource of that ID (counted), or null when none uses it.
+VCodeDescriptor* RetainCodeDescriptorOfCode(VQ7Database* database, int32_t codeID);
+
 // The first table of the running application whose name is that name; null when none, or
 // when that first table is in the trash.
 VDBQ7TableProxy* FindCodeTable(const vkit::VString& name);

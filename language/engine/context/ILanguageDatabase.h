@@ -14,6 +14,7 @@ namespace q7 {
 class IQ7Database;
 class IQ7MethodInfo;
 struct NamedFormats;
+class VCodeDescriptor;
 class VDBLanguageContext;
 class VQ7Database;
 class VQ7Tokens;
@@ -53,6 +54,9 @@ class ILanguageDatabase {
 
   // The database as the legacy runtime sees it (its folder, its kind), or null.
   virtual VQ7Database* GetQ7Database() const { return nullptr; }
+  // The descriptor of the code run under that ID (RetainMethodCode's), in the database the
+  // code commands see; a reference, or null when the database cannot name it.
+  virtual VCodeDescriptor* RetainRunCodeDescriptor(vkit::sLONG codeID) const { return nullptr; }
 
   virtual vkit::sLONG GetComponentCount() const { return 0; }
   // The language context of component n (1-based) for a process (a reference), or null.

@@ -36,6 +36,7 @@ class VDBQ7TableProxy;
 class IFormulaCache;
 class VQ7Pointer;
 class VQ7Tokens;
+class VCodeDescriptor;
 struct VQ7MethodRun;
 struct VMethodCallSite;
 class ILanguageDatabase;
@@ -218,10 +219,11 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
     return first + size < first ? 0 : first + size;
   }
   // Inline: every method call pushes and pops a frame.
-  [[gnu::always_inline]] uint32_t PushCallFrame() {
+  // codeID: the code the frame runs (its "CCQ7" resource ID; 0 for code of no resource).
+  [[gnu::always_inline]] uint32_t PushCallFrame(sLONG codeID = 0) {
     // The frame's locals table is made when a local is first asked for: many calls have none.
     const uint32_t id = tNextFrameID != tFrameIDEnd ? tNextFrameID++ : _NewFrameIDBlock();
-    fFrames.emplace_back(id);
+    fFrames.emplace_back(id, codeID);
     return id;
   }
   [[gnu::always_inline]] void PopCallFrame() {
@@ -237,6 +239,10 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   // that a reference made with it (a pointer, a command's argument) finds the frame.
   uint32_t GetCurrentFrameID();
   size_t GetCallDepth() const { return fFrames.size(); }
+  // The code the innermost frame runs (0 outside a method), and its descriptor made by the
+  // language database (null when none or the database cannot name it).
+  sLONG GetCurrentCodeID() const { return fFrames.empty() ? 0 : fFrames.back().fCodeID; }
+  VCodeDescriptor* RetainCurrentCodeDescriptor() const;
 
   // Dates in JSON forms; the assertion switch.
   void SetLocalDates(bool local) { GetOwnerOrSelf()->fLocalDates = local; }
@@ -315,8 +321,9 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
 
  private:
   struct Frame {
-    explicit Frame(uint32_t id) : fID(id) {}
+    Frame(uint32_t id, sLONG codeID) : fID(id), fCodeID(codeID) {}
     uint32_t fID;
+    sLONG fCodeID;
     vkit::VRefPtr<VQ7Variables> fLocals;  // made on first use (_Locals)
     bool fPublished = false;  // in the frame directory
   };

@@ -143,10 +143,16 @@ sWORD VDBLanguageContext::Execute(VDBQ7TableProxy* table, void* form, sWORD tabl
 sWORD VDBLanguageContext::RunMethodCode(VQ7MethodRun& run) {
   // Deep recursion stops before the thread's stack does.
   if (!StackGuard::CanCall(GetCallDepth())) return kErrQ7_StackFull;
-  run.fFrameID = PushCallFrame();
+  run.fFrameID = PushCallFrame(run.fMethodID);
   sWORD r = GetMethodInterpreter()->ExecuteMethod(run);
   PopCallFrame();
   return r;
+}
+
+VCodeDescriptor* VDBLanguageContext::RetainCurrentCodeDescriptor() const {
+  const sLONG code = GetCurrentCodeID();
+  ILanguageDatabase* language = fRoot->GetLanguageDatabase();
+  return code && language ? language->RetainRunCodeDescriptor(code) : nullptr;
 }
 
 sWORD VDBLanguageContext::ExecuteFormula(FormulaHandle formula, VDBQ7TableProxy* table, void* form, sLONG event,

@@ -56,7 +56,7 @@ sWORD VLineRunner::_DirectCall(cctLink& loop, const VMethodCallSite& site, sLONG
   cctLink::Setup& setup = *loop.fSetup;
   // Deep recursion stops before the thread's stack does.
   if (!StackGuard::CanCallAbove(setup.fStackFloor, context->GetCallDepth())) return context->ExamineCallError(kErrQ7_StackFull);
-  context->PushCallFrame();
+  context->PushCallFrame(site.fMethodID);
   calcblock frame(context, count, params);
   calcblock* const caller = context->SwapCalcBlock(&frame);
   const sWORD r = RunCalledMethod(&frame, const_cast<VQ7Tokens*>(site.fCode), loop);

@@ -183,7 +183,7 @@ sWORD _RunTiny(const TinyRun& run, calcblock& frame, VQ7Tokens* code, const VSte
     // cells hold numbers, which own nothing.
     return true;
   } else {
-    context->PushCallFrame();
+    context->PushCallFrame(site.fMethodID);
     calcblock callee(context, n, cells);
     calcblock* const caller = context->SwapCalcBlock(&callee);
     {
