@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/code/parser/MethodText.h"
+#include "language/code/tokens/ICodeSymbols.h"
 #include "language/code/tokens/TokenKinds.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArgumentWriters.h"
@@ -328,7 +329,8 @@ void do_exec(runtimeq7Link* link) {
   FormulaHandle formula = context ? context->GetCachedFormula(nullptr, text, keeper) : nullptr;
   vkit::VRefPtr<VQ7Tokens> tokens;
   if (!formula) {
-    tokens = vkit::AdoptRef(CreateTokensFromText(nullptr, nullptr, false, nullptr, text));
+    // The installed symbols and catalogue: the text names commands, methods and constants.
+    tokens = vkit::AdoptRef(CreateTokensFromText(GetCodeSymbols(), nullptr, false, nullptr, text));
     if (!tokens) {
       ReportNotEnoughMemory(link);
       return;

@@ -5,6 +5,7 @@
 #include "commands/CommandsLibrary.h"
 #include "data/commands/DataCommandsLibrary.h"
 #include "language/engine/catalogue/CoreRuntimeCommands.h"
+#include "language/code/tokens/ILanguageCatalogue.h"
 #include "language/engine/catalogue/VLegacyLanguage.h"
 #include "language/values/constants/VQ7ConstantList.h"
 #include "language/values/constants/VQ7ConstantsManager.h"
@@ -26,6 +27,9 @@ bool LoadCommandCatalogue(const VString& resourcesFolder) {
   RegisterXMLLibrary();
   RegisterDataCommandsLibrary();
   if (!VLegacyLanguage::Get()->Init(resourcesFolder, {}, true, &DeclareBuiltInCommands)) return false;
+  // Text read while methods run (EXECUTE FORMULA, formulas given as text) finds the
+  // commands by name in this catalogue.
+  SetLanguageCatalogue(VLegacyLanguage::Get());
   return LoadLanguageConstants(resourcesFolder);
 }
 
