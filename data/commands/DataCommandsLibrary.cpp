@@ -5,6 +5,7 @@
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RecordCommands.h"
 #include "data/commands/StructureCommands.h"
+#include "data/commands/StructureExportCommands.h"
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
@@ -127,6 +128,8 @@ void RegisterDataCommandsLibrary() {
       {"do_CheckPrimaryKeys", &do_CheckPrimaryKeys},
       {"do_GetTableFragmentation", &do_GetTableFragmentation},
       {"do_RestReturnSelection", &do_RestReturnSelection},
+      {"do_ExportStructure", &do_ExportStructure},
+      {"do_ImportStructure", &do_ImportStructure},
   };
   RegisterCommandHandlers(kHandlers);
 }
