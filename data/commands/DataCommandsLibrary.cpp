@@ -2,6 +2,7 @@
 
 #include "data/commands/ArrayCommands.h"
 #include "data/commands/CacheCommands.h"
+#include "data/commands/ImportExportCommands.h"
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RecordCommands.h"
 #include "data/commands/StructureCommands.h"
@@ -130,6 +131,11 @@ void RegisterDataCommandsLibrary() {
       {"do_RestReturnSelection", &do_RestReturnSelection},
       {"do_ExportStructure", &do_ExportStructure},
       {"do_ImportStructure", &do_ImportStructure},
+      {"do_Import", &do_Import},
+      {"do_Export", &do_Export},
+      {"do_ImportODBC", &do_ImportODBC},
+      {"do_ExportODBC", &do_ExportODBC},
+      {"do_ImportExport", &do_ImportExport},
   };
   RegisterCommandHandlers(kHandlers);
 }

@@ -11,8 +11,6 @@
 #include "language/engine/arguments/ArrayArguments.h"
 #include "language/engine/arguments/CommandResults.h"
 #include "language/engine/arguments/TableArguments.h"
-#include "language/engine/context/ILanguageDatabase.h"
-#include "language/engine/context/VDBLanguageRoot.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/VQ7Pointer.h"
@@ -33,10 +31,8 @@ constexpr sLONG kDefaultIndexType = 7, kKeywordIndexType = -1;
 constexpr sLONG kEngineOrdinaryIndex = 1, kEngineKeywordIndex = 3;
 
 bool NestedTransactionsAllowed(const runtimeq7Link* link) {
-  VDBLanguageContext* language = GetLinkContext(link);
-  ILanguageDatabase* database = language && language->GetRoot() ? language->GetRoot()->GetLanguageDatabase() : nullptr;
-  const VQ7Database* q7 = database ? database->GetQ7Database() : nullptr;
-  return q7 && q7->AreMultiLevelTransactionsAllowed();
+  const VQ7Database* database = CommandDatabase(link);
+  return database && database->AreMultiLevelTransactionsAllowed();
 }
 
 CDBQ7Base* RunningBase() {
