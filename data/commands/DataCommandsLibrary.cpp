@@ -2,6 +2,7 @@
 
 #include "data/commands/ArrayCommands.h"
 #include "data/commands/CacheCommands.h"
+#include "data/commands/DataFileCommands.h"
 #include "data/commands/ImportExportCommands.h"
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RecordCommands.h"
@@ -131,6 +132,10 @@ void RegisterDataCommandsLibrary() {
       {"do_RestReturnSelection", &do_RestReturnSelection},
       {"do_ExportStructure", &do_ExportStructure},
       {"do_ImportStructure", &do_ImportStructure},
+      {"do_LogFile", &do_LogFile},
+      {"do_DataFile", &do_DataFile},
+      {"do_DataSegmentsList", &do_DataSegmentsList},
+      {"do_addnewdataseg", &do_addnewdataseg},
       {"do_Import", &do_Import},
       {"do_Export", &do_Export},
       {"do_ImportODBC", &do_ImportODBC},
