@@ -27,11 +27,6 @@ namespace {
 constexpr sLONG kWeightOffset = 1500;
 sLONG StoredWeight(sLONG weight) { return weight == -1 ? 0 : weight + kWeightOffset; }
 
-CDBQ7Base* RunningBase() {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  return tables ? tables->GetBase() : nullptr;
-}
-
 // The engine table of the table argument (first, mandatory); none without one.
 CDBQ7Table* EngineTableParam(runtimeq7Link* link) {
   sWORD table = 0;
@@ -67,7 +62,7 @@ void ReturnObject(runtimeq7Link* link, VJSONObject* object) {
 void do_flushbuff(runtimeq7Link* link) {
   // The engine writes every commit through to the data file; a flush moves what its
   // write-ahead log holds into the file itself.
-  if (CDBQ7Base* base = RunningBase()) base->FlushData();
+  if (CDBQ7Base* base = RunningEngineBase()) base->FlushData();
 }
 
 void do_SetCacheSize(runtimeq7Link* link) {
@@ -134,7 +129,7 @@ void do_CacheInfo(runtimeq7Link* link) {
   info->SetProperty("minimumToFree", VJSONValue(manager->GetMinimumToFree()));
   // One database runs: the filter ("all" or the host database) gives the same list.
   auto* databases = new VJSONArray;
-  if (CDBQ7Base* base = RunningBase()) {
+  if (CDBQ7Base* base = RunningEngineBase()) {
     VJSONObject* db = new VJSONObject;
     db->SetProperty("dataFile", VJSONValue(VString(base->GetDataPath().c_str())));
     db->SetProperty("tables", VJSONValue(base->CountTables()));
@@ -151,7 +146,7 @@ void do_TestDBQ7(runtimeq7Link* link) {}
 
 void do_GetMeasures(runtimeq7Link* link) {
   auto* measures = new VJSONObject;
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   VDBBaseContext* process = CommandBaseContext(link);
   CDBQ7BaseContext* context = process ? process->GetDBQ7BaseContext() : nullptr;
   if (base && context) {
@@ -208,7 +203,7 @@ void do_SomeTablesCannotBeLogged(runtimeq7Link* link) {
 
 void do_CheckPrimaryKeys(runtimeq7Link* link) {
   auto* result = new VJSONObject;
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   VDBBaseContext* process = CommandBaseContext(link);
   if (base && process && process->GetDBQ7BaseContext())
     base->CheckPrimaryKeys(process->GetDBQ7BaseContext(), nullptr, result);

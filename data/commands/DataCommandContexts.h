@@ -1,7 +1,8 @@
 // What the data commands reach through a command call: the process's base context, the
-// table context of a table of it, and the running database.
+// table context of a table of it, the running database and its engine base.
 #pragma once
 
+#include "data/TableProxies.h"
 #include "data/language/VDBBaseContext.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/context/ILanguageDatabase.h"
@@ -19,6 +20,12 @@ inline VDBBaseContext* CommandBaseContext(const runtimeq7Link* link) {
 inline VDBTableContext* CommandTableContext(const runtimeq7Link* link, sWORD table) {
   VDBBaseContext* base = CommandBaseContext(link);
   return base && table > 0 ? base->GetTableContext(table, true) : nullptr;
+}
+
+// The engine base of the running database, or none.
+inline vkit::CDBQ7Base* RunningEngineBase() {
+  const VDBQ7TableProxyList* tables = GetApplicationTables();
+  return tables ? tables->GetBase() : nullptr;
 }
 
 // The running database as the legacy runtime sees it, or none.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/TableProxies.h"
+#include "data/commands/DataCommandContexts.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/arguments/ArrayArguments.h"
 #include "language/engine/arguments/CommandResults.h"
@@ -18,16 +18,14 @@ namespace {
 
 // The running database's data file (components share it); empty without one.
 VString DataFilePath() {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  const CDBQ7Base* base = tables ? tables->GetBase() : nullptr;
+  const CDBQ7Base* base = RunningEngineBase();
   return base && base->IsDataOpen() ? VString(base->GetDataPath().c_str()) : VString();
 }
 
 }  // namespace
 
 void do_LogFile(runtimeq7Link* link) {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  CDBQ7Base* base = tables ? tables->GetBase() : nullptr;
+  CDBQ7Base* base = RunningEngineBase();
   std::string path;
   VUUID id;
   if (base && base->IsDataOpen()) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/TableProxies.h"
+#include "data/commands/DataCommandContexts.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "platform/bedrock/values/VBagArray.h"
@@ -21,11 +22,6 @@ namespace {
 const VString kRoot("base");
 // The DTD the structure XML names as its SYSTEM identifier.
 const VString kStructureDTD("base_core.dtd");
-
-CDBQ7Base* RunningBase() {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  return tables ? tables->GetBase() : nullptr;
-}
 
 bool IsInParentheses(const VString& name) {
   return name.GetLength() >= 2 && name[0] == u'(' && name[name.GetLength() - 1] == u')';
@@ -62,7 +58,7 @@ void RemoveHiddenTables(VValueBag& bag) {
 
 void do_ExportStructure(runtimeq7Link* link) {
   VString xml;
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   VRefPtr<VValueBag> bag = AdoptRef(base ? base->RetainStructureDefinitionAsBag() : nullptr);
   if (bag) {
     RemoveHiddenTables(*bag);
@@ -75,7 +71,7 @@ void do_ExportStructure(runtimeq7Link* link) {
 void do_ImportStructure(runtimeq7Link* link) {
   VString xml;
   GetStringParam(link, 1, xml);
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   if (!base) return;
   // The parser reads no external entity: the text describes the structure by itself.
   VValueBag bag;

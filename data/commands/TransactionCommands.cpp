@@ -35,11 +35,6 @@ bool NestedTransactionsAllowed(const runtimeq7Link* link) {
   return database && database->AreMultiLevelTransactionsAllowed();
 }
 
-CDBQ7Base* RunningBase() {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  return tables ? tables->GetBase() : nullptr;
-}
-
 // The table and field a field pointer designates, with an engine field; none otherwise.
 bool ResolveEngineField(const VQ7Pointer* pointer, sLONG* outTable, sLONG* outField) {
   VDBQ7TableProxy* table = nullptr;
@@ -147,7 +142,7 @@ void do_setindex(runtimeq7Link* link) {
   }
   // The engine builds an index before it answers: waited for or not, the command returns
   // once it is there.
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   const critere* entry = proxy->GetEntry(field);
   if (!base || !entry || !entry->fField) return SetOKVariable(link, false);
   const sLONG table = entry->fField->GetOwner()->GetNum(), number = entry->fField->GetNum();
@@ -159,7 +154,7 @@ void do_setindex(runtimeq7Link* link) {
 void do_CreateIndex(runtimeq7Link* link) {
   sWORD tableNumber = 0;
   if (!GetTableParam(link, 1, &tableNumber, true)) return SetOKVariable(link, false);
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   const champvar* array = GetArrayArgumentStorage(link, 2);
   if (!base || !GetCritHandle(tableNumber) || !array || !CompatibleKindAndReport(link, *array, kCV_Pointer))
     return SetOKVariable(link, false);
@@ -188,7 +183,7 @@ void do_CreateIndex(runtimeq7Link* link) {
 }
 
 void do_DropIndex(runtimeq7Link* link) {
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   if (!base) return SetOKVariable(link, false);
   const uint8_t kind = GetParamKind(link, 1);
   if (kind == kCV_Text || kind == kCV_String || kind == kCV_Unicode) {
