@@ -6,8 +6,10 @@
 #include "commands/BlobDocumentCommands.h"
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
+#include "commands/BlobListCommands.h"
 #include "commands/ChannelCommands.h"
 #include "commands/CharsetCommands.h"
+#include "commands/CodeAccessCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/DocumentTable.h"
 #include "commands/DocumentTextCommands.h"
@@ -15,6 +17,7 @@
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
 #include "commands/NumberCommands.h"
+#include "commands/PacketCommands.h"
 #include "commands/RegexCommands.h"
 #include "commands/SerialCommands.h"
 #include "commands/TextCommands.h"
@@ -50,6 +53,23 @@ void RegisterCommandsLibrary() {
       {"do_Null", &do_Null},
       {"do_self", &do_self},
       {"do_selfname", &do_selfname},
+      // Code: method paths, names, text and attributes.
+      {"do_MethodGetPaths", &do_MethodGetPaths},
+      {"do_ObjectGetPath", &do_ObjectGetPath},
+      {"do_ObjectResolvePath", &do_ObjectResolvePath},
+      {"do_MethodGetNames", &do_MethodGetNames},
+      {"do_FormGetNames", &do_FormGetNames},
+      {"do_FormGetPaths", &do_FormGetPaths},
+      {"do_MethodGetAttribute", &do_MethodGetAttribute},
+      {"do_MethodGetModificationDate", &do_MethodGetModificationDate},
+      {"do_MethodGetCode", &do_MethodGetCode},
+      {"do_MethodSetAccessMode", &do_MethodSetAccessMode},
+      {"do_MethodSetAttribute", &do_MethodSetAttribute},
+      {"do_MethodSetCode", &do_MethodSetCode},
+      {"do_MethodGetFolders", &do_MethodGetFolders},
+      {"do_MethodOpenPath", &do_MethodOpenPath},
+      {"do_MethodGetAttributes", &do_MethodGetAttributes},
+      {"do_MethodSetAttributes", &do_MethodSetAttributes},
       // Errors and assertions.
       {"do_OnErrorCall", &do_OnErrorCall},
       {"do_GetOnErrorCall", &do_GetOnErrorCall},
@@ -158,9 +178,15 @@ void RegisterCommandsLibrary() {
       {"do_envvar", &do_envvar},
       {"do_recvar", &do_recvar},
       {"do_timeout", &do_timeout},
+      {"do_usefilter", &do_usefilter},
+      {"do_envpack", &do_envpack},
+      {"do_recpack", &do_recpack},
+      {"do_recbuf", &do_recbuf},
       {"do_GetSerialPortMapping", &do_GetSerialPortMapping},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
+      {"do_ListToBlob", &do_ListToBlob},
+      {"do_BlobToList", &do_BlobToList},
       {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
   };

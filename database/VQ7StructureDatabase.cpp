@@ -173,6 +173,17 @@ sWORD VQ7StructureDatabase::GetDatabaseMethodIndex(sLONG methodID) const {
   return 0;
 }
 
+bool VQ7StructureDatabase::SetDatabaseMethodID(sWORD index, sLONG methodID) {
+  if (index < 1 || index > 16 || !fContainer) return false;
+  std::vector<sLONG> methods = fDatabaseMethods;
+  if (methods.size() < size_t(index)) methods.resize(size_t(index), 0);
+  methods[size_t(index) - 1] = methodID;
+  if (fContainer->AddResData(kDBPR, 0, methods.data(), VSize(methods.size() * 4)) != kRes_OK) return false;
+  fDatabaseMethods = std::move(methods);
+  MethodsChanged();
+  return true;
+}
+
 // ---- host and components
 
 void VQ7StructureDatabase::AddComponent(VQ7StructureDatabase* component) {

@@ -144,6 +144,9 @@ class VQ7StructureDatabase : public VQ7Database {
   bool IsDatabaseMethodDefined(vkit::sWORD index) const { return GetDatabaseMethodID(index) != 0; }
   vkit::sLONG GetDatabaseMethodID(vkit::sWORD index) const;
   vkit::sWORD GetDatabaseMethodIndex(vkit::sLONG methodID) const;
+  // Makes method id the database method of that index (1 to 16) and stores the table
+  // ('DBPR'); false for another index or when the container refuses it (nothing changed).
+  bool SetDatabaseMethodID(vkit::sWORD index, vkit::sLONG methodID);
 
   // --- stored properties of the structure and the data file (read-copy-replace)
   vkit::VValueBag* RetainExtraProperties() const;

@@ -3,7 +3,9 @@
 #include "data/commands/ArrayCommands.h"
 #include "data/commands/CacheCommands.h"
 #include "data/commands/DataFileCommands.h"
+#include "data/commands/DistinctAttributeCommands.h"
 #include "data/commands/ImportExportCommands.h"
+#include "data/commands/QueryCommands.h"
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RecordCommands.h"
 #include "data/commands/StructureCommands.h"
@@ -11,6 +13,7 @@
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
+#include "data/commands/SortStatisticsCommands.h"
 #include "data/commands/SubrecordCommands.h"
 #include "data/commands/TransactionCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
@@ -70,6 +73,29 @@ void RegisterDataCommandsLibrary() {
       {"do_SetFieldAutomaticRelation", &do_SetFieldAutomaticRelation},
       {"do_GetFieldAutomaticRelation", &do_GetFieldAutomaticRelation},
       {"do_GetSubtableKey", &do_GetSubtableKey},
+      // subrecords, and the attribute paths and values of object fields
+      {"do_nbrede", &do_nbrede},
+      {"do_findesous", &do_findesous},
+      {"do_genesous", &do_genesous},
+      {"do_FormulaOnSubRecords", &do_FormulaOnSubRecords},
+      {"do_trisous", &do_trisous},
+      {"do_addsub", &do_addsub},
+      {"do_DistinctAttributePaths", &do_DistinctAttributePaths},
+      {"do_DistinctAttributeValues", &do_DistinctAttributeValues},
+      // Queries, sorts and statistics.
+      {"do_Query", &do_Query},
+      {"do_QueryByAttribute", &do_QueryByAttribute},
+      {"do_QueryByFormula", &do_QueryByFormula},
+      {"do_QueryByExample", &do_QueryByExample},
+      {"do_QueryWithArray", &do_QueryWithArray},
+      {"do_FindKey", &do_FindKey},
+      {"do_apply", &do_apply},
+      {"do_joinsel", &do_joinsel},
+      {"do_groupselect", &do_groupselect},
+      {"do_tri", &do_tri},
+      {"do_triparformule", &do_triparformule},
+      {"do_sommoy", &do_sommoy},
+      {"do_stati", &do_stati},
       // records, the structure, transactions, indexes and data files
       {"do_RecordsInSelection", &do_RecordsInSelection},
       {"do_RecordsInTable", &do_RecordsInTable},

@@ -186,6 +186,8 @@ bool DataFile::Create(const std::string& definitionPath, std::string& outError) 
   return true;
 }
 
+CDBQ7Base* DataFile::GetBase() const { return fState->fBase.Get(); }
+
 void* DataFile::GetBaseContext() const { return static_cast<VDBBaseContext*>(fState->fContext.Get()); }
 
 void DataFile::Attach(VDBLanguageContext* language, VTextMethodsDatabase* methods) {

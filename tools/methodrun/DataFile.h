@@ -16,6 +16,10 @@
 
 #include "platform/bedrock/text/VString.h"
 
+namespace vkit {
+class CDBQ7Base;
+}
+
 namespace q7 {
 class VDBLanguageContext;
 }
@@ -30,6 +34,8 @@ class DataFile {
   ~DataFile();
   // Reads the definition and makes the files; false with a message.
   bool Create(const std::string& definitionPath, std::string& outError);
+  // The structure's engine base (none before Create).
+  vkit::CDBQ7Base* GetBase() const;
   // The base context of the run's process, before its language context exists.
   void* GetBaseContext() const;
   // Attaches the process's language context and installs the triggers of the methods.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "language/code/naming/MethodTextForm.h"
 #include "language/code/parser/CParser.h"
 #include "language/code/parser/MethodText.h"
 #include "language/code/tokens/ICodeSymbols.h"
@@ -42,24 +43,6 @@ class VMethodFileSymbols : public ICodeSymbols {
   std::vector<vkit::VString> fNames;
 };
 
-// Method files end their lines as text files do; the parser reads carriage returns.
-vkit::VString WithCarriageReturns(const vkit::VString& text) {
-  std::u16string out;
-  const std::u16string_view in = text.View();
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') continue;
-    out += in[i] == u'\n' ? u'\r' : in[i];
-  }
-  return vkit::VString(std::u16string_view(out));
-}
-
-bool HasUnreadableToken(FormulaHandle line) {
-  for (VQ7TokenIterator it(line); it.IsValid(); ++it) {
-    if (it.GetToken().GetKind() == errchar) return true;
-  }
-  return false;
-}
 
 // A line whose tokens filled its formula: the parser kept the rest as unread text.
 bool FilledItsFormula(FormulaHandle line) {
@@ -78,10 +61,19 @@ std::string Quoted(const vkit::VString& line) {
 
 }  // namespace
 
+bool HasUnreadableToken(FormulaHandle line) {
+  for (VQ7TokenIterator it(line); it.IsValid(); ++it) {
+    if (it.GetToken().GetKind() == errchar) return true;
+  }
+  return false;
+}
+
 vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std::set<std::string>& methodNames,
                                            std::string& outError) {
   const VMethodFileSymbols symbols(methodNames);
-  const vkit::VString source = WithCarriageReturns(text);
+  // Method files end their lines as text files do; the parser reads carriage returns.
+  vkit::VString source = text;
+  ToCarriageReturns(source);
   vkit::VRefPtr<VQ7Tokens> code =
       vkit::AdoptRef(CreateTokensFromText(&symbols, VLegacyLanguage::Get(), false, nullptr, source));
   if (!code) {

@@ -14,5 +14,7 @@ namespace q7::methodrun {
 // call (names are resolved against them and the command catalogue).
 vkit::VRefPtr<VQ7Tokens> ConvertMethodText(const vkit::VString& text, const std::set<std::string>& methodNames,
                                            std::string& outError);
+// Whether the parser kept part of a line as text it could not read.
+bool HasUnreadableToken(FormulaHandle line);
 
 }  // namespace q7::methodrun

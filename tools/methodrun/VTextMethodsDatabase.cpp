@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/processes/IQ7MethodInfo.h"
+#include "database/VQ7StructureDatabase.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "language/values/cell/ValueCell.h"
@@ -35,8 +36,19 @@ bool VTextMethodsDatabase::AddMethod(const vkit::VString& name, VQ7Tokens* code)
   fIDs.emplace(std::u16string(UnitsOf(name)), id);
   fCode.emplace_back(code);
   fInfos.push_back(vkit::AdoptRef<IQ7MethodInfo>(new VTextMethodInfo(this, id)));
+  fNames.push_back(name);
   ++fStamp;
   return true;
+}
+
+VQ7Database* VTextMethodsDatabase::GetQ7Database() const {
+  if (!fStore) {
+    std::string error;
+    fStore = CodeStore::Create(fStoreBase, error);
+    if (!fStore) return nullptr;
+    for (size_t i = 0; i < fCode.size(); ++i) fStore->AddMethod(fNames[i], *fCode[i]);
+  }
+  return fStore->GetDatabase();
 }
 
 bool VTextMethodsDatabase::HasMethod(const vkit::VString& name) const { return fIDs.find(UnitsOf(name)) != fIDs.end(); }

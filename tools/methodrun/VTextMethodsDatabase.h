@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "language/code/tokens/VQ7Tokens.h"
 #include "language/engine/context/ILanguageDatabase.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "tools/methodrun/CodeStore.h"
 
 namespace q7::methodrun {
 
@@ -35,6 +37,10 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
   vkit::VRefCountedObject* RetainMethodCode(sLONG id, const VQ7Tokens** outTokens, sWORD* outError) override;
   IQ7MethodInfo* RetainRunnableMethodInfo(const vkit::VString& name) override;
   const uint64_t* GetMethodsStampCell() const override { return &fStamp; }
+  // The code commands' view: a structure holding the same methods, made on first use.
+  VQ7Database* GetQ7Database() const override;
+  // The base the store is made in (a run's data file), before first use; none: its own.
+  void SetCodeStoreBase(vkit::CDBQ7Base* base) { fStoreBase = base; }
 
  private:
   // Looked up at every call: by the name's UTF-16 units as they stand, without conversion.
@@ -45,6 +51,9 @@ class VTextMethodsDatabase : public IQ7Database, public ILanguageDatabase {
   uint64_t fStamp = 1;  // a method added changes what a name finds
   std::vector<vkit::VRefPtr<VQ7Tokens>> fCode;                 // by ID - 1
   std::vector<vkit::VRefPtr<IQ7MethodInfo>> fInfos;            // by ID - 1, handed out retained
+  std::vector<vkit::VString> fNames;                            // by ID - 1
+  vkit::CDBQ7Base* fStoreBase = nullptr;
+  mutable std::unique_ptr<CodeStore> fStore;
 };
 
 }  // namespace q7::methodrun

@@ -133,6 +133,7 @@ int Run(int argc, char** argv) {
     if (!data.Create(structure, error)) return Fail(error);
   }
   auto database = vkit::AdoptRef(new VTextMethodsDatabase);
+  if (!structure.empty()) database->SetCodeStoreBase(data.GetBase());
   for (const MethodFile& file : files) {
     std::string error;
     vkit::VRefPtr<VQ7Tokens> code = ConvertMethodText(file.fText, names, error);
