@@ -1,11 +1,15 @@
 #include "data/commands/DataCommandsLibrary.h"
 
 #include "data/commands/ArrayCommands.h"
+#include "data/commands/CacheCommands.h"
+#include "data/commands/DataFileCommands.h"
 #include "data/commands/DistinctAttributeCommands.h"
+#include "data/commands/ImportExportCommands.h"
 #include "data/commands/QueryCommands.h"
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RecordCommands.h"
 #include "data/commands/StructureCommands.h"
+#include "data/commands/StructureExportCommands.h"
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
@@ -132,6 +136,37 @@ void RegisterDataCommandsLibrary() {
       {"do_setindex", &do_setindex},
       {"do_CreateIndex", &do_CreateIndex},
       {"do_DropIndex", &do_DropIndex},
+      {"do_flushbuff", &do_flushbuff},
+      {"do_SetCacheSize", &do_SetCacheSize},
+      {"do_GetCacheSize", &do_GetCacheSize},
+      {"do_SetTableCacheWeight", &do_SetTableCacheWeight},
+      {"do_SetBlobsCacheWeight", &do_SetBlobsCacheWeight},
+      {"do_SetIndexCacheWeight", &do_SetIndexCacheWeight},
+      {"do_AdjusteTableCacheWeight", &do_AdjusteTableCacheWeight},
+      {"do_AdjusteBlobsCacheWeight", &do_AdjusteBlobsCacheWeight},
+      {"do_AdjusteIndexCacheWeight", &do_AdjusteIndexCacheWeight},
+      {"do_GetTableCacheWeight", &do_GetTableCacheWeight},
+      {"do_GetBlobsCacheWeight", &do_GetBlobsCacheWeight},
+      {"do_GetIndexCacheWeight", &do_GetIndexCacheWeight},
+      {"do_CacheInfo", &do_CacheInfo},
+      {"do_TestDBQ7", &do_TestDBQ7},
+      {"do_GetMeasures", &do_GetMeasures},
+      {"do_GetLocks", &do_GetLocks},
+      {"do_SomeTablesCannotBeLogged", &do_SomeTablesCannotBeLogged},
+      {"do_CheckPrimaryKeys", &do_CheckPrimaryKeys},
+      {"do_GetTableFragmentation", &do_GetTableFragmentation},
+      {"do_RestReturnSelection", &do_RestReturnSelection},
+      {"do_ExportStructure", &do_ExportStructure},
+      {"do_ImportStructure", &do_ImportStructure},
+      {"do_LogFile", &do_LogFile},
+      {"do_DataFile", &do_DataFile},
+      {"do_DataSegmentsList", &do_DataSegmentsList},
+      {"do_addnewdataseg", &do_addnewdataseg},
+      {"do_Import", &do_Import},
+      {"do_Export", &do_Export},
+      {"do_ImportODBC", &do_ImportODBC},
+      {"do_ExportODBC", &do_ExportODBC},
+      {"do_ImportExport", &do_ImportExport},
   };
   RegisterCommandHandlers(kHandlers);
 }

@@ -7,6 +7,7 @@
 #include "data/TableProxies.h"
 #include "data/VDBQ7TableProxy.h"
 #include "data/VVirtualStructure.h"
+#include "data/commands/DataCommandContexts.h"
 #include "language/code/parser/CParser.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/ArgumentReaders.h"
@@ -322,8 +323,7 @@ void do_getfieldtitles(runtimeq7Link* link) {
 }
 
 void do_IsDatabaseLocked(runtimeq7Link* link) {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  const CDBQ7Base* base = tables ? tables->GetBase() : nullptr;
+  const CDBQ7Base* base = RunningEngineBase();
   returnBool(link, !base || !base->IsDataOpen() || base->IsReadOnly());
 }
 

@@ -11,8 +11,6 @@
 #include "language/engine/arguments/ArrayArguments.h"
 #include "language/engine/arguments/CommandResults.h"
 #include "language/engine/arguments/TableArguments.h"
-#include "language/engine/context/ILanguageDatabase.h"
-#include "language/engine/context/VDBLanguageRoot.h"
 #include "language/values/arrays/Arrays.h"
 #include "language/values/cell/ValueCell.h"
 #include "language/values/pointers/VQ7Pointer.h"
@@ -33,15 +31,8 @@ constexpr sLONG kDefaultIndexType = 7, kKeywordIndexType = -1;
 constexpr sLONG kEngineOrdinaryIndex = 1, kEngineKeywordIndex = 3;
 
 bool NestedTransactionsAllowed(const runtimeq7Link* link) {
-  VDBLanguageContext* language = GetLinkContext(link);
-  ILanguageDatabase* database = language && language->GetRoot() ? language->GetRoot()->GetLanguageDatabase() : nullptr;
-  const VQ7Database* q7 = database ? database->GetQ7Database() : nullptr;
-  return q7 && q7->AreMultiLevelTransactionsAllowed();
-}
-
-CDBQ7Base* RunningBase() {
-  const VDBQ7TableProxyList* tables = GetApplicationTables();
-  return tables ? tables->GetBase() : nullptr;
+  const VQ7Database* database = CommandDatabase(link);
+  return database && database->AreMultiLevelTransactionsAllowed();
 }
 
 // The table and field a field pointer designates, with an engine field; none otherwise.
@@ -151,7 +142,7 @@ void do_setindex(runtimeq7Link* link) {
   }
   // The engine builds an index before it answers: waited for or not, the command returns
   // once it is there.
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   const critere* entry = proxy->GetEntry(field);
   if (!base || !entry || !entry->fField) return SetOKVariable(link, false);
   const sLONG table = entry->fField->GetOwner()->GetNum(), number = entry->fField->GetNum();
@@ -163,7 +154,7 @@ void do_setindex(runtimeq7Link* link) {
 void do_CreateIndex(runtimeq7Link* link) {
   sWORD tableNumber = 0;
   if (!GetTableParam(link, 1, &tableNumber, true)) return SetOKVariable(link, false);
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   const champvar* array = GetArrayArgumentStorage(link, 2);
   if (!base || !GetCritHandle(tableNumber) || !array || !CompatibleKindAndReport(link, *array, kCV_Pointer))
     return SetOKVariable(link, false);
@@ -192,7 +183,7 @@ void do_CreateIndex(runtimeq7Link* link) {
 }
 
 void do_DropIndex(runtimeq7Link* link) {
-  CDBQ7Base* base = RunningBase();
+  CDBQ7Base* base = RunningEngineBase();
   if (!base) return SetOKVariable(link, false);
   const uint8_t kind = GetParamKind(link, 1);
   if (kind == kCV_Text || kind == kCV_String || kind == kCV_Unicode) {

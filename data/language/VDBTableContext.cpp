@@ -46,7 +46,10 @@ void VDBTableContext::SetCurrentRecord(VDBRecord* record) {
 }
 
 bool VDBTableContext::IsCurrentRecordNew() const { return fCurrent && fCurrent->IsNewRecord(); }
-bool VDBTableContext::IsCurrentRecordLoaded() const { return fCurrent && fCurrent->GetRecordNumber() != -1; }
+// A new record counts as loaded: the engine gives it no number (-1) until it is saved.
+bool VDBTableContext::IsCurrentRecordLoaded() const {
+  return fCurrent && (fCurrent->GetRecordNumber() != -1 || fCurrent->IsNewRecord());
+}
 
 sLONG VDBTableContext::GetCurrentLoadedRecordNumber() const { return fCurrent ? fCurrent->GetRecordNumber() : -1; }
 

@@ -716,6 +716,14 @@ CDBQ7BaseContext* CDBQ7Base::_WhoLocked(sLONG table, sLONG record) const {
   return it == fLocks.end() ? nullptr : it->second.fOwner;
 }
 
+void CDBQ7Base::GetLockedRecords(sLONG table, std::vector<std::pair<sLONG, CDBQ7BaseContext*>>& out) const {
+  std::lock_guard<std::mutex> lock(fLockMutex);
+  out.clear();
+  for (const auto& [key, entry] : fLocks)
+    if (sLONG(key >> 32) == table) out.emplace_back(sLONG(uint32_t(key)), entry.fOwner);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 void CDBQ7Base::_RegisterContext(CDBQ7BaseContext* c) {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   fContexts.push_back(c);

@@ -178,6 +178,8 @@ class CDBQ7Base : public VRefCountedObject {
   void _UnlockRecord(sLONG table, sLONG record, CDBQ7BaseContext* context);
   void _UnlockRecordKey(uint64_t key);
   CDBQ7BaseContext* _WhoLocked(sLONG table, sLONG record) const;
+  // The records of the table locked now, with the contexts that hold them.
+  void GetLockedRecords(sLONG table, std::vector<std::pair<sLONG, CDBQ7BaseContext*>>& out) const;
   static uint64_t _LockKey(sLONG table, sLONG record) { return (uint64_t(uint32_t(table)) << 32) | uint32_t(record); }
   // Appends a transaction's operations to the journal and records its number in the data
   // file (on the connection whose transaction is about to commit).

@@ -10,6 +10,7 @@
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/DBQ7Creators.h"
 
+#include <atomic>
 #include <map>
 
 namespace vkit {
@@ -59,10 +60,15 @@ class CDBQ7Manager : public VRefCountedObject {
   // Cache size in bytes, applied to the connections opened afterwards.
   void SetCacheSize(sLONG8 bytes);
   sLONG8 GetCacheSize() const;
+  // What the cache frees at once when it is full (kept for the cache information; SQLite
+  // frees page by page).
+  void SetMinimumToFree(sLONG8 bytes) { fMinimumToFree = bytes; }
+  sLONG8 GetMinimumToFree() const { return fMinimumToFree; }
 
  private:
   CDBQ7Manager() = default;
   IDBQ7_ApplicationIntf* fApplication = nullptr;
+  std::atomic<sLONG8> fMinimumToFree{0};
   IDBQ7_PigmentIntf* fPigment = nullptr;
   mutable std::mutex fCreatorsMutex;
   DBQ7LanguageExpressionCreator fExpressionCreator = nullptr;

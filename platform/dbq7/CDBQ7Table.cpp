@@ -282,4 +282,15 @@ void CDBQ7Table::GetRelationsEndingHere(std::vector<VRefPtr<CDBQ7Relation>>& out
   for (auto& r : all) if (r->GetDestTable() == GetNum()) out.push_back(r);
 }
 
+void CDBQ7Table::SetIndexCacheWeight(sLONG field, sLONG w) {
+  std::lock_guard<std::mutex> lock(fIndexWeightsMutex);
+  fIndexWeights[field] = w;
+}
+
+sLONG CDBQ7Table::GetIndexCacheWeight(sLONG field) const {
+  std::lock_guard<std::mutex> lock(fIndexWeightsMutex);
+  auto it = fIndexWeights.find(field);
+  return it == fIndexWeights.end() ? 0 : it->second;
+}
+
 }  // namespace vkit

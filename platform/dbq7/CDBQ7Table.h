@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,15 @@ class CDBQ7Table : public VRefCountedObject {
   sLONG8 GetNextSequenceNumber(CDBQ7BaseContext* context, VError* outErr = nullptr);
   // The size of the record-number range: one past the highest number given out.
   sLONG GetRecordNumberRange() const { return fNextNumber.load(); }
+  // Cache weights: how much the cache should keep of the table's records, of its BLOBs and
+  // of a field's index. Stored for the program to read back; SQLite's page cache does not
+  // weigh tables.
+  void SetCacheWeight(sLONG w) { fCacheWeight = w; }
+  sLONG GetCacheWeight() const { return fCacheWeight; }
+  void SetBlobsCacheWeight(sLONG w) { fBlobsWeight = w; }
+  sLONG GetBlobsCacheWeight() const { return fBlobsWeight; }
+  void SetIndexCacheWeight(sLONG field, sLONG w);
+  sLONG GetIndexCacheWeight(sLONG field) const;
 
   // Who holds a record's lock: status 0 free, 1 locked by another context (its id and
   // descriptive data in the outputs), 2 locked by this context.
@@ -117,6 +128,10 @@ class CDBQ7Table : public VRefCountedObject {
   sLONG fStamp = 1;
   std::vector<VRefPtr<CDBQ7Field>> fFields;   // index = field number
   std::atomic<sLONG> fNextNumber{0};
+  std::atomic<sLONG> fCacheWeight{0};
+  std::atomic<sLONG> fBlobsWeight{0};
+  mutable std::mutex fIndexWeightsMutex;
+  std::map<sLONG, sLONG> fIndexWeights;
   std::string fInsertSql, fUpdateSql, fSelectSql;
 };
 

@@ -79,7 +79,11 @@ TEST_F(TransactionCrash, KilledAtRandomMomentsLosesNothingCommitted) {
       _exit(5);
     }
     close(channel[1]);
-    usleep(useconds_t(std::uniform_int_distribution<int>(150000, 450000)(random)));
+    // Once the child committed its first transaction, a random moment of its work.
+    int first = 0;
+    ASSERT_EQ(read(channel[0], &first, sizeof first), ssize_t(sizeof first)) << "the child committed nothing";
+    reported.insert(first);
+    usleep(useconds_t(std::uniform_int_distribution<int>(0, 80000)(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -181,6 +181,32 @@ startup_commands)
   grep -q "ended on error" err && fail "a database method ended on an error"
   [ "$(cat started.txt 2>/dev/null)" = "level 0" ] || fail "On Startup did not write its file: $(cat started.txt 2>/dev/null)"
   ;;
+startup_saves_a_record)
+  # "On Startup" creates a record of a table the structure's definition made and saves it;
+  # sqlite3 then finds it in the data file.
+  mkdir -p Shop.q7base
+  cat >def.xml <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<base name="Shop">
+  <table name="Orders" id="1"><field name="Code" id="1" type="4"/><field name="Total" id="2" type="6"/></table>
+</base>
+XML
+  cat >new.q7link <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<database_shortcut structure_file="file://$WORK/Shop.q7base/Shop.Q7B" create_structure_file="true"
+  definition_import_file="file://$WORK/def.xml"/>
+XML
+  run new.q7link
+  expect_status 0
+  "$SET_METHODS" "$WORK/Shop.q7base/Shop.Q7B" "$WORK/Shop.q7base/Shop.Q7D" \
+    '1=#68(`1.0`)' '1=`1.1`:=4242' '1=`1.2`:=12.5' '1=#53(`1.0`)' >/dev/null 2>&1 ||
+    fail "the database methods were not stored"
+  run Shop.q7base/Shop.Q7B
+  expect_status 0
+  grep -q "ended on error" err && fail "a database method ended on an error"
+  [ "$(sqlite3 Shop.q7base/Shop.Q7D 'SELECT F1, F2 FROM T1')" = "4242|12.5" ] ||
+    fail "the saved record is not in the data file: $(sqlite3 Shop.q7base/Shop.Q7D 'SELECT * FROM T1')"
+  ;;
 recorded_data)
   # A data file elsewhere is found again from the structure alone, also when the folders move.
   mkdir -p Shop.q7base Data

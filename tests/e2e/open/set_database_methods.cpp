@@ -1,9 +1,11 @@
 // Test fixture for the open cases: stores database methods in an application database.
 //   set_database_methods <structure> <data file> <number>=<line> [<number>=<line> ...]
-// Each method is one line of the compact token source form, stored as method code with
-// the ID 100 + its number and entered in the database method table. Exit 0 done, 1 failed.
+// Each method is the lines given with its number, in order, of the compact token source
+// form, stored as method code with the ID 100 + its number and entered in the database
+// method table. Exit 0 done, 1 failed.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<sLONG> table(16, 0);
+  std::map<int, std::vector<std::string>> methods;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t eq = arg.find('=');
@@ -38,8 +41,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     table[size_t(number - 1)] = 100 + number;
-    if (db->SaveTokens(100 + number, test::MakeMethod({arg.substr(eq + 1)}).Get()) != 0) return 1;
+    methods[number].push_back(arg.substr(eq + 1));
   }
+  for (const auto& [number, lines] : methods)
+    if (db->SaveTokens(100 + number, test::MakeMethod(lines).Get()) != 0) return 1;
   const sWORD err = db->GetResourceContainer()->AddResData(FourCC("DBPR"), 0, table.data(), VSize(table.size() * 4));
   return err == 0 ? 0 : 1;
 }
