@@ -3,12 +3,14 @@
 // who fills it).
 #include "app/Q7QuitSignals.h"
 #include "app/VQ7Application.h"
+#include "database/application/CurrentUser.h"
 #include "database/application/StartupRun.h"
 #include "database/launch/LaunchSequence.h"
 
 int main(int argc, char** argv) {
   q7::InstallDatabaseStarter();
   q7::InstallStartupChoice();
+  q7::InstallApplicationHooks();
   q7::VQ7Application application;
   application.SetCommandLine(argc, argv);
   // The toolbox's initialisation option of the program. A failed initialisation has set
