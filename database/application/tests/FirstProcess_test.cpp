@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "app/Q7QuitSignals.h"
+#include "app/VQ7RestartRequest.h"
 #include "database/application/FirstProcess.h"
 #include "database/application/QuitDeadlines.h"
 #include "database/application/StartupRun.h"
@@ -120,6 +121,37 @@ TEST_F(FirstProcess, ServesUntilSIGTERMThenRunsOnExit) {
   ClearQuitRequest();
   ASSERT_TRUE(RunInFirstProcess(db.Get(), [&](VDBLanguageContext* language) { ended = Interprocess(language, "ended"); }));
   EXPECT_EQ("2", ended);
+}
+
+TEST_F(FirstProcess, ARestartReopensWithoutReadingTheCommandLineAgain) {
+  MakeStructure({"<>runs:=1"}, {"<>ended:=1"});
+  ASSERT_TRUE(InstallQuitSignals());
+  int chosen = 0, opened = 0;
+  StartupChoiceHooks hooks;
+  hooks.fChoose = [&](const VJSONObject*, VString&) {
+    ++chosen;
+    auto* params = new VDatabaseStartupParameters;
+    params->fStructureFile = VFilePath(VString((fFolder / "Shop.Q7B").c_str()));
+    params->fDataFile = VFilePath(VString((fFolder / "Shop.Q7D").c_str()));
+    return params;
+  };
+  hooks.fOpen = [&](VDatabaseStartupParameters* params) {
+    // The first run asks a restart on the same files; each run is stopped by SIGTERM.
+    if (++opened == 1) {
+      VRefPtr<VValueBag> bag = AdoptRef(new VValueBag);
+      params->SaveToBag(*bag);
+      RequestRestart(*bag, VString("test"));
+    }
+    raise(SIGTERM);
+    return VQ7Database_application_impl::Open(params, false);
+  };
+  SetStartupChoiceHooks(hooks);
+  EXPECT_EQ(0, RunStartupDatabase(nullptr));
+  SetStartupChoiceHooks({});
+  EXPECT_EQ(1, chosen);
+  EXPECT_EQ(2, opened);
+  EXPECT_FALSE(RetainRestartRequest());
+  ClearQuitRequest();
 }
 
 TEST(QuitDeadlines, AbortTheFirstProcessOnceThenGiveUp) {
