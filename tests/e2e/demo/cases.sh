@@ -100,6 +100,23 @@ no_ldap)
   [ "$(wc -l <err)" = 1 ] && grep -q "'LDAP'" err || fail "not one line naming 'LDAP'"
   [ ! -e Orders.Q7B ] || fail "a database was made without 'LDAP'"
   ;;
+on_exit_never_ends)
+  # An On Exit that never ends is aborted 10 s into the quit; the data is closed sound.
+  cp -r "$DEMO/methods" methods
+  printf 'LOG EVENT(5;"On Exit: looping")\nWhile (True)\nEnd while\n' >"methods/[databaseMethod]/onExit.q7m"
+  prepare methods || fail "the texts do not import"
+  start
+  kill -TERM $PID
+  SECONDS=0
+  wait $PID
+  RC=$?
+  PID=
+  [ "$RC" = 0 ] || fail "exit status $RC, expected 0"
+  [ $SECONDS -ge 9 ] && [ $SECONDS -le 13 ] || fail "ended after $SECONDS s, not 10"
+  grep -q "method_name=\"onExit\"" err || fail "the aborted On Exit is not reported"
+  [ "$(sqlite3 Orders.Q7D 'PRAGMA integrity_check')" = ok ] || fail "the data file is damaged"
+  [ "$(sqlite3 Orders.Q7D 'SELECT count(*) FROM T3')" = 4 ] || fail "orders lost"
+  ;;
 bad_texts)
   # A method that does not load stops the import (so tools/run before q7), naming its file
   # and line.
