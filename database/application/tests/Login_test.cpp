@@ -2,49 +2,27 @@
 // rights, as tables of cases over a real security manager.
 #include <gtest/gtest.h>
 
-#include "database/CPseudoResManager.h"
 #include "database/application/CurrentUser.h"
 #include "database/application/Login.h"
-#include "database/resources/CPseudoResDBQ7.h"
-#include "database/security/PasswordHash.h"
-#include "database/tests/ResourceTestSupport.h"
-#include "platform/dbq7/CDBQ7Base.h"
-#include "platform/dbq7/CDBQ7Manager.h"
+#include "database/tests/SecurityTestSupport.h"
 
 namespace q7 {
 namespace {
 
 using namespace vkit;
-using test::TempFolder;
 
-class Login : public ::testing::Test {
+class Login : public test::SecurityFixture {
  protected:
-  static void SetUpTestSuite() { SetPasswordHashIterations(4096); }  // the lowest: fast tests
   void SetUp() override {
-    VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());
-    VRefPtr<CDBQ7Base> base = AdoptRef(engine->CreateBase(fFolder / "app.Q7B", 0));
-    ASSERT_TRUE(base);
-    base->Close();
-    fContainer = fManager.OpenDBQ7(fFolder / "app.Q7B", nullptr, false);
-    ASSERT_TRUE(fContainer);
-    fSecurity = AdoptRef(new VSecurityManager(fContainer.get()));
-    ASSERT_TRUE(fSecurity->BaseOpened());
+    SecurityFixture::SetUp();
     fAnn = fSecurity->CreateUser(0, VString("Ann"));
     fGroup = fSecurity->CreateGroup(0, VString("Sales"));
     const std::vector<sLONG> members = {fAnn};
     ASSERT_TRUE(fSecurity->SetGroupAttributes(fGroup, VString("Sales"), 1, &members));
     ASSERT_TRUE(fSecurity->ChangeUserPassword(fAnn, VString("ann-pw")));
   }
-  void TearDown() override {
-    fSecurity.Clear();
-    if (fContainer) fContainer->Close(true);
-  }
   void UsePasswords() { ASSERT_TRUE(fSecurity->ChangeUserPassword(1, VString("designer-pw"))); }
 
-  TempFolder fFolder;
-  CPseudoResManager fManager;
-  std::unique_ptr<CPseudoResDBQ7> fContainer;
-  VRefPtr<VSecurityManager> fSecurity;
   sLONG fAnn = 0, fGroup = 0;
 };
 
