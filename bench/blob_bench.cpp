@@ -1,6 +1,7 @@
-// Compressing and expanding 10 MB of text as the BLOB commands do: gzip members through
-// the 'Zip ' component beside zlib called directly (same level, same wrapper), and the
-// container with each codec beside zlib at level 6.
+// Compressing and expanding 10 MB of text with COMPRESS BLOB and EXPAND BLOB run by a
+// method: gzip members (fast mode, through the 'Zip ' component) beside zlib called
+// directly (same level, same wrapper), and the container with each codec beside zlib at
+// level 6.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -8,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include "commands/compression/CompressedBlob.h"
-#include "platform/bedrock/streams/VPtrStream.h"
-#include "platform/components/CZipComponent.h"
-#include "platform/components/VComponentManager.h"
+#include "language/code/tokens/TokenStrings.h"
+#include "bench/BenchMethod.h"
+#include "language/values/conversions/CellConversions.h"
+#include "language/values/runtime/MacHandles.h"
 
 using namespace q7;
 
@@ -60,38 +64,35 @@ void ZlibRoundTrip(const BlobBytes& in, int level, int windowBits) {
   benchmark::DoNotOptimize(out.data());
 }
 
-void BM_blob_gzip_ours(benchmark::State& state) {
-  vkit::RegisterZipComponent();
-  auto* zip = static_cast<vkit::CZipComponent*>(vkit::VComponentManager::RetainComponent(vkit::kZipComponentType));
+// COMPRESS BLOB in the mode then EXPAND BLOB on a process variable holding the text, run
+// by a method: the round trip leaves the variable as it was for the next turn.
+void CommandsRoundTrip(benchmark::State& state, int32_t mode) {
+  bench::BenchMethod method;
+  if (!method.Load(state, "COMPRESS BLOB(b;" + std::to_string(mode) + ")\nEXPAND BLOB(b)\n")) return;
+  VDBLanguageContext* context = method.Context();
   const BlobBytes& in = Text();
-  for (auto _ : state) {
-    vkit::VPtrStream packed, out;
-    packed.GetBuffer().reserve(in.size() / 2);
-    out.GetBuffer().reserve(in.size());
-    packed.OpenWriting();
-    zip->CompressMemory(in.data(), in.size(), vkit::kZipOptionFast, &packed);
-    packed.CloseWriting();
-    out.OpenWriting();
-    zip->ExpandMemory(packed.GetDataPtr(), packed.GetDataSize(), &out, in.size());
-    out.CloseWriting();
-    benchmark::DoNotOptimize(out.GetDataPtr());
-  }
-  zip->Release();
+  champvar blob;
+  BuildEmptyCV(kCV_Blob, 0, blob);
+  char** block = nouvhandle(int(in.size()));
+  std::memcpy(*block, in.data(), in.size());
+  blob.SetBlob(sLONG(in.size()), block);
+  uint8_t name[256];
+  VStringToTokenString(vkit::VString("b"), name, 256);
+  context->SetVariable(kScopeProcess, name, 0, blob, kAssignHandOver | kAssignConvert);
+  for (auto _ : state)
+    if (!method.Run(state)) return;
+  const champvar* after = context->GetVariableValue(kScopeProcess, name, 0);
+  if (!after || after->GetBlobSize() != sLONG(in.size()) || std::memcmp(*after->GetBlobBlock(), in.data(), in.size()) != 0)
+    state.SkipWithError("the round trip changed the BLOB");
 }
+
+void BM_blob_gzip_ours(benchmark::State& state) { CommandsRoundTrip(state, kBlobGzipFast); }
 void BM_blob_gzip_peer(benchmark::State& state) {
   for (auto _ : state) ZlibRoundTrip(Text(), Z_BEST_SPEED, 15 + 16);
 }
 
-void ContainerRoundTrip(benchmark::State& state, int32_t kind) {
-  for (auto _ : state) {
-    BlobBytes b = Text();
-    CompressToContainer(kind, b);
-    ExpandContainer(b);
-    benchmark::DoNotOptimize(b.data());
-  }
-}
-void BM_blob_lzss_ours(benchmark::State& state) { ContainerRoundTrip(state, kBlobLZSS); }
-void BM_blob_lz3a_ours(benchmark::State& state) { ContainerRoundTrip(state, kBlobLZ3A); }
+void BM_blob_lzss_ours(benchmark::State& state) { CommandsRoundTrip(state, kBlobLZSS); }
+void BM_blob_lz3a_ours(benchmark::State& state) { CommandsRoundTrip(state, kBlobLZ3A); }
 void BM_blob_lzss_peer(benchmark::State& state) {
   for (auto _ : state) ZlibRoundTrip(Text(), 6, 15);
 }

@@ -17,6 +17,7 @@
 #include "platform/dbq7/CDBQ7Base.h"
 #include "platform/dbq7/CDBQ7Context.h"
 #include "platform/dbq7/CDBQ7Manager.h"
+#include "BenchStructure.h"
 #include "SqlitePeer.h"
 
 using namespace vkit;
@@ -41,17 +42,7 @@ struct OurData {
     const std::string structure = TempDir() + "/" + name + ".Q7B";
     fData = TempDir() + "/" + name + ".Q7D";
     for (auto& p : {structure, fData}) std::filesystem::remove(p);
-    DBQ7StructureDef def;
-    DBQ7TableDef t;
-    t.fName = "Bench";
-    const std::pair<const char*, sWORD> fields[] = {{"a", DBQ7_Long}, {"b", DBQ7_Long}, {"c", DBQ7_Real}, {"name", DBQ7_Text}};
-    for (auto& [n, k] : fields) {
-      DBQ7FieldDef f;
-      f.fName = n;
-      f.fKind = k;
-      t.fFields.push_back(f);
-    }
-    def.fTables.push_back(t);
+    const DBQ7StructureDef def = BenchStructure(false);
     fBase = AdoptRef(fManager->CreateBase(structure, 0, &def));
     fBase->CreateDataFile(fData);
     fTables.Init(fBase.Get());

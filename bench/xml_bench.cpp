@@ -14,13 +14,7 @@
 #include <set>
 #include <string>
 
-#include "language/engine/context/VDBLanguageContext.h"
-#include "language/engine/context/VDBLanguageContext_modeinterp.h"
-#include "language/engine/context/VDBLanguageRoot.h"
-#include "language/values/cell/ValueCell.h"
-#include "tools/methodrun/MethodCatalogue.h"
-#include "tools/methodrun/MethodText.h"
-#include "tools/methodrun/VTextMethodsDatabase.h"
+#include "bench/BenchMethod.h"
 
 namespace {
 
@@ -58,25 +52,12 @@ const std::string& Document() {
 void BM_xml_parse_export_10MB_ours(benchmark::State& state) {
   const std::string& input = Document();
   const std::string output = Folder() + "/ours.xml";
-  static bool loaded = LoadCatalogue(Q7_RESOURCES_DIR);
-  if (!loaded) return state.SkipWithError("cannot read the command catalogue");
-  const vkit::VString text(("r:=DOM Parse XML source(\"" + input + "\")\nDOM EXPORT TO FILE(r;\"" + output +
-                            "\")\nDOM CLOSE XML(r)\n")
-                               .c_str());
-  std::string error;
-  vkit::VRefPtr<VQ7Tokens> code = ConvertMethodText(text, {"Bench"}, error);
-  if (!code) return state.SkipWithError(error.c_str());
-  auto database = vkit::AdoptRef(new VTextMethodsDatabase);
-  database->AddMethod(vkit::VString("Bench"), code.Get());
-  auto root = vkit::AdoptRef(CreateLanguageRootForDatabase(database.Get(), nullptr, true, false));
-  auto context = vkit::AdoptRef(root->CreateContext(nullptr, nullptr, "en"));
-  for (auto _ : state) {
-    champvar result[1];
-    BuildEmptyCV(kCV_Undefined, 0, result[0]);
-    if (context->ExecuteRunnableProjectMethod(vkit::VString("Bench"), 0, result) != 0)
-      return state.SkipWithError("the method failed");
-    effcv(result[0]);
-  }
+  q7::bench::BenchMethod method;
+  if (!method.Load(state, "r:=DOM Parse XML source(\"" + input + "\")\nDOM EXPORT TO FILE(r;\"" + output +
+                              "\")\nDOM CLOSE XML(r)\n"))
+    return;
+  for (auto _ : state)
+    if (!method.Run(state)) return;
   state.SetBytesProcessed(int64_t(state.iterations()) * 10 * 1000 * 1000);
 }
 

@@ -8,6 +8,7 @@
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
+#include "language/values/runtime/MacHandles.h"
 #include "platform/bedrock/errors/VErrorBase.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -92,13 +93,27 @@ void do_ExpandBlob(runtimeq7Link* link) {
     _ReportDamaged(link);
     return SetOKVariable(link, false);
   }
+  // The size the trailer gives (modulo 4 GB), within what deflate can reach (about 1032:1).
+  const int64_t expected = std::min<int64_t>(DescribeBlob(blob).fExpandedSize, int64_t(blob.size()) * 1032);
+  if (expected > 0 && expected <= kMaxBlobSize) {
+    // Straight into the BLOB's new block when the trailer tells the truth.
+    if (char** block = nouvhandle(int(expected))) {
+      vkit::VSize produced = 0;
+      vkit::VError err;
+      {
+        vkit::StErrorContextInstaller local(false, true);  // a member that does not expand only gives OK = 0
+        err = zip->ExpandMemoryInto(blob.data(), blob.size(), *block, vkit::VSize(expected), &produced);
+      }
+      if (err == vkit::VE_OK && produced == vkit::VSize(expected)) return SetOKVariable(link, SetBlobParam(link, 1, block));
+      effhandle(&block);
+      if (err == vkit::VE_ZIP_BAD_DATA) return SetOKVariable(link, false);
+    }
+  }
   vkit::VPtrStream stream;
-  // Room for the size the trailer gives, within what deflate can reach (about 1032:1).
-  stream.GetBuffer().reserve(size_t(std::min<int64_t>(DescribeBlob(blob).fExpandedSize, int64_t(blob.size()) * 1032)));
+  stream.GetBuffer().reserve(size_t(std::max<int64_t>(expected, 0)));
   stream.OpenWriting();
   vkit::VError err;
   {
-    // A member that does not expand only gives OK = 0.
     vkit::StErrorContextInstaller local(false, true);
     err = zip->ExpandMemory(blob.data(), blob.size(), &stream, vkit::VSize(kMaxBlobSize));
   }

@@ -1,14 +1,18 @@
 #include "commands/ChannelCommands.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "commands/DocumentTable.h"
+#include "commands/SerialChannel.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArgumentWriters.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/files/VFile.h"
+#include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/system/VSerialPort.h"
 
 namespace q7 {
 
@@ -21,6 +25,9 @@ constexpr sWORD kMessageUsingChannel = 52;
 constexpr sWORD kMessageWritingDocument = 42;
 constexpr sWORD kErrWrongCall = 7;
 constexpr sWORD kErrBadChannel = 48;
+constexpr sWORD kErrUnknownDocument = -43;
+constexpr sWORD kErrUnknownRead = -51;
+constexpr sWORD kMessageReadingDocument = 41;
 
 bool _IsSerialPort(sLONG number) {
   switch (number) {
@@ -70,6 +77,7 @@ void _OpenDocumentChannel(runtimeq7Link* link, sLONG number) {
 void do_regle(runtimeq7Link* link) {
   VDBLanguageContext* context = GetLinkContext(link);
   context->CloseOpenedFile();
+  SetChannelPort(link, nullptr);
   const sLONG number = GetLongParam(link, 1);
   if (number == kChannelClosed) return SetOKVariable(link, true);
   if (_IsSerialPort(number)) {
@@ -77,14 +85,20 @@ void do_regle(runtimeq7Link* link) {
       zsyntax(kErrWrongCall, link);
       return SetOKVariable(link, false);
     }
-    // Serial ports are not built yet: the port cannot be created.
-    procerr(context, kMessageSettingChannel, kErrNoChannel);
-    return SetOKVariable(link, false);
+    vkit::VRefPtr<vkit::VSerialPort> port = vkit::AdoptRef(vkit::VSerialPort::Create(number, GetLongParam(link, 2)));
+    if (!port) {
+      procerr(context, kMessageSettingChannel, kErrNoChannel);
+      return SetOKVariable(link, false);
+    }
+    SetChannelPort(link, port.Get());
+    return SetOKVariable(link, true);
   }
   if (number == 10 || number == 12 || number == 13) return _OpenDocumentChannel(link, number);
   zsyntax(kErrBadChannel, link);
   SetOKVariable(link, false);
 }
+
+bool IsSerialChannel(runtimeq7Link* link) { return GetLinkContext(link)->GetOpenedFile() == 0; }
 
 vkit::VFileDesc* GetChannelDocument(runtimeq7Link* link) {
   VDBLanguageContext* context = GetLinkContext(link);
@@ -95,11 +109,36 @@ vkit::VFileDesc* GetChannelDocument(runtimeq7Link* link) {
   return document;
 }
 
-bool WriteToChannel(runtimeq7Link* link, const std::string& bytes) {
-  vkit::VFileDesc* document = GetChannelDocument(link);
-  if (!document) return false;
+bool WriteToChannel(runtimeq7Link* link, const std::string& bytes, sLONG documentNumber) {
+  VDBLanguageContext* context = GetLinkContext(link);
+  if (documentNumber == 0) documentNumber = sLONG(context->GetOpenedFile());
+  if (documentNumber == 0) return WriteToSerialPort(link, bytes.data(), bytes.size());
+  VQ7FileManager* table = VQ7FileManager::Get(link);
+  vkit::VFileDesc* document = table ? table->GetFileByID(documentNumber) : nullptr;
+  if (!document) {
+    procerr(context, kMessageWritingDocument, kErrUnknownDocument);
+    return false;
+  }
   const vkit::VError err = document->PutData(bytes.data(), bytes.size());
-  if (err != vkit::VE_OK) ThrowFileErrorQ7IfNecessary(GetLinkContext(link), kMessageWritingDocument, err, vkit::VString());
+  if (err != vkit::VE_OK) ThrowFileErrorQ7IfNecessary(context, kMessageWritingDocument, err, vkit::VString());
+  return err == vkit::VE_OK;
+}
+
+bool ReadChannelDocument(runtimeq7Link* link, sLONG documentNumber, void* buffer, size_t count, size_t& outRead) {
+  outRead = 0;
+  VQ7FileManager* table = VQ7FileManager::Get(link);
+  vkit::VFileDesc* document = table ? table->GetFileByID(documentNumber) : nullptr;
+  if (!document) {
+    procerr(GetLinkContext(link), kMessageReadingDocument, kErrUnknownRead);
+    return false;
+  }
+  const uint64_t left = DocumentChannelReader(document).Left();
+  const size_t wanted = size_t(std::min<uint64_t>(count, left));
+  if (wanted == 0) return true;
+  vkit::VSize read = 0;
+  const vkit::VError err = document->GetData(buffer, wanted, vkit::VFileDesc::kCurrentPos, &read);
+  outRead = size_t(read);
+  if (err != vkit::VE_OK) ThrowFileErrorQ7IfNecessary(GetLinkContext(link), kMessageReadingDocument, err, vkit::VString());
   return err == vkit::VE_OK;
 }
 

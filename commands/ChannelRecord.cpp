@@ -1,5 +1,6 @@
 #include "commands/ChannelRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -114,21 +115,33 @@ bool BytesChannelReader::Read(void* buffer, size_t count) {
   return true;
 }
 
+bool ChannelReader::ReadPayload(std::string& out, uint64_t length) {
+  constexpr uint64_t kSlice = 1 << 20;
+  out.clear();
+  while (out.size() < length) {
+    const size_t start = out.size();
+    const size_t slice = size_t(std::min<uint64_t>(kSlice, length - start));
+    out.resize(start + slice);
+    if (!Read(out.data() + start, slice)) return false;
+  }
+  return true;
+}
+
 ChannelRead ReadChannelRecord(ChannelReader& reader, VariableRecord& out) {
   out = VariableRecord();
   uint8_t tag = 0;
-  if (!reader.Read(&tag, 1)) return ChannelRead::kFailed;
+  if (!reader.ReadTag(tag)) return ChannelRead::kFailed;
   if (tag < kTagReal || (tag > kTagFixedText && tag < kTagBlob) || tag > kTagCollection) return ChannelRead::kNoValue;
   uint8_t head[4];
   const int lengthSize = _HasLongLength(tag) ? 4 : 2;
   if (!reader.Read(head, size_t(lengthSize))) return ChannelRead::kFailed;
   int64_t length = 0;
   for (int i = 0; i < lengthSize; ++i) length = length << 8 | head[i];
-  if (lengthSize == 2) length = int16_t(uint16_t(length));  // sign-extended
+  if (lengthSize == 2 && !reader.UnsignedShortLengths()) length = int16_t(uint16_t(length));  // sign-extended
   // The length is capped by what can still come before anything is allocated.
   if (length < 0 || uint64_t(length) > reader.Left()) return ChannelRead::kFailed;
-  std::string payload(size_t(length), '\0');
-  if (!reader.Read(payload.data(), payload.size())) return ChannelRead::kFailed;
+  std::string payload;
+  if (!reader.ReadPayload(payload, uint64_t(length))) return ChannelRead::kFailed;
   size_t pos = 0;
   uint32_t v = 0;
   switch (tag) {

@@ -31,6 +31,14 @@ class ChannelReader {
   virtual bool Read(void* buffer, size_t count) = 0;
   // How many bytes can still come at most.
   virtual uint64_t Left() const = 0;
+  // The tag byte (on a serial channel the one byte not encoded).
+  virtual bool ReadTag(uint8_t& tag) { return Read(&tag, 1); }
+  // The payload of a record whose length field says length: read in slices, so that the
+  // buffer grows only with what really comes.
+  virtual bool ReadPayload(std::string& out, uint64_t length);
+  // Whether a 16-bit length is read unsigned (a serial channel counts encoded characters,
+  // up to twice 32000) rather than sign-extended.
+  virtual bool UnsignedShortLengths() const { return false; }
 };
 
 // Bytes in memory as a channel.

@@ -6,9 +6,10 @@
 #include "commands/BlobDocumentCommands.h"
 #include "commands/BlobTextCommands.h"
 #include "commands/BlobVariableCommands.h"
+#include "commands/BlobListCommands.h"
 #include "commands/ChannelCommands.h"
-#include "commands/CodeAccessCommands.h"
 #include "commands/CharsetCommands.h"
+#include "commands/CodeAccessCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/DocumentTable.h"
 #include "commands/DocumentTextCommands.h"
@@ -17,6 +18,7 @@
 #include "commands/LanguageCoreCommands.h"
 #include "commands/LogEventCommand.h"
 #include "commands/NumberCommands.h"
+#include "commands/PacketCommands.h"
 #include "commands/RegexCommands.h"
 #include "commands/SerialCommands.h"
 #include "commands/TextCommands.h"
@@ -178,9 +180,15 @@ void RegisterCommandsLibrary() {
       {"do_envvar", &do_envvar},
       {"do_recvar", &do_recvar},
       {"do_timeout", &do_timeout},
+      {"do_usefilter", &do_usefilter},
+      {"do_envpack", &do_envpack},
+      {"do_recpack", &do_recpack},
+      {"do_recbuf", &do_recbuf},
       {"do_GetSerialPortMapping", &do_GetSerialPortMapping},
       {"do_TextToDocument", &do_TextToDocument},
       {"do_ExpandBlob", &do_ExpandBlob},
+      {"do_ListToBlob", &do_ListToBlob},
+      {"do_BlobToList", &do_BlobToList},
       {"do_GetBlobInfo", &do_GetBlobInfo},
       {"do_ConvertToText", &do_ConvertToText},
   };

@@ -1,7 +1,7 @@
 #include "commands/SerialCommands.h"
 
 #include "commands/CommandArguments.h"
-#include "commands/SerialDevices.h"
+#include "platform/system/VSerialDevices.h"
 #include "language/engine/arguments/ArgumentAccess.h"
 #include "language/engine/arguments/ArgumentReaders.h"
 #include "language/engine/arguments/ArgumentWriters.h"
@@ -19,10 +19,10 @@ void do_GetSerialPortMapping(runtimeq7Link* link) {
   champvar numbers, paths;
   BuildEmptyCV(kCV_ArrayLong, 0, numbers);
   BuildEmptyCV(textKind, 0, paths);
-  const std::vector<std::string> devices = ListSerialDevices();
+  const std::vector<std::string> devices = vkit::ListSerialDevices();
   for (size_t i = 0; i < devices.size(); ++i) {
     AddLongToArray(numbers, sLONG(i));
-    AddStringToArray(paths, vkit::VString(std::string_view(SerialDevicePath(devices[i]))));
+    AddStringToArray(paths, vkit::VString(std::string_view(vkit::SerialDevicePath(devices[i]))));
   }
   champvar* arrays[2] = {&numbers, &paths};
   const uint8_t kinds[2] = {kCV_ArrayLong, textKind};

@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to what EXPAND BLOB reads: the container, the raw LZSS and LZ3a
-// streams and gzip members through the 'Zip ' component; and checks that both codecs and
-// the container give back whatever they compressed. The first byte chooses: 0 container,
-// 1 LZSS (the next 2 bytes give the expected length), 2 LZ3a, 3 gzip, other values the
-// round trips. Nothing may crash, read out of bounds or leak, and a refused container is
+// streams and gzip members through the 'Zip ' component (into a stream and straight into
+// a buffer); and checks that both codecs and the container give back whatever they
+// compressed. The first byte chooses: 0 container, 1 LZSS (the next 2 bytes give the
+// expected length), 2 LZ3a, 3 gzip, other values the round trips. Nothing may crash, read out of bounds or leak, and a refused container is
 // left as it was.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -79,6 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zip->ExpandMemory(data, size, &stream, 1 << 20);
       stream.CloseWriting();
       _Check(stream.GetDataSize() <= (1 << 20) + 65536);
+      // Straight into a buffer of the size the trailer gives (capped): the same bytes when
+      // both succeed, never more than the buffer.
+      const int64_t expected = std::min<int64_t>(DescribeBlob(BlobBytes(data, data + size)).fExpandedSize, 1 << 20);
+      BlobBytes into(size_t(std::max<int64_t>(expected, 0)));
+      vkit::VSize produced = 0;
+      if (zip->ExpandMemoryInto(data, size, into.data(), into.size(), &produced) == vkit::VE_OK) {
+        _Check(produced <= into.size());
+        _Check(produced == stream.GetDataSize() && std::memcmp(into.data(), stream.GetDataPtr(), produced) == 0);
+      }
       break;
     }
     default:

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/CommandsLibrary.h"
@@ -167,9 +168,29 @@ class CommandsTest : public ::testing::Test {
     return out;
   }
 
+  // Each variable's copy (its name followed by suffix) has the same value and kind.
+  void ExpectCopies(std::initializer_list<const char*> names, const char* suffix = "2") {
+    for (const char* name : names) {
+      const std::string copy = std::string(name) + suffix;
+      EXPECT_EQ(Text(copy.c_str()), Text(name)) << name;
+      EXPECT_EQ(Kind(copy.c_str()), Kind(name)) << name;
+    }
+  }
+
+  // Runs f with a second process of the same database in place of the first one (Run,
+  // Text and the others then act on it).
+  template <class F>
+  void InOtherProcess(F&& f) {
+    if (!fOther) fOther = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
+    std::swap(fContext, fOther);
+    f();
+    std::swap(fContext, fOther);
+  }
+
   vkit::VRefPtr<TokenMethodsDatabase> fDatabase;
   vkit::VRefPtr<VDBLanguageRoot> fRoot;
   vkit::VRefPtr<VDBLanguageContext> fContext;
+  vkit::VRefPtr<VDBLanguageContext> fOther;
   int fMethods = 0;
 };
 

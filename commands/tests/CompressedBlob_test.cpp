@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "CommandsTestSupport.h"
 #include "commands/compression/CompressedBlob.h"
 #include "commands/compression/LZ3ACodec.h"
 #include "commands/compression/LZSSCodec.h"
@@ -122,6 +123,37 @@ TEST(BlockCodecs, LZSSStreamsExtractWithLhasa) {
     }
     EXPECT_EQ(Bytes(out), in) << in.size();
   }
+}
+
+TEST(BlockCodecs, MembersMadeByJlhaDecode) {
+  // jlha (another archiver's "-lh5-" encoder) writes level-2 headers: the header's size in
+  // its first two bytes, the packed and original sizes after the method.
+  const BlobBytes inputs[] = {Prose(100000, 11), BlobBytes(40000, 'z'), Prose(300, 12)};
+  const std::string dir = ::testing::TempDir() + "jlha_" + std::to_string(getpid());
+  for (const BlobBytes& in : inputs) {
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    FILE* f = std::fopen((dir + "/data.bin").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(in.data(), 1, in.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(std::system(("cd '" + dir + "' && jlha cq a.lzh data.bin >/dev/null 2>&1").c_str()), 0);
+    const std::string archive = test::ReadFileBytes(dir + "/a.lzh");
+    ASSERT_GT(archive.size(), 24u);
+    const auto le = [&](size_t at, int n) {
+      uint32_t v = 0;
+      for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(archive[at + size_t(i)]);
+      return v;
+    };
+    ASSERT_EQ(archive.substr(2, 5), "-lh5-");
+    ASSERT_EQ(archive[20], 2);
+    const size_t start = le(0, 2), packed = le(7, 4), original = le(11, 4);
+    ASSERT_EQ(original, in.size());
+    ASSERT_LE(start + packed, archive.size());
+    BlobBytes out(original);
+    ASSERT_TRUE(ExpandLZSS(reinterpret_cast<const uint8_t*>(archive.data()) + start, packed, out.data(), out.size()));
+    EXPECT_EQ(out, in) << in.size();
+  }
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(BlockCodecs, DamagedStreamsStayInBounds) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandsTestSupport.h"
+#include "platform/bedrock/tasks/VTask.h"
 
 namespace q7::test {
 namespace {
@@ -38,6 +39,32 @@ TEST_F(DocumentCommands, ReferencesAreReusedLowestFirst) {
   EXPECT_NE(Run({"g:=#264(" + Path("missing") + ")"}), 0);
   // Closing an unknown reference does nothing.
   EXPECT_EQ(Run({"#267(a)", "#267(a)"}), 0);
+}
+
+TEST_F(DocumentCommands, CooperativeProcessesShareOneTablePreemptiveOnesHaveTheirOwn) {
+  ASSERT_EQ(Run({"a:=#266(" + Path("a") + ")"}), 0);
+  // A second cooperative process numbers in the same table and may close the first's.
+  InOtherProcess([&] {
+    ASSERT_EQ(Run({"b:=#266(" + Path("b") + ")", "#267(#179(1))"}), 0);
+    EXPECT_EQ(Text("b"), "2");
+  });
+  ASSERT_EQ(Run({"c:=#264(" + Path("a") + ")"}), 0);
+  EXPECT_EQ(Text("c"), "1");
+  // A preemptive process starts from 1 in a table of its own, which ends with it.
+  std::string seen;
+  auto task = vkit::AdoptRef(new vkit::VTask("preemptive", vkit::eTaskKindPreemptive, [&](vkit::VTask*) {
+    auto own = vkit::AdoptRef(fRoot->CreateContext(nullptr, nullptr, "en"));
+    std::swap(fContext, own);
+    if (fContext->IsPreemptive() && Run({"p:=#266(" + Path("p") + ")", "q:=#266(" + Path("q") + ")", "#267(p)", "r:=#264(" + Path("a") + ")"}) == 0)
+      seen = Text("p") + " " + Text("q") + " " + Text("r");
+    std::swap(fContext, own);
+    return 0;
+  }));
+  ASSERT_EQ(task->Run(), vkit::VE_OK);
+  ASSERT_TRUE(task->WaitForDeath(10000));
+  EXPECT_EQ(seen, "1 2 1");
+  ASSERT_EQ(Run({"d:=#266(" + Path("d") + ")"}), 0);
+  EXPECT_EQ(Text("d"), "3");
 }
 
 TEST_F(DocumentCommands, SizesAndPositions) {

@@ -77,11 +77,7 @@ TEST_F(VariableChannelCommands, EveryKindRoundTrips) {
                  "#81(r2;d2;f2;n2;h2;b2;t2;o2;c2)", "was:=OK", "#77(11)", "so:=#1217(o2)", "sc:=#1217(c2)"}),
             0);
   EXPECT_EQ(Text("was"), "1");
-  for (const char* name : {"r", "d", "f", "n", "h", "t"}) {
-    const std::string copy = std::string(name) + "2";
-    EXPECT_EQ(Text(copy.c_str()), Text(name)) << name;
-    EXPECT_EQ(Kind(copy.c_str()), Kind(name)) << name;
-  }
+  ExpectCopies({"r", "d", "f", "n", "h", "t"});
   EXPECT_EQ(Bytes("b2"), std::string("\0\xff", 2));
   EXPECT_EQ(Text("so"), "{\"a\":[1,\"x\"]}");
   EXPECT_EQ(Text("sc"), "[true,null]");

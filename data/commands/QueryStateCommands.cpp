@@ -1,5 +1,6 @@
 #include "data/commands/QueryStateCommands.h"
 
+#include "data/commands/CommandContexts.h"
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/VDBBaseContext.h"
 #include "data/language/VDBTableContext.h"
@@ -18,11 +19,6 @@ namespace q7 {
 using namespace vkit;
 
 namespace {
-
-VDBBaseContext* BaseContextOf(const runtimeq7Link* link) {
-  VDBLanguageContext* language = GetLinkContext(link);
-  return language ? static_cast<VDBBaseContext*>(language->GetBaseContext()) : nullptr;
-}
 
 }  // namespace
 

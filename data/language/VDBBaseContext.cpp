@@ -14,12 +14,8 @@ VDBTableContext* VDBBaseContext::GetTableContext(VDBQ7TableProxy* table, bool cr
   if (auto it = fTableContexts.find(table); it != fTableContexts.end()) return it->second;
   if (!create) return nullptr;
   VDBTableContext* context = nullptr;
-  if (table->IsSubTableProxy()) {
-    // Subtable contexts are made by their master's context; legacy subtables are not
-    // presented as selections yet, so they get the null context.
-  } else {
-    context = DoCreateTableContext(table);
-  }
+  // Subtable contexts are made by their master's context.
+  context = table->IsSubTableProxy() ? DoCreateSubTableContext(table) : DoCreateTableContext(table);
   if (!context) context = new VDBTableContext_void(this, table);
   fTableContexts.emplace(table, context);
   if (table->GetTableNo() > fHighestTable) fHighestTable = table->GetTableNo();
@@ -104,6 +100,7 @@ bool VDBBaseContext::GetNthTriggerAttributes(sLONG n, sWORD* outTable, uint8_t* 
 void VDBBaseContext::Reinit() {
   fForcedManyToOne = fForcedOneToMany = false;
   fExpressionDepth = 0;
+  fAutoJoinOverride = 0;
   fQuerySettings.RestoreDefaults();
   for (auto& [table, context] : fTableContexts) context->Reinit();
 }

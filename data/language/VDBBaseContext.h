@@ -63,6 +63,11 @@ class VDBBaseContext : public vkit::VRefCountedObject {
   }
   bool IsForcedManyToOne() const { return fForcedManyToOne; }
   bool IsForcedOneToMany() const { return fForcedOneToMany; }
+  // Whether query formulas comparing fields of two tables become joins: 0 follows the
+  // database setting (on until settings are read), 1 never, 2 always.
+  void SetAutoJoinOverride(uint8_t value) { fAutoJoinOverride = value; }
+  bool ShouldAutoJoinInQueryFormula() const { return fAutoJoinOverride == 0 ? kQueryFormulaUsesJoins : fAutoJoinOverride == 2; }
+  static constexpr bool kQueryFormulaUsesJoins = true;
 
   // --- read-only states
   void SetAllTablesReadOnly(bool readOnly);
@@ -109,6 +114,8 @@ class VDBBaseContext : public vkit::VRefCountedObject {
  protected:
   // A new context for a table, or null when the engine cannot reach it.
   virtual VDBTableContext* DoCreateTableContext(VDBQ7TableProxy* table) = 0;
+  // The context of a subtable (made by its master table's context), or none.
+  virtual VDBTableContext* DoCreateSubTableContext(VDBQ7TableProxy* subTable) { return nullptr; }
 
  private:
   const VDBQ7TableProxyList* fTables;
@@ -121,6 +128,7 @@ class VDBBaseContext : public vkit::VRefCountedObject {
   bool fForcedOneToMany = false;
   sLONG fHighestTable = 0;
   uint32_t fExpressionDepth = 0;
+  uint8_t fAutoJoinOverride = 0;
   std::map<const VDBTableContext*, sLONG> fExclusions;
 };
 

@@ -1,5 +1,7 @@
 #include "data/language/VDBTableContext.h"
 
+#include "data/language/VSortLines.h"
+
 #include "data/language/VDBRecord.h"
 #include "data/language/VNamedSet.h"
 #include "language/values/arrays/Arrays.h"
@@ -159,6 +161,11 @@ bool VDBTableContext_void::ComputeStatisticsOnSelection(sWORD, EStatisticalFunct
                                                         const VString*) {
   result.fKind = kCV_Undefined;
   return false;
+}
+
+VSortLines& VDBTableContext::GetSortLines() {
+  if (!fSortLines) fSortLines = std::make_unique<VSortLines>();
+  return *fSortLines;
 }
 
 }  // namespace q7

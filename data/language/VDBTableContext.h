@@ -6,12 +6,14 @@
 // -1 meaning none; record numbers are the language's 32-bit numbers.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "data/VDBQ7TableProxy.h"
 #include "data/language/RecordNumbers.h"
 #include "data/language/VQueryLines.h"
+#include "language/code/tokens/TokenFormula.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
 
@@ -72,6 +74,11 @@ class VDBTableContext : public vkit::VRefCountedObject {
   VUserSet* GetUserSet(bool create);
   // The query the query commands are describing, emptied after each query they run.
   VQueryLines& GetQueryLines() { return fQueryLines; }
+  // The sort the sort commands are describing: criteria given with a trailing "*" wait
+  // for the next call; the call that sorts marks it complete, and the next one starts anew.
+  VSortLines& GetSortLines();
+  bool IsSortComplete() const { return fSortComplete; }
+  void SetSortComplete(bool complete) { fSortComplete = complete; }
 
   // --- the interface (defaults for a table without an engine)
   virtual VDBBaseContext* GetBaseContext() const { return nullptr; }
@@ -169,6 +176,26 @@ class VDBTableContext : public vkit::VRefCountedObject {
   virtual bool QueryByString(VDBLanguageContext* language, const vkit::VString& text, const VQuerySettings& settings) {
     return false;
   }
+  // A query by formula (cells 0..count of params are its parameters, count -1 for none):
+  // the engine runs what splits into its criteria, calling the language back for the
+  // rest; a formula that does not split is evaluated here record by record.
+  virtual bool QueryByFormula(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
+                              const VQuerySettings& settings) {
+    return false;
+  }
+  // Runs the formula once for each selected record and saves each.
+  virtual bool ApplyFormula(VDBLanguageContext* language, FormulaHandle formula) { return false; }
+  // The records of this table that the selection of the many table relates to (this table
+  // is the one side), sent where the settings say.
+  virtual bool RelateOneSelection(VDBLanguageContext* language, sWORD manyTable, const VQuerySettings& settings) {
+    return false;
+  }
+  // The records of this table whose field relates them to the selection of the one table
+  // (this table is the many side), sent where the settings say.
+  virtual bool RelateManySelection(VDBLanguageContext* language, sWORD field, VDBQ7TableProxy* oneTable,
+                                   const VQuerySettings& settings) {
+    return false;
+  }
   // The selection as a JSON array: one copy of the template per record, made while that
   // record is current (its values that point to fields take the record's values).
   virtual bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) {
@@ -245,6 +272,8 @@ class VDBTableContext : public vkit::VRefCountedObject {
   VDBRecord* fCurrent = nullptr;  // null: the null record
   VUserSet* fUserSet = nullptr;
   VQueryLines fQueryLines;
+  std::unique_ptr<VSortLines> fSortLines;  // made on first use
+  bool fSortComplete = false;
 };
 
 // The context of a table the engine cannot reach: no selection, no record, constant answers.
@@ -287,6 +316,12 @@ class VDBTableContext_void : public VDBTableContext {
   }
   bool Query(VDBLanguageContext*, const VQueryLines&, const VQuerySettings&) override { return true; }
   bool QueryByString(VDBLanguageContext*, const vkit::VString&, const VQuerySettings&) override { return true; }
+  bool QueryByFormula(VDBLanguageContext*, FormulaHandle, sLONG, const champvar*, const VQuerySettings&) override {
+    return true;
+  }
+  bool ApplyFormula(VDBLanguageContext*, FormulaHandle) override { return true; }
+  bool RelateOneSelection(VDBLanguageContext*, sWORD, const VQuerySettings&) override { return true; }
+  bool RelateManySelection(VDBLanguageContext*, sWORD, VDBQ7TableProxy*, const VQuerySettings&) override { return true; }
   bool SortCurrentSelection(const VSortLines&) override { return true; }
 
  private:

@@ -19,6 +19,7 @@ VQueryLines::LineDef::~LineDef() { DisposeCV(fValue); }
 
 bool VQueryLines::Add(VDBQ7TableProxy* table, sWORD field, uint8_t comparison, uint8_t conjunction,
                       const champvar& value, const std::vector<vkit::VString>* attributePath) {
+  DisposeFormula(fFormula);
   LineDef line;
   BuildEmptyCV(kCV_Undefined, 0, line.fValue);
   if (!copycv(value, line.fValue)) return false;
@@ -53,6 +54,12 @@ bool VQueryLines::GetNth(sLONG n, VDBQ7TableProxy** outTable, sWORD* outField, u
   if (outValue) *outValue = value;
   else delete value;
   return true;
+}
+
+void VQueryLines::SetFormula(FormulaHandle formula) {
+  if (formula == fFormula) return;
+  Kill();
+  fFormula = formula;
 }
 
 }  // namespace q7

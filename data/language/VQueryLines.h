@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/VDBQ7TableProxy.h"
+#include "language/code/tokens/TokenFormula.h"
 #include "language/values/cell/ChampVar.h"
 #include "platform/bedrock/values/VValue.h"
 
@@ -50,11 +51,19 @@ class VQueryLines : public vkit::VObject {
   bool GetNth(sLONG n, VDBQ7TableProxy** outTable, sWORD* outField, uint8_t* outComparison, uint8_t* outConjunction,
               std::vector<vkit::VString>* outPath, vkit::VValueSingle** outValue) const;
   sLONG GetCount() const { return sLONG(fLines.size()); }
-  // Frees every line's value and removes every line.
-  void Kill() { fLines.clear(); }
+  // A description is lines or a formula, never both: adding a line frees the formula, and
+  // a formula other than the current one empties the description and is owned from here.
+  void SetFormula(FormulaHandle formula);
+  FormulaHandle GetFormula() const { return fFormula; }
+  // Frees the formula and every line's value and removes every line.
+  void Kill() {
+    fLines.clear();
+    DisposeFormula(fFormula);
+  }
 
  private:
   std::vector<LineDef> fLines;
+  FormulaHandle fFormula = nullptr;
 };
 
 }  // namespace q7

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "data/process/QueryFormulas.h"
+#include "data/process/VDBLanguageExpression.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "platform/bedrock/time/VTime.h"
 #include "platform/bedrock/values/VLong.h"
@@ -26,40 +28,6 @@ sLONG EngineComparison(uint8_t comparison, bool nullValue) {
     case kQueryContains: return DBQ7_EqualLike;
     case kQueryNotContains: return DBQ7_NotEqualLike;
     default: return 0;
-  }
-}
-
-// A date compared inside an object, where dates are JSON texts: a pure date d stands for
-// the whole day, so equality becomes [d, d + 1 day) and the other comparisons follow.
-bool AddDateAttribute(CDBQ7Query* query, CDBQ7Field* field, const VString& path, sLONG op, const VTime& date,
-                      bool arrayPath, bool localDates) {
-  sWORD y, mo, d, h, mi, sec, ms;
-  date.GetUTCTime(y, mo, d, h, mi, sec, ms);
-  VTime day;
-  if (arrayPath || !localDates) day.FromUTCTime(y, mo, d, h, mi, sec, ms);
-  else day.FromLocalTime(y, mo, d, h, mi, sec, ms);
-  const auto text = [](const VTime& t) {
-    VString out;
-    t.GetJSONString(out);
-    return out;
-  };
-  const auto add = [&](sLONG comparison, const VTime& t) {
-    return query->AddAttributeCriteria(field, path, comparison, text(t)) == VE_OK;
-  };
-  if (h || mi || sec || ms || arrayPath || (y == 0 && mo == 0 && d == 0)) return add(op, day);
-  VTime next = day;
-  next.AddDays(1, !arrayPath && localDates);
-  switch (op) {
-    case DBQ7_EqualLike:
-      return query->OpenParenthesis() == VE_OK && add(DBQ7_GreaterOrEqual, day) &&
-             query->AddLogicalOperator(DBQ7_And) == VE_OK && add(DBQ7_Lower, next) && query->CloseParenthesis() == VE_OK;
-    case DBQ7_NotEqualLike:
-      return query->OpenParenthesis() == VE_OK && add(DBQ7_Lower, day) && query->AddLogicalOperator(DBQ7_Or) == VE_OK &&
-             add(DBQ7_GreaterOrEqual, next) && query->AddLogicalOperator(DBQ7_Or) == VE_OK &&
-             query->AddAttributeCriteria(field, path, DBQ7_IsNull, VLong(0)) == VE_OK && query->CloseParenthesis() == VE_OK;
-    case DBQ7_Greater: return add(DBQ7_GreaterOrEqual, next);
-    case DBQ7_LowerOrEqual: return add(DBQ7_Lower, next);
-    default: return add(op, day);
   }
 }
 
@@ -100,21 +68,23 @@ bool AddLine(CDBQ7Query* query, const VQueryLines& lines, sLONG n, bool localDat
   VRefPtr<CDBQ7Field> engineField = AdoptRef(table->RetainDBQ7Field(field));
   if (!engineField || !value) return false;
   if (path.empty()) return query->AddCriteria(engineField.Get(), op, *value) == VE_OK;
+  // Parts join with "."; a part "[]" (or "[n]") follows its array without one: "a[].b".
   VString joined;
-  bool arrayPath = false;
   for (const VString& part : path) {
-    if (!joined.IsEmpty()) joined.AppendUniChar(u'.');
+    if (!joined.IsEmpty() && part.FindUniChar(u'[') != 1) joined.AppendUniChar(u'.');
     joined.AppendString(part);
-    arrayPath = arrayPath || part.FindUniChar(u'[') > 0;
   }
   if (value->GetValueKind() != VK_TIME) return query->AddAttributeCriteria(engineField.Get(), joined, op, *value) == VE_OK;
-  return AddDateAttribute(query, engineField.Get(), joined, op, static_cast<const VTime&>(*value), arrayPath, localDates);
+  return query->AddAttributeDateCriteria(engineField.Get(), joined, op, static_cast<const VTime&>(*value), localDates) ==
+         VE_OK;
 }
 
 }  // namespace
 
-CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines, CDBQ7Table* table) {
+CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines, VDBQ7TableProxy* proxy) {
   const bool localDates = language && language->IsLocalDates();
+  if (lines.GetFormula()) return ConvertFormulaToDBQ7Query(language, lines.GetFormula(), -1, nullptr, proxy);
+  VRefPtr<CDBQ7Table> table = AdoptRef(proxy ? proxy->RetainDBQ7Table() : nullptr);
   if (!table) return nullptr;
   VRefPtr<CDBQ7Query> query = AdoptRef(table->NewQuery());
   if (!query) return nullptr;
@@ -185,7 +155,20 @@ CDBQ7SortingCriteria* ConvertSortLinesToDBQ7SortingCriteria(const VSortLines& li
     bool ascending = true;
     VString database, path;
     lines.GetNth(n, &lineTable, &field, &formula, &ascending, &database, &path);
-    if (formula || lineTable != proxy) return nullptr;
+    if (formula || lineTable != proxy) {
+      // A formula, or a field of another table read as a formula: the engine calls the
+      // language back for each record.
+      VQ7Database* owner = nullptr;
+      FormulaHandle own = nullptr;
+      if (!lines.GetNthFormula(n, &owner, &own) || !own) return nullptr;
+      if (outFlag) *outFlag = GetFormulaLength(own) != -1;
+      auto* expression = new VDBLanguageExpression(database, own, -1, nullptr);
+      DisposeFormula(own);
+      const bool added = criteria->AddExpressionCriterion(expression, ascending);
+      expression->Release();
+      if (!added) return nullptr;
+      continue;
+    }
     VRefPtr<CDBQ7Field> engineField = AdoptRef(proxy->RetainDBQ7Field(field));
     if (!engineField) return nullptr;
     const bool added = path.IsEmpty() ? criteria->AddCriterion(engineField.Get(), ascending)

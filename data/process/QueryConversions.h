@@ -24,9 +24,10 @@ constexpr sWORD kErrQ7_QueryValueNotConverted = 54;
 // A new query (one reference) or null: a line out of range of the codes, without table or
 // field, or with a value that has no toolbox form. A line with an attribute path compares
 // the value inside the object field; dates there are JSON texts, read as local dates when
-// the language context (may be null) says so.
+// the language context (may be null) says so. A description holding a formula converts as
+// the formula does (QueryFormulas.h).
 vkit::CDBQ7Query* ConvertQueryLinesToDBQ7Query(VDBLanguageContext* language, const VQueryLines& lines,
-                                               vkit::CDBQ7Table* table);
+                                               VDBQ7TableProxy* table);
 
 // New options (one reference) for a query run under the settings; current: the table
 // context's selection, the search domain for the scopes within the selection.
@@ -35,8 +36,10 @@ vkit::CDBQ7QueryOptions* ConvertQuerySettingsToQueryOptions(const VQuerySettings
 vkit::CDBQ7QueryOptions* CreateStandardQueryOptions(vkit::CDBQ7Table* table, bool readOnly);
 
 // New sorting criteria (one reference) or null: without proxy or engine table, for a
-// missing field or a path that cannot be read, or for a line on a formula or another
-// table (formula sorts are not built yet). outFlag (may be null) is true.
+// missing field or a path that cannot be read. A line on a formula, or on a field of
+// another table, becomes a formula criterion that the engine evaluates through the
+// language for each record. outFlag (may be null) ends false when the last formula met
+// was compiled code, true otherwise.
 vkit::CDBQ7SortingCriteria* ConvertSortLinesToDBQ7SortingCriteria(const VSortLines& lines, VDBQ7TableProxy* proxy,
                                                                   bool* outFlag);
 

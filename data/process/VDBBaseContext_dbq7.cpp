@@ -1,6 +1,8 @@
 #include "data/language/VDBRecord.h"
 #include "data/process/VDBBaseContext_dbq7.h"
 
+#include "data/process/VDBTableContext_dbq7_SubTable.h"
+
 #include <pwd.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +33,12 @@ VDBBaseContext_dbq7::~VDBBaseContext_dbq7() {
 void VDBBaseContext_dbq7::SetLanguageContext(VDBLanguageContext* language) {
   fLanguage = language;
   if (fContext && fContext->GetOwner()) fContext->GetOwner()->SetLanguageContext(language);
+}
+
+VDBTableContext* VDBBaseContext_dbq7::DoCreateSubTableContext(VDBQ7TableProxy* subTable) {
+  VDBQ7TableProxy* master = subTable->GetMaster();
+  auto* context = master ? dynamic_cast<VDBTableContext_dbq7_Table*>(GetTableContext(master, true)) : nullptr;
+  return context ? context->CreateSubTableContext(subTable, master->FindSubTable(subTable)) : nullptr;
 }
 
 VDBTableContext* VDBBaseContext_dbq7::DoCreateTableContext(VDBQ7TableProxy* table) {

@@ -64,6 +64,7 @@ class VDBBaseContext_dbq7 : public VDBBaseContext {
 
  protected:
   VDBTableContext* DoCreateTableContext(VDBQ7TableProxy* table) override;
+  VDBTableContext* DoCreateSubTableContext(VDBQ7TableProxy* subTable) override;
 
  private:
   vkit::VRefPtr<vkit::CDBQ7BaseContext> fContext;

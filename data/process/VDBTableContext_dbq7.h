@@ -40,6 +40,8 @@ enum : uint32_t { kSaveSelectsNewRecord = 1, kSaveRelatedRecords = 2 };
 
 // The language errors of record loads and saves.
 constexpr sWORD kErrQ7_RecordLoadFailed = -10503;
+// The action reported with a failed load.
+constexpr sWORD kActionLoadRecord = 22;
 constexpr sWORD kErrQ7_DuplicateKey = -9998;
 constexpr sWORD kErrQ7_NullNotAllowed = -9987;
 constexpr sWORD kErrQ7_CannotSave = -9999;
@@ -128,6 +130,8 @@ class VDBTableContext_dbq7 : public VDBTableContext {
   std::vector<InternalEntry> fInternalStack;
 };
 
+class VDBTableContext_dbq7_SubTable;
+
 class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
  public:
   VDBTableContext_dbq7_Table(VDBBaseContext_dbq7* base, VDBQ7TableProxy* table);
@@ -185,6 +189,20 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
                    sLONG* outRecord) override;
 
+  // A new context of a subtable of this table (one reference for the caller, which the base
+  // context keeps); it is told each change of this context's current record.
+  VDBTableContext_dbq7_SubTable* CreateSubTableContext(VDBQ7TableProxy* subProxy, sWORD field);
+  void ForgetSubTable(VDBTableContext_dbq7_SubTable* subTable);
+
+  // Formulas: queries and their application to the selection (VDBTableContext_dbq7_Formulas.cpp).
+  bool QueryByFormula(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
+                      const VQuerySettings& settings) override;
+  bool ApplyFormula(VDBLanguageContext* language, FormulaHandle formula) override;
+  // Selections related through relations (VDBTableContext_dbq7_RelatedSelections.cpp).
+  bool RelateOneSelection(VDBLanguageContext* language, sWORD manyTable, const VQuerySettings& settings) override;
+  bool RelateManySelection(VDBLanguageContext* language, sWORD field, VDBQ7TableProxy* oneTable,
+                           const VQuerySettings& settings) override;
+
   // The selection to and from JSON (VDBTableContext_dbq7_JSON.cpp).
   bool SelectionToJSON(VDBLanguageContext* language, vkit::VJSONObject* templateObject, vkit::VString& out) override;
   bool JSONToSelection(VDBLanguageContext* language, const vkit::VString& text) override;
@@ -203,6 +221,18 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool _InstallQueryResult(VDBLanguageContext* language, const VQuerySettings& settings,
                            vkit::CDBQ7QueryResult* result);
 
+  void _SetCurrentRecord(int64_t position, vkit::CDBQ7Record* record) override;
+  // A query result (one reference) made of a selection found elsewhere (may be null: an
+  // empty answer), with its set of records and the records that could not be locked.
+  static vkit::CDBQ7QueryResult* _ResultOfSelection(vkit::CDBQ7Selection* selection, vkit::CDBQ7Set* locked);
+  // A selection related to the selection of another table, installed; false when the
+  // engine failed.
+  bool _InstallRelatedSelection(VDBLanguageContext* language, const VQuerySettings& settings,
+                                vkit::CDBQ7Selection* selection, bool related);
+  // A formula evaluated for each record of the search domain; the answer installed.
+  bool _QueryRecordByRecord(VDBLanguageContext* language, FormulaHandle formula, sLONG count, const champvar* params,
+                            const VQuerySettings& settings);
+
   // Every load goes through here (see the load modes).
   bool _GotoRecord(vkit::CDBQ7Record* given, int64_t recordID, int64_t position, uint32_t mode);
   bool _GotoFirstSelectedRecord(vkit::CDBQ7Record* first, uint32_t mode);
@@ -218,6 +248,7 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool fReadOnly = false;
   mutable uint32_t fEngineSelectionStamp = 0;
   mutable uint32_t fSelectionStamp = 0;
+  std::vector<VDBTableContext_dbq7_SubTable*> fSubTables;  // not retained: each removes itself
 };
 
 }  // namespace q7

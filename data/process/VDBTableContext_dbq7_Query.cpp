@@ -147,7 +147,7 @@ bool VDBTableContext_dbq7_Table::_InstallQueryResult(VDBLanguageContext* languag
 bool VDBTableContext_dbq7_Table::Query(VDBLanguageContext* language, const VQueryLines& lines,
                                        const VQuerySettings& settings) {
   if (settings.QueryProduceEmptySelection(fSelection.Get())) return _InstallQueryResult(language, settings, nullptr);
-  VRefPtr<CDBQ7Query> query = AdoptRef(ConvertQueryLinesToDBQ7Query(language ? language : (fBase ? fBase->GetLanguageContext() : nullptr), lines, fEngineTable.Get()));
+  VRefPtr<CDBQ7Query> query = AdoptRef(ConvertQueryLinesToDBQ7Query(language ? language : (fBase ? fBase->GetLanguageContext() : nullptr), lines, GetTable()));
   CDBQ7QueryResult* raw = nullptr;
   const bool searched = _Query(query.Get(), settings, &raw);
   VRefPtr<CDBQ7QueryResult> result = AdoptRef(raw);

@@ -6,6 +6,7 @@
 #include "data/process/ProcessSets.h"
 #include "data/process/Progress.h"
 #include "data/process/VDBTableContext_dbq7.h"
+#include "data/process/VDBTableContext_dbq7_SubTable.h"
 #include "language/engine/context/VDBLanguageContext.h"
 #include "language/engine/errors/LanguageErrors.h"
 #include "platform/bedrock/errors/VErrorContext.h"
@@ -18,8 +19,6 @@ namespace q7 {
 using namespace vkit;
 
 namespace {
-// The action of the record-load errors (runtime error list).
-constexpr sWORD kActionLoadRecord = 22;
 const VString kLockedSetName("LockedSet");
 
 // The engine's answers that deletions and transfers never report (the records end in
@@ -33,7 +32,9 @@ struct StDeletionErrorFilter {
 VDBTableContext_dbq7_Table::VDBTableContext_dbq7_Table(VDBBaseContext_dbq7* base, VDBQ7TableProxy* table)
     : VDBTableContext_dbq7(base, table) {}
 
-VDBTableContext_dbq7_Table::~VDBTableContext_dbq7_Table() = default;
+VDBTableContext_dbq7_Table::~VDBTableContext_dbq7_Table() {
+  for (VDBTableContext_dbq7_SubTable* sub : fSubTables) sub->ForgetMaster();
+}
 
 sLONG VDBTableContext_dbq7_Table::CountRecords() const {
   return fEngineTable ? sLONG(fEngineTable->CountRecordsInTable(GetDBQ7BaseContext())) : 0;

@@ -91,6 +91,52 @@ class VZipComponent final : public CZipComponent {
     inflateEnd(&z);
     return err;
   }
+
+  VError ExpandMemoryInto(const void* bytes, VSize count, void* out, VSize size, VSize* produced) override {
+    *produced = 0;
+    z_stream z{};
+    if (inflateInit2(&z, kGzipWindowBits) != Z_OK) return VE_MEMORY_FULL;
+    const auto* in = static_cast<const unsigned char*>(bytes);
+    auto* to = static_cast<unsigned char*>(out);
+    VSize inLeft = count, outLeft = size;
+    VError err = VE_OK;
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+      if (z.avail_in == 0) {
+        if (inLeft == 0) {
+          err = VE_ZIP_BAD_DATA;  // the member is cut short
+          break;
+        }
+        z.avail_in = uInt(std::min<VSize>(inLeft, 1u << 30));
+        z.next_in = const_cast<unsigned char*>(in);
+        in += z.avail_in;
+        inLeft -= z.avail_in;
+      }
+      if (z.avail_out == 0) {
+        if (outLeft == 0) {
+          // Full: more to come is too large, unless the member ends here.
+          unsigned char probe;
+          z.next_out = &probe;
+          z.avail_out = 1;
+          status = inflate(&z, Z_NO_FLUSH);
+          if (status == Z_STREAM_END && z.avail_out == 1) break;
+          err = status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR ? VE_ZIP_TOO_LARGE : VE_ZIP_BAD_DATA;
+          break;
+        }
+        z.avail_out = uInt(std::min<VSize>(outLeft, 1u << 30));
+        z.next_out = to;
+        to += z.avail_out;
+        outLeft -= z.avail_out;
+      }
+      status = inflate(&z, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && z.avail_out == 0)) {
+        err = status == Z_MEM_ERROR ? VE_MEMORY_FULL : VE_ZIP_BAD_DATA;
+        break;
+      }
+    }
+    *produced = VSize(z.total_out);
+    inflateEnd(&z);
+    return err;
+  }
 };
 
 CComponent* _CreateZip(OsType type, OsType) {

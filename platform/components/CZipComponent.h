@@ -25,6 +25,10 @@ class CZipComponent : public CComponent {
   // Writes the bytes of the gzip member to the stream; refuses to produce more than
   // maxSize bytes (a member claiming more is not read further).
   virtual VError ExpandMemory(const void* bytes, VSize count, VStream* out, VSize maxSize) = 0;
+  // Expands the gzip member straight into the buffer (for a size known beforehand, as the
+  // member's trailer gives it): VE_ZIP_TOO_LARGE when the member holds more than size
+  // bytes; produced receives the bytes written.
+  virtual VError ExpandMemoryInto(const void* bytes, VSize count, void* out, VSize size, VSize* produced) = 0;
 };
 
 // Registers the program's 'Zip ' creator (idempotent).

@@ -1,6 +1,7 @@
 #include "platform/dbq7/CDBQ7Query.h"
 
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/time/VTime.h"
 #include "platform/bedrock/values/VLong8.h"
 #include "platform/dbq7/CDBQ7QueryText.h"
 #include "platform/dbq7/DBQ7ArrayOfValues.h"
@@ -63,6 +64,49 @@ VError CDBQ7Query::AddAttributeCriteria(CDBQ7Field* field, const VString& attrib
   t.fValue.reset(value.Clone());
   fTokens.push_back(std::move(t));
   return VE_OK;
+}
+
+VError CDBQ7Query::AddAttributeDateCriteria(CDBQ7Field* field, const VString& path, sLONG op, const VTime& date,
+                                            bool localDates) {
+  const bool arrayPath = path.FindUniChar(u'[') > 0;
+  sWORD y, mo, d, h, mi, sec, ms;
+  date.GetUTCTime(y, mo, d, h, mi, sec, ms);
+  VTime day;
+  if (arrayPath || !localDates) day.FromUTCTime(y, mo, d, h, mi, sec, ms);
+  else day.FromLocalTime(y, mo, d, h, mi, sec, ms);
+  const auto add = [&](sLONG comparison, const VTime& t) {
+    VString text;
+    t.GetJSONString(text);
+    return AddAttributeCriteria(field, path, comparison, text);
+  };
+  if (h || mi || sec || ms || arrayPath || (y == 0 && mo == 0 && d == 0)) return add(op, day);
+  VTime next = day;
+  next.AddDays(1, !arrayPath && localDates);
+  VError err = VE_OK;
+  const auto then = [&err](auto step) {
+    if (!err) err = step();
+  };
+  switch (op) {
+    case DBQ7_EqualLike: case DBQ7_Equal:
+      then([&] { return OpenParenthesis(); });
+      then([&] { return add(DBQ7_GreaterOrEqual, day); });
+      then([&] { return AddLogicalOperator(DBQ7_And); });
+      then([&] { return add(DBQ7_Lower, next); });
+      then([&] { return CloseParenthesis(); });
+      return err;
+    case DBQ7_NotEqualLike: case DBQ7_NotEqual:
+      then([&] { return OpenParenthesis(); });
+      then([&] { return add(DBQ7_Lower, day); });
+      then([&] { return AddLogicalOperator(DBQ7_Or); });
+      then([&] { return add(DBQ7_GreaterOrEqual, next); });
+      then([&] { return AddLogicalOperator(DBQ7_Or); });
+      then([&] { return AddAttributeCriteria(field, path, DBQ7_IsNull, VLong8(0)); });
+      then([&] { return CloseParenthesis(); });
+      return err;
+    case DBQ7_Greater: return add(DBQ7_GreaterOrEqual, next);
+    case DBQ7_LowerOrEqual: return add(DBQ7_Lower, next);
+    default: return add(op, day);
+  }
 }
 
 VError CDBQ7Query::AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField) {

@@ -14,6 +14,7 @@ namespace vkit {
 class DBQ7LanguageExpression;
 class DBQ7ArrayOfValues;
 class CDBQ7QueryTextParser;
+class VTime;
 
 class CDBQ7Query : public VRefCountedObject {
  public:
@@ -43,6 +44,12 @@ class CDBQ7Query : public VRefCountedObject {
   // of the array matches. Text compares as the field's text does.
   VError AddAttributeCriteria(CDBQ7Field* field, const VString& attributePath, sLONG comparison,
                               const VValueSingle& value);
+  // A date compared at an attribute path, where dates are JSON texts: a pure date (no time
+  // part, on a path without "[") stands for the whole day, so equality is [d, d + 1 day),
+  // inequality its complement or nothing there, ">" from the next day, "<=" before it.
+  // The date's clock is read as local time when localDates is set (and the path has no "[").
+  VError AddAttributeDateCriteria(CDBQ7Field* field, const VString& attributePath, sLONG comparison, const VTime& date,
+                                  bool localDates);
   VError AddJoin(CDBQ7Field* field, sLONG comparison, CDBQ7Field* otherField);
   VError AddExpression(DBQ7LanguageExpression* expression, sLONG tableNumber = 0);
   VError AddCriteriaWithArray(CDBQ7Field* field, DBQ7ArrayOfValues* values);

@@ -3,15 +3,22 @@
 // reaches SQL. The grammar:
 //
 //   query      := term { conjunction term }
-//   conjunction:= "&" | "|" | "#" | "and" | "or" | "except"     (words in any case)
+//   conjunction:= "&" | "|" | "#" | "^|" | "and" | "or" | "except"   (words in any case;
+//                 "#" and "^|" are "except")
 //   term       := "(" query ")" | field comparison value
-//   field      := a field name of the table (letters, digits, "_"), in any case
-//   comparison := "=" | "==" | "!=" | "#" | "<" | "<=" | ">" | ">=" | "%" (contains the keyword)
-//   value      := 'text' | "text" (a doubled quote stands for one) | number | true | false | null
+//   field      := [ "[" table "]" ] name [ path ]      (names in any case; a table other
+//                 than the queried one is reached through the relation between them)
+//   path       := { "." name | "[" digits "]" | "[]" }  (object fields only, and always)
+//   comparison := "=" | "==" | "#" | "##" | "!=" | "<" | "<=" | ">" | ">=" | "%"
+//   value      := 'text' | "text" (a doubled quote stands for one) | number | true | false
+//                 | null | !yyyy-mm-dd! (a date) | ?hh:mm:ss? (a time)
 //
-// "=" and "!=" on texts take "@" as any run of characters, as query lines do; "= null" and
-// "!= null" test for null. Boolean, number and text fields can be queried; a text field
-// takes a number as its text, a number field a text that reads wholly as a number.
+// "=", "#" and "!=" on texts take "@" as any run of characters, as query lines do; "==" and
+// "##" compare exactly; "%" is "contains the keyword" (texts only). "= null" and "# null"
+// test for null. A text field takes a number as its text, a number field a text that reads
+// wholly as a number, a date field a date or a text "yyyy-mm-dd" (or a full time stamp), a
+// time field a time, a text "hh:mm:ss" or a number of milliseconds. At a path "[]" means
+// any element of the array; a pure date there stands for the whole day.
 #pragma once
 
 #include <vector>
@@ -36,7 +43,7 @@ class CDBQ7QueryTextParser : public VRefCountedObject {
   VError Read(const VString& text, CDBQ7Query& query) const;
 
  private:
-  std::vector<VRefPtr<CDBQ7Field>> fFields;
+  VRefPtr<CDBQ7Table> fTable;
 };
 
 }  // namespace vkit

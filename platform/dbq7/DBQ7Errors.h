@@ -46,5 +46,6 @@ constexpr VError VE_DBQ7_INVALID_ARGUMENT = DBQ7_ERROR(1017);
 constexpr VError VE_DBQ7_BUSY = DBQ7_ERROR(1018);                    // another context holds the write lock too long
 constexpr VError VE_DBQ7_INDEX_NOT_FOUND = DBQ7_ERROR(1019);
 constexpr VError VE_DBQ7_BAD_STREAM = DBQ7_ERROR(1020);              // a set or selection stream that is not valid
+constexpr VError VE_DBQ7_CANNOT_WRITE_OBJECT = DBQ7_ERROR(1091);     // an object that has no stream form
 
 }  // namespace vkit

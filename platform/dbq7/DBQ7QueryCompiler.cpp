@@ -82,34 +82,41 @@ VError DBQ7QueryCompiler::_ThroughRelation(sLONG other, const std::string& inner
 
 VError DBQ7QueryCompiler::_AttributeCriterion(const CDBQ7Query::Token& t, std::string& out) {
   CDBQ7Field* f = t.fField.Get();
-  if (f->GetOwner()->GetNum() != fTable || fBase->GetTable(fTable) != f->GetOwner())
-    return ThrowError(VE_DBQ7_WRONG_TABLE);
+  const sLONG table = f->GetOwner()->GetNum();
+  if (fBase->GetTable(table) != f->GetOwner()) return ThrowError(VE_DBQ7_WRONG_TABLE);
   // The value at the path compares by the kind of the value it is compared with; text
   // with the field's collation. Records whose field holds no valid JSON have nothing there.
+  // An object field of a related table is read in the sub-query through the relation.
   const VValueSingle* v = t.fValue.get();
   const bool text = v && DBQ7StorageOf(v) == DBQ7Storage::kText;
   sWORD kind = text ? DBQ7_String : DBQ7_Real;
   if (v && v->GetValueKind() == VK_BOOLEAN) kind = DBQ7_Bool;
-  const std::string col = "q." + CDBQ7Table::SqlColumn(f->GetNum());
+  const std::string col = (table == fTable ? "q." : "") + CDBQ7Table::SqlColumn(f->GetNum());
   const std::string object = "CASE WHEN json_valid(" + col + ") THEN " + col + " END";
   const std::string collate = text ? " COLLATE Q7" : "";
+  std::string condition;
   if (!t.fEachElement) {
     const VString path(t.fJsonPath.c_str());
     const std::string at = "(json_extract(" + object + "," + _Param(&path) + ")" + collate + ")";
-    return _Condition(fTable, f->GetNum(), kind, t.fOperator, v, at, out);
+    if (VError err = _Condition(table, f->GetNum(), kind, t.fOperator, v, at, condition)) return err;
+  } else {
+    const VString arrayPath(t.fJsonPath.c_str()), elementPath(t.fElementPath.c_str());
+    const std::string array = _Param(&arrayPath);
+    // An element is the value itself ("list[]"), or the value at a path inside an element
+    // that is an object or an array.
+    const std::string element =
+        t.fElementPath == "$" ? "e.value"
+                              : "CASE WHEN e.type IN ('object','array') THEN json_extract(e.value," + _Param(&elementPath) + ") END";
+    const std::string at = "(" + element + collate + ")";
+    std::string inner;
+    if (VError err = _Condition(table, f->GetNum(), kind, t.fOperator, v, at, inner)) return err;
+    condition = "EXISTS (SELECT 1 FROM json_each(" + object + "," + array + ") AS e WHERE " + inner + ")";
   }
-  const VString arrayPath(t.fJsonPath.c_str()), elementPath(t.fElementPath.c_str());
-  const std::string array = _Param(&arrayPath);
-  // An element is the value itself ("list[]"), or the value at a path inside an element
-  // that is an object or an array.
-  const std::string element =
-      t.fElementPath == "$" ? "e.value"
-                            : "CASE WHEN e.type IN ('object','array') THEN json_extract(e.value," + _Param(&elementPath) + ") END";
-  const std::string at = "(" + element + collate + ")";
-  std::string inner;
-  if (VError err = _Condition(fTable, f->GetNum(), kind, t.fOperator, v, at, inner)) return err;
-  out = "EXISTS (SELECT 1 FROM json_each(" + object + "," + array + ") AS e WHERE " + inner + ")";
-  return VE_OK;
+  if (table == fTable) {
+    out = std::move(condition);
+    return VE_OK;
+  }
+  return _ThroughRelation(table, condition, out);
 }
 
 VError DBQ7QueryCompiler::_Criterion(const CDBQ7Query::Token& t, std::string& out) {

@@ -5,17 +5,9 @@
 
 #include <sstream>
 
-#include "data/commands/DataCommandsLibrary.h"
-#include "data/process/DataServices.h"
-#include "data/process/tests/ProcessData.h"
+#include "data/commands/tests/MethodProcess.h"
 #include "data/tests/ShopStructure.h"
-#include "language/engine/catalogue/CoreRuntimeCommands.h"
-#include "language/engine/catalogue/VLegacyLanguage.h"
-#include "language/engine/context/VDBLanguageContext_modeinterp.h"
-#include "language/engine/tests/InterpreterTestSupport.h"
-#include "language/engine/tests/TokenMethodsDatabase.h"
 #include "language/values/pointers/VQ7Pointer.h"
-#include "language/values/variables/TokenNames.h"
 
 namespace q7::test {
 namespace {
@@ -28,14 +20,7 @@ constexpr int kRecords = 200;
 class QueryStateCommands : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static const bool sReady = [] {
-      InstallDataServices();
-      RegisterDataCommandsLibrary();
-      std::vector<VString> themes;
-      for (int i = 1; i <= 80; ++i) themes.push_back(VString(("Theme " + std::to_string(i)).c_str()));
-      return VLegacyLanguage::Get()->Init(VString(Q7_RESOURCES_DIR), themes, true, &DeclareBuiltInCommands);
-    }();
-    ASSERT_TRUE(sReady);
+    ASSERT_TRUE(MethodProcess::InstallLanguage());
     fShop = new TestStructure(ShopDefinition());
     CDBQ7Table* kinds = fShop->Base()->GetTable(kKinds);
     VRefPtr<CDBQ7Context> engine = AdoptRef(fShop->Base()->NewContext());
@@ -51,56 +36,17 @@ class QueryStateCommands : public ::testing::Test {
     fShop = nullptr;
   }
 
-  QueryStateCommands() {
-    fEngine = AdoptRef(fShop->Base()->NewContext());
-    VRefPtr<CDBQ7BaseContext> bc = AdoptRef(fEngine->RetainDataBaseContext(fShop->Base()));
-    fBase = AdoptRef(new VDBBaseContext_dbq7(&fShop->Tables(), bc.Get(), nullptr));
-    fDatabase = AdoptRef(new TokenMethodsDatabase(true));
-    fRoot = AdoptRef(CreateLanguageRootForDatabase(fDatabase.Get(), nullptr, true, false));
-    fContext = AdoptRef(fRoot->CreateContext(fBase.Get(), nullptr, "en"));
-    fBase->SetLanguageContext(fContext.Get());
-  }
-  ~QueryStateCommands() override {
-    fBase->SetLanguageContext(nullptr);
-    fBase->ReleaseDependencies();
-  }
-
-  // Runs the lines as a project method of the process; the error that stopped it, or 0.
-  sWORD Run(const std::vector<std::string>& lines) {
-    const std::string name = "M" + std::to_string(++fMethods);
-    fDatabase->Add(name, lines);
-    champvar result[1];
-    BuildEmptyCV(kCV_Undefined, 0, result[0]);
-    fContext->SetError(0);
-    const sWORD err = fContext->ExecuteRunnableProjectMethod(VString(name.c_str()), 0, result);
-    effcv(result[0]);
-    fContext->SetError(0);
-    return err;
-  }
-  const champvar* Variable(const char* name) {
-    uint8_t token[256];
-    VStringToTokenString(VString(name), token, 256);
-    return fContext->GetVariableValue(kScopeProcess, token, 0);
-  }
-  double Number(const char* name) {
-    const champvar* v = Variable(name);
-    return v && v->GetKind() == kCV_Real ? v->GetReal() : v && v->GetKind() == kCV_Long ? v->GetLong() : -1;
-  }
-  std::vector<sLONG> Found() {
-    auto* kinds = static_cast<VDBTableContext_dbq7_Table*>(fBase->GetTableContext(kKinds, true));
-    const CDBQ7Selection* s = kinds->GetDBQ7Selection();
-    return s ? s->GetRecords() : std::vector<sLONG>{};
-  }
+  sWORD Run(const std::vector<std::string>& lines) { return fP.Run(lines); }
+  const champvar* Variable(const char* name) { return fP.Variable(name); }
+  double Number(const char* name) { return fP.Number(name); }
+  std::vector<sLONG> Found() { return fP.Found(kKinds); }
   static std::vector<sLONG> Sql(const std::string& where) { return SqlRecordNumbers(fShop->Path("app.Q7D"), "T4", where); }
-  VQuerySettings& Settings() { return fBase->GetQuerySettings(); }
+  VQuerySettings& Settings() { return fP.fBase->GetQuerySettings(); }
 
   static TestStructure* fShop;
-  VRefPtr<CDBQ7Context> fEngine;
-  VRefPtr<VDBBaseContext_dbq7> fBase;
-  VRefPtr<TokenMethodsDatabase> fDatabase;
-  VRefPtr<VDBLanguageRoot> fRoot;
-  VRefPtr<VDBLanguageContext> fContext;
-  int fMethods = 0;
+  MethodProcess fP{*fShop};
+  VRefPtr<VDBBaseContext_dbq7>& fBase = fP.fBase;
+  VRefPtr<VDBLanguageContext>& fContext = fP.fContext;
 };
 TestStructure* QueryStateCommands::fShop = nullptr;
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace vkit;
 
-enum : sWORD { kBool = 1, kLong = 4, kReal = 6, kAlpha = 10, kText = 12 };
+enum : sWORD { kBool = 1, kLong = 4, kReal = 6, kDate = 8, kTime = 9, kAlpha = 10, kText = 12, kObject = 16 };
 constexpr int kRecords = 600;
 
 class QueryTexts : public KindsSuite<QueryTexts> {
@@ -35,7 +35,33 @@ class QueryTexts : public KindsSuite<QueryTexts> {
       if (i % 40 == 11) r->SetNull(kAlpha);
       else r->SetString(kAlpha, VString((std::string(words[i % 5]) + (i % 2 ? "x" : "")).c_str()));
       r->SetString(kText, VString(texts[i % 3]));
+      VTime date;
+      date.FromUTCTime(2020, 3, 1 + i % 7, i % 5 == 4 ? 12 : 0);
+      if (i % 30 == 2) r->SetNull(kDate);
+      else r->SetTime(kDate, date);
+      r->SetDuration(kTime, VDuration((i % 24) * 3600000LL + (i % 2) * 1800000));
+      // Objects: a number, a text, an array of objects and a date as JSON text.
+      const std::string object = "{\"n\":" + std::to_string(i % 10) + ",\"name\":\"" + words[i % 5] +
+                                 "\",\"list\":[{\"c\":" + std::to_string(i % 4) + "},{\"c\":9}],\"d\":\"2020-03-0" +
+                                 std::to_string(1 + i % 5) + (i % 10 == 1 ? "T10:00:00.000Z" : "T00:00:00.000Z") + "\"}";
+      if (i % 100 == 3) r->SetNull(kObject);
+      else r->SetString(kObject, VString(object.c_str()));
       ASSERT_EQ(VE_OK, r->Save());
+    }
+    // Customers with codes 1 to 9, and two orders for each code up to 20 (those above 9 have
+    // no customer).
+    CDBQ7Base* base = kinds->GetOwner();
+    for (int code = 1; code <= 9; ++code) {
+      VRefPtr<CDBQ7Record> c = AdoptRef(base->GetTable(kCustomers)->NewRecord(bc));
+      c->SetLong(kCode, code);
+      c->SetString(kName, VString(words[code % 5]));
+      ASSERT_EQ(VE_OK, c->Save());
+    }
+    for (int i = 0; i < 40; ++i) {
+      VRefPtr<CDBQ7Record> o = AdoptRef(base->GetTable(kOrders)->NewRecord(bc));
+      o->SetLong(kCustomerID, 1 + i % 20);
+      o->SetReal(kTotal, i * 2.5);
+      ASSERT_EQ(VE_OK, o->Save());
     }
   }
 
@@ -44,6 +70,11 @@ class QueryTexts : public KindsSuite<QueryTexts> {
     const CDBQ7Selection* s = Kinds()->GetDBQ7Selection();
     return s ? s->GetRecords() : std::vector<sLONG>{};
   }
+  // The milliseconds of a UTC time stamp, as sqlite3 computes them.
+  static std::string Ms(const std::string& when) { return "(unixepoch('" + when + "')*1000)"; }
+  static std::string At(const std::string& path) {
+    return "json_extract(CASE WHEN json_valid(F16) THEN F16 END,'$." + path + "')";
+  }
   bool Query(const char* text) {
     return Kinds()->QueryByString(fProcess.fLanguage.Get(), VString(text), fProcess.fBase->GetQuerySettings());
   }
@@ -51,7 +82,7 @@ class QueryTexts : public KindsSuite<QueryTexts> {
 
 TEST_F(QueryTexts, FindWhatPlainSqlFinds) {
   struct Case {
-    const char* text;
+    std::string text;
     std::string sql;
   };
   const Case cases[] = {
@@ -84,9 +115,33 @@ TEST_F(QueryTexts, FindWhatPlainSqlFinds) {
       {"  ( ( long = 5 ) )  ", "F4=5"},
       {"alpha = 12", "F10 COLLATE NOCASE='12'"},
       {"alpha = '1 OR 1=1'", "F10 COLLATE NOCASE='1 OR 1=1'"},
+      // "==" and "##" compare exactly: "@" is a character there.
+      {"alpha == 'al@'", "F10 COLLATE NOCASE='al@'"},
+      {"alpha ## 'beta'", "F10 COLLATE NOCASE<>'beta'"},
+      {"long ## 42", "F4<>42"},
+      {"long == null", "F4 IS NULL"},
+      {"long < 3 ^| b = true", "F4<3 AND NOT coalesce(F1=1,0)"},
+      // Dates and times.
+      {"time = !2020-03-02!", "F8=" + Ms("2020-03-02")},
+      {"time > '2020-03-05'", "F8>" + Ms("2020-03-05")},
+      {"time <= !2020-03-03! | time = null", "F8<=" + Ms("2020-03-03") + " OR F8 IS NULL"},
+      {"time = '2020-03-05T12:00:00Z'", "F8=" + Ms("2020-03-05 12:00:00")},
+      {"duration = ?05:30:00?", "F9=" + std::to_string(19800000)},
+      {"duration >= '20:00'", "F9>=72000000"},
+      {"duration < 3600000", "F9<3600000"},
+      // Object paths, "[]" meaning any element; a pure date there stands for the whole day.
+      {"object.n = 3", At("n") + "=3"},
+      {"object.n >= 7.5", At("n") + ">=7.5"},
+      {"object.name = 'BE@'", At("name") + " LIKE 'be%'"},
+      {"object.missing = null", At("missing") + " IS NULL"},
+      {"object.list[0].c = 2", At("list[0].c") + "=2"},
+      {"object.list[].c = 3", "EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(F16) THEN F16 END,'$.list') AS e "
+                              "WHERE json_extract(e.value,'$.c')=3)"},
+      {"object.d = !2020-03-02!", At("d") + ">='2020-03-02' AND " + At("d") + "<'2020-03-03'"},
+      {"object.d > !2020-03-04!", At("d") + ">='2020-03-05'"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Query(c.text)) << c.text;
+    ASSERT_TRUE(Query(c.text.c_str())) << c.text;
     const std::vector<sLONG> expected = Sql(c.sql);
     EXPECT_EQ(Found(), expected) << c.text;
     EXPECT_EQ(Kinds()->GetCurrentLoadedRecordNumber(), expected.empty() ? -1 : expected[0]) << c.text;
@@ -116,6 +171,18 @@ TEST_F(QueryTexts, TextsThatDoNotReadFindNothing) {
       {"long = 3; DROP TABLE T4", VE_DBQ7_INVALID_QUERY},
       {"nothing = 3", VE_DBQ7_WRONG_FIELD},
       {"picture = 3", VE_DBQ7_WRONG_FIELD},
+      {"object = 3", VE_DBQ7_WRONG_FIELD},
+      {"long.a = 3", VE_DBQ7_WRONG_FIELD},
+      {"object. = 3", VE_DBQ7_INVALID_QUERY},
+      {"object.a[x] = 3", VE_DBQ7_INVALID_QUERY},
+      {"object.list[]. = 3", VE_DBQ7_INVALID_QUERY},
+      {"object.n % 3", VE_DBQ7_INVALID_QUERY},
+      {"[Nowhere]name = 3", VE_DBQ7_WRONG_TABLE},
+      {"[Customers]nothing = 3", VE_DBQ7_WRONG_FIELD},
+      {"[Customers name = 3", VE_DBQ7_INVALID_QUERY},
+      {"[Orders]Total = 3", VE_DBQ7_INVALID_QUERY},  // no relation between the tables
+      {"time = !2020-03-02", VE_DBQ7_INVALID_QUERY},
+      {"long ^ 3", VE_DBQ7_INVALID_QUERY},
   };
   for (const Case& c : cases) {
     Kinds()->AllRecords(0);
@@ -135,12 +202,38 @@ TEST_F(QueryTexts, TextsThatDoNotReadFindNothing) {
 
 // A value that cannot be converted to its field's kind is the language's syntax error 54.
 TEST_F(QueryTexts, ValuesThatDoNotConvertAreSyntaxError54) {
-  for (const char* text : {"long = 'abc'", "real = '1.5x'", "b = 'yes'", "b = 2", "long = true", "alpha = false"}) {
+  for (const char* text : {"long = 'abc'", "real = '1.5x'", "b = 'yes'", "b = 2", "long = true", "alpha = false",
+                           "time = '2020-13-01'", "time = 5", "long = !2020-03-01!", "duration = '5:61'",
+                           "alpha = ?10:00?", "object.d = !2020-02-30x!"}) {
     Kinds()->AllRecords(0);
     StErrorContextInstaller errors(false);
     EXPECT_FALSE(Query(text)) << text;
     EXPECT_EQ(errors.GetLastError(), MakeErrorQ7(kErrQ7_QueryValueNotConverted)) << text;
     EXPECT_EQ(Kinds()->CountSelectedRecords(), 0) << text;
+  }
+}
+
+// A field of a related table is reached through the relation, from either side.
+TEST_F(QueryTexts, RelatedFields) {
+  const std::string file = fShop->Path("app.Q7D");
+  const struct {
+    sWORD table;
+    const char* text;
+    const char* sqlTable;
+    std::string where;
+  } cases[] = {
+      {kOrders, "[Customers]Name = 'beta'", "T2", "F1 IN (SELECT F2 FROM T1 WHERE F1 COLLATE NOCASE='beta')"},
+      {kOrders, "[customers]code > 7 & total < 40", "T2", "F1 IN (SELECT F2 FROM T1 WHERE F2>7) AND F2<40"},
+      {kCustomers, "[Orders]Total < 10", "T1", "F2 IN (SELECT F1 FROM T2 WHERE F2<10)"},
+      {kCustomers, "[Customers]Code = 4", "T1", "F2=4"},
+  };
+  for (const auto& c : cases) {
+    VDBTableContext_dbq7_Table* table = fProcess.Table(c.table);
+    ASSERT_TRUE(table->QueryByString(fProcess.fLanguage.Get(), VString(c.text), fProcess.fBase->GetQuerySettings()))
+        << c.text;
+    const CDBQ7Selection* s = table->GetDBQ7Selection();
+    EXPECT_EQ(s ? s->GetRecords() : std::vector<sLONG>{}, SqlRecordNumbers(file, c.sqlTable, c.where)) << c.text;
+    EXPECT_FALSE(SqlRecordNumbers(file, c.sqlTable, c.where).empty()) << c.text;
   }
 }
 

@@ -222,7 +222,8 @@ bool GetBlobParam(runtimeq7Link* link, sLONG n, std::vector<uint8_t>& out) {
   out.clear();
   if (block) {
     const sLONG size = GetHandleSize(block);
-    out.assign(*block, *block + size);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*block);  // same type: one memmove
+    out.assign(bytes, bytes + size);
     effhandle(&block);
   }
   return true;

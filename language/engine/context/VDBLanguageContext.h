@@ -263,6 +263,9 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   void CloseOpenedFile();
   void SetCommunicationTimeOut(sLONG seconds) { GetParentOwner()->fTimeOut = seconds < 0 ? 0 : uint32_t(seconds) * 60; }
   uint32_t GetCommunicationTimeOut() const { return GetParentOwner()->fTimeOut; }
+  // The character sets of text packets sent and received on the channel (UTF-8 at first).
+  void SetChannelCharSet(bool input, sLONG charSet) { (input ? GetParentOwner()->fInputCharSet : GetParentOwner()->fOutputCharSet) = charSet; }
+  sLONG GetChannelCharSet(bool input) const { return input ? GetParentOwner()->fInputCharSet : GetParentOwner()->fOutputCharSet; }
   void PushSelectedMenu(uint32_t item, uint8_t flag) { GetParentOwner()->fMenus.emplace_back(item, flag); }
   uint32_t GetLastSelectedMenu(uint8_t* outFlag = nullptr) const;
   void SetMethodAccessMode(sLONG mode);
@@ -387,6 +390,8 @@ class VDBLanguageContext : public IQ7LanguageContext, public ILanguageContext {
   vkit::VString fWebSessionID;
   uint32_t fOpenedFile = 0;
   uint32_t fTimeOut = 0;
+  sLONG fInputCharSet = 7;
+  sLONG fOutputCharSet = 7;
   std::deque<std::pair<uint32_t, uint8_t>> fMenus;
   sLONG fMethodAccessMode = 0;
 };

@@ -60,5 +60,37 @@ TEST_F(ZipComponent, LevelsOptionsAndDamage) {
   EXPECT_EQ(Expand("not gzip", 1 << 20, back), VE_ZIP_BAD_DATA);
 }
 
+TEST_F(ZipComponent, ExpandIntoABufferOfTheKnownSize) {
+  const std::string text(100000, 'q');
+  std::string member;
+  ASSERT_EQ(Compress(text, kZipOptionFast, member), VE_OK);
+  std::string damaged = member;
+  damaged[member.size() - 6] ^= 1;  // the CRC
+  const struct {
+    const std::string* member;
+    size_t size;
+    VError err;
+    size_t produced;
+  } cases[] = {
+      {&member, text.size(), VE_OK, text.size()},          // exactly the size
+      {&member, text.size() + 7, VE_OK, text.size()},      // room to spare
+      {&member, text.size() - 1, VE_ZIP_TOO_LARGE, 0},     // one byte more than the room
+      {&damaged, text.size(), VE_ZIP_BAD_DATA, 0},
+  };
+  for (const auto& c : cases) {
+    std::string out(c.size, '\0');
+    VSize produced = 0;
+    EXPECT_EQ(fZip->ExpandMemoryInto(c.member->data(), c.member->size(), out.data(), out.size(), &produced), c.err) << c.size;
+    if (c.err == VE_OK) {
+      EXPECT_EQ(produced, c.produced);
+      EXPECT_EQ(out.substr(0, produced), text);
+    }
+  }
+  VSize produced = 0;
+  std::string out(10, '\0');
+  EXPECT_EQ(fZip->ExpandMemoryInto(member.data(), member.size() - 5, out.data(), 0, &produced), VE_ZIP_TOO_LARGE);
+  EXPECT_EQ(fZip->ExpandMemoryInto("not gzip", 8, out.data(), out.size(), &produced), VE_ZIP_BAD_DATA);
+}
+
 }  // namespace
 }  // namespace vkit

@@ -1,10 +1,10 @@
-#include "commands/SerialDevices.h"
+#include "platform/system/VSerialDevices.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-namespace q7 {
+namespace vkit {
 
 std::vector<std::string> ListSerialDevices(const std::string& ttyClass) {
   namespace fs = std::filesystem;
@@ -18,4 +18,4 @@ std::vector<std::string> ListSerialDevices(const std::string& ttyClass) {
   return names;
 }
 
-}  // namespace q7
+}  // namespace vkit

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace q7 {
+namespace vkit {
 
 inline constexpr const char* kSystemTtyClass = "/sys/class/tty";
 
@@ -16,4 +16,4 @@ std::vector<std::string> ListSerialDevices(const std::string& ttyClass = kSystem
 // The /dev path of a device name.
 inline std::string SerialDevicePath(const std::string& name) { return "/dev/" + name; }
 
-}  // namespace q7
+}  // namespace vkit
