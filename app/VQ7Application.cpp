@@ -7,6 +7,9 @@
 #include "app/settings/Q7ApplicationPreferences.h"
 #include "app/settings/Q7FileNames.h"
 #include "app/settings/Q7Folders.h"
+#include "platform/application/VProcessFolders.h"
+#include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/components/VComponentManager.h"
 
 namespace q7 {
 
@@ -16,7 +19,27 @@ VQ7Application::VQ7Application() { SetProductName(VString("Q7")); }
 
 VString VQ7Application::GetVersionText() const { return GetProductName() + VString(" ") + GetVersion(); }
 
-bool VQ7Application::DoInit(uLONG options) { return DoInitPreferences(); }
+bool VQ7Application::DoInit(uLONG options) {
+  if (!DoInitPreferences()) return false;
+  return RetainLDAPComponent();
+}
+
+bool VQ7Application::RetainLDAPComponent() {
+  // The components folder's libraries register their components; 'LDAP' must be among them.
+  VString folder;
+  if (VRefPtr<VFolder> components = AdoptRef(RetainFolder(kFolderNativeComponents))) {
+    components->GetPath(folder, FPS_POSIX);
+    StErrorContextInstaller quiet(false, true);  // a library that fails is told by its absence
+    VComponentManager::LoadComponentsFolder(folder);
+  }
+  fLDAPComponent = AdoptRef(VComponentManager::RetainComponent(FourCC("LDAP")));
+  if (fLDAPComponent) return true;
+  // Where the start used to end silently, one line says what is missing.
+  std::fprintf(stderr, "Q7: the component 'LDAP' is missing from the components folder %s\n",
+               folder.IsEmpty() ? "(none)" : folder.ToUTF8().c_str());
+  SetExitStatus(1);
+  return false;
+}
 
 VFile* VQ7Application::RetainPreferencesFile() const { return RetainQ7PreferencesFile(); }
 

@@ -6,6 +6,7 @@
 #include "platform/application/VPreferences.h"
 #include "platform/bedrock/json/VJSONObject.h"
 #include "platform/bedrock/kernel/VRefPtr.h"
+#include "platform/components/CComponent.h"
 
 namespace q7 {
 
@@ -39,7 +40,12 @@ class VQ7Application : public vkit::VApplication {
   void DoRun() override;
 
  private:
+  // Loads the components folder and keeps the 'LDAP' component; without it the start fails
+  // with status 1 and one line on the standard error.
+  bool RetainLDAPComponent();
+
   vkit::VRefPtr<vkit::VJSONObject> fCommandLineValues;
+  vkit::VRefPtr<vkit::CComponent> fLDAPComponent;
   // The editor being reopened ("id", "type", "previousTabID", "previousTabType"); none yet.
   vkit::VRefPtr<vkit::VJSONObject> fEditorRestoring;
 };

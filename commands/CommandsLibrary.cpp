@@ -16,6 +16,7 @@
 #include "commands/ErrorCommands.h"
 #include "commands/JSONCommands.h"
 #include "commands/LanguageCoreCommands.h"
+#include "commands/LogEventCommand.h"
 #include "commands/NumberCommands.h"
 #include "commands/PacketCommands.h"
 #include "commands/RegexCommands.h"
@@ -49,6 +50,7 @@ void RegisterCommandsLibrary() {
       {"do_Abort", &do_Abort},
       {"do_Trace", &do_Trace},
       {"do_NoTrace", &do_NoTrace},
+      {"do_logevent", &do_logevent},
       {"do_TrueFalse", &do_TrueFalse},
       {"do_Null", &do_Null},
       {"do_self", &do_self},

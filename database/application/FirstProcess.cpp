@@ -1,8 +1,12 @@
 #include "database/application/FirstProcess.h"
 
+#include <optional>
+
+#include "app/Q7QuitSignals.h"
 #include "app/processes/Q7LaunchProcesses.h"
 #include "app/processes/Q7MainLoop.h"
 #include "app/processes/VQ7TaskManager.h"
+#include "database/application/QuitDeadlines.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/application/VQ7RunningDatabase.h"
 #include "database/security/VSecurityManager.h"
@@ -11,6 +15,7 @@
 #include "language/engine/interpreter/StackGuard.h"
 #include "language/values/cell/ValueCell.h"
 #include "platform/bedrock/errors/VErrorContext.h"
+#include "platform/bedrock/kernel/VSystem.h"
 #include "platform/bedrock/tasks/VRunLoop.h"
 
 namespace q7 {
@@ -19,8 +24,25 @@ using namespace vkit;
 
 namespace {
 
+// One main-loop turn; a quit signal received since the last turn becomes the quit request
+// here, on the main thread (the signal handler only wrote to the eventfd).
+void TurnMainLoop() {
+  if (TakeQuitSignal()) RequestQuit();
+  scanprocess(true, true);
+  if (CountActiveQ7Tasks() > 0) VRunLoop::WaitForWakeUp(1);
+}
+
+// Asks every process but the first to abort (the first ends its own serving and runs On
+// Exit); a process already asked is asked again, which changes nothing.
+void AbortOtherProcesses() {
+  const sLONG last = GetGreatestQ7TaskID();
+  for (sLONG number = 2; number <= last; ++number)
+    if (VRefPtr<VQ7TaskConcrete> process = GetQ7Task(number)) process->Abort();
+}
+
 // The process system on the main thread for one run: the scheduler, the process table and
-// the running database; every process has ended when it goes.
+// the running database; every process has ended when it goes, unless the run was given up
+// with processes pending (they are then left frozen, never resumed).
 class StProcessSystem {
  public:
   explicit StProcessSystem(VQ7Database_application_impl* database) : fRunning(database) {
@@ -30,7 +52,8 @@ class StProcessSystem {
     database->_Signaled_SettingsHaveChanged();
   }
   ~StProcessSystem() {
-    RunUntilNoProcess();
+    if (fPending) return;
+    while (CountActiveQ7Tasks() > 0) TurnMainLoop();
     fManager.ForgetAllWorkers();
     VQ7TaskManager::SetInstance(nullptr);
     deinitprocesses();
@@ -38,16 +61,36 @@ class StProcessSystem {
   StProcessSystem(const StProcessSystem&) = delete;
   StProcessSystem& operator=(const StProcessSystem&) = delete;
 
-  static void RunUntilNoProcess() {
+  // Turns the main loop until no process is left. Once the quit is asked, the other
+  // processes are asked to abort and the deadlines run: the first process is aborted after
+  // 10 s, and after 13 s the processes still there are frozen and the run ends pending.
+  FirstProcessEnd Serve() {
+    std::optional<QuitDeadlines> deadlines;
     while (CountActiveQ7Tasks() > 0) {
-      scanprocess(true, true);
-      if (CountActiveQ7Tasks() > 0) VRunLoop::WaitForWakeUp(1);
+      TurnMainLoop();
+      if (!IsQuitRequested()) continue;
+      if (!deadlines) deadlines.emplace(VSystem::GetCurrentTicks());
+      AbortOtherProcesses();
+      switch (deadlines->At(VSystem::GetCurrentTicks())) {
+        case QuitDeadlines::Step::Wait:
+          break;
+        case QuitDeadlines::Step::AbortFirstProcess:
+          if (VRefPtr<VQ7TaskConcrete> first = GetQ7Task(1)) first->Abort();
+          break;
+        case QuitDeadlines::Step::GiveUp:
+          for (sLONG number = 1, last = GetGreatestQ7TaskID(); number <= last; ++number)
+            if (VRefPtr<VQ7TaskConcrete> process = GetQ7Task(number)) process->AskToFreeze();
+          fPending = true;
+          return FirstProcessEnd::TasksPending;
+      }
     }
+    return FirstProcessEnd::Ended;
   }
 
  private:
   StRunningDatabase fRunning;
   VQ7TaskManager fManager;
+  bool fPending = false;
 };
 
 }  // namespace
@@ -61,8 +104,9 @@ const char* DatabaseMethodName(sWORD index) {
   return index >= 1 && index <= 16 ? kNames[index - 1] : "";
 }
 
-bool RunInFirstProcess(VQ7Database_application_impl* database, const std::function<void(VDBLanguageContext*)>& body) {
-  if (!database) return false;
+FirstProcessEnd ServeFirstProcess(VQ7Database_application_impl* database,
+                                  const std::function<void(VDBLanguageContext*)>& body) {
+  if (!database) return FirstProcessEnd::NotStarted;
   StProcessSystem system(database);
   bool ran = false;
   auto run = [&](VQ7TaskConcrete* process, IRefCountable*) -> sWORD {
@@ -78,9 +122,18 @@ bool RunInFirstProcess(VQ7Database_application_impl* database, const std::functi
                                                   IQ7DatabaseApplication::RetainRunning().Get()));
   const sLONG number = NewQ7Task(run, StackGuard::kStackForCalls, VString("Main process"), kTaskType_FirstProcess,
                                  options.Get(), database->GetLoginToken(), nullptr);
-  if (number < 0) return false;
-  StProcessSystem::RunUntilNoProcess();
-  return ran;
+  if (number < 0) return FirstProcessEnd::NotStarted;
+  const FirstProcessEnd end = system.Serve();
+  if (end == FirstProcessEnd::Ended && !ran) return FirstProcessEnd::NotStarted;
+  return end;
+}
+
+bool RunInFirstProcess(VQ7Database_application_impl* database, const std::function<void(VDBLanguageContext*)>& body) {
+  return ServeFirstProcess(database, body) == FirstProcessEnd::Ended;
+}
+
+void ServeUntilQuit() {
+  while (!IsQuitRequested()) VTask::Sleep(100);
 }
 
 sWORD RunDatabaseMethod(VQ7Database_application_impl* database, VDBLanguageContext* language, sWORD index) {

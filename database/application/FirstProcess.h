@@ -18,6 +18,20 @@ class VQ7Database_application_impl;
 constexpr vkit::sWORD kDatabaseMethodOnStartup = 1;
 constexpr vkit::sWORD kDatabaseMethodOnExit = 3;
 
+// How the first process's run ended: it could not start; it ended (every process gone);
+// or the quit's deadlines passed with processes still running ("Tasks pending").
+enum class FirstProcessEnd { NotStarted, Ended, TasksPending };
+
+// Runs body in the first process, turning the main loop on the calling (main) thread until
+// every process has ended. SIGINT and SIGTERM become the quit request between turns; once
+// it is asked, the other processes are aborted and the quit's deadlines run (QuitDeadlines).
+FirstProcessEnd ServeFirstProcess(VQ7Database_application_impl* database,
+                                  const std::function<void(VDBLanguageContext*)>& body);
+
+// In the first process, headless: waits, letting the other processes run, until the quit
+// is asked (the application environment without windows).
+void ServeUntilQuit();
+
 // Runs body in the first process, turning the main loop on the calling (main) thread until
 // every process has ended; false, with body not run, when the process could not start (its
 // contexts could not be made). The process system lives for the call.

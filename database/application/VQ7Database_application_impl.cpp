@@ -1,5 +1,7 @@
 #include "database/application/VQ7Database_application_impl.h"
 
+#include "database/application/Login.h"
+
 #include "app/VQ7RestartRequest.h"
 #include "app/settings/IQ7ShellDatabase.h"
 #include "data/TableProxies.h"
@@ -209,17 +211,19 @@ bool VQ7Database_application_impl::_Init_Login() {
     }
     return true;
   }
-  // With passwords, the user and password come from the start-up parameters: the login
-  // dialog belongs to the window layer. No token, no open.
-  VString user, password, digest;
-  fParams->GetLoginUser(user, password, digest);
-  if (!user.IsEmpty()) {
-    ETokenError why;
-    fToken = fSecurity->RetainToken(user, password, false, &why);
-  }
-  if (!fToken || !fSecurity->Login(fToken.Get(), VSecurityManager::eLoginSheme_Application, true)) {
+  // With passwords, the user and password come from the start-up parameters (or the
+  // database's default user); the login dialog belongs to the window layer, so none is
+  // shown: a refused or missing login stops the open with the login's code.
+  LoginRequest request;
+  fParams->GetLoginUser(request.fUser, request.fPassword, request.fDigest);
+  request.fOpenLoginDialog = fParams->fOpenLoginDialog;
+  request.fDefaultUser = fSecurity->GetDefaultUser();
+  const sWORD result = TakePass(*fSecurity, request, LoginDialog(), &fToken);
+  if (result != kLoginAccepted) {
     fToken.Clear();
-    ThrowError(VE_DB_LOGIN_REFUSED, fStructureFile.GetPath());
+    ThrowError(VE_DB_LOGIN_REFUSED, fStructureFile.GetPath(),
+               VString(result == kLoginCancelled ? "no login given and no login dialog to ask for one"
+                                                 : "the user or the password was refused"));
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "database/security/PasswordHash.h"
 #include "database/security/VSecurityManager.h"
 #include "database/tests/ResourceTestSupport.h"
+#include "database/tests/SecurityTestSupport.h"
 #include "platform/bedrock/streams/Base64Coder.h"
 #include "platform/bedrock/streams/VPtrStream.h"
 #include "platform/dbq7/CDBQ7Base.h"
@@ -23,35 +24,13 @@ namespace {
 
 constexpr OsType kPAQ7 = FourCC("PAQ7");
 
-// A structure file with its resource container and a security manager over it.
-class Security : public ::testing::Test {
+class Security : public SecurityFixture {
  protected:
-  static void SetUpTestSuite() { SetPasswordHashIterations(4096); }  // the lowest: fast tests
-  void SetUp() override {
-    VRefPtr<CDBQ7Manager> engine = AdoptRef(CDBQ7Manager::RetainManager());
-    VRefPtr<CDBQ7Base> base = AdoptRef(engine->CreateBase(fFolder / "app.Q7B", 0));
-    ASSERT_TRUE(base);
-    base->Close();
-    Reopen();
-  }
-  void Reopen() {
-    fSecurity.Clear();
-    if (fContainer) fContainer->Close(true);
-    fContainer = fManager.OpenDBQ7(fFolder / "app.Q7B", nullptr, false);
-    ASSERT_TRUE(fContainer);
-    fSecurity = AdoptRef(new VSecurityManager(fContainer.get()));
-    ASSERT_TRUE(fSecurity->BaseOpened());
-  }
   std::string StoredPart(sLONG k) {
     std::vector<uint8_t> data;
     EXPECT_EQ(kRes_OK, fContainer->GetResBytes(kPAQ7, k, data));
     return std::string(data.begin(), data.end());
   }
-
-  TempFolder fFolder;
-  CPseudoResManager fManager;
-  std::unique_ptr<CPseudoResDBQ7> fContainer;
-  VRefPtr<VSecurityManager> fSecurity;
 };
 
 std::string UTF16LE(const std::string& ascii) {

@@ -1,5 +1,8 @@
 #include "tools/codeimport/CodeImport.h"
 
+#include "data/language/VCodeStructure.h"
+#include "language/code/tokens/ICodeStructure.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -91,6 +94,7 @@ int UnreadableLine(const VQ7Tokens& code) {
 
 DefinedStructure::~DefinedStructure() {
   fStore.reset();
+  if (GetCodeStructure() == VCodeStructure::Get()) SetCodeStructure(nullptr);
   SetApplicationTables(nullptr);
   fTables.reset();
   if (fBase) fBase->Close();
@@ -123,6 +127,8 @@ bool DefinedStructure::Create(const std::string& definition, std::string& outErr
     return false;
   }
   SetApplicationTables(fTables.get());
+  // Field and table names in the texts resolve through the code structure over these tables.
+  SetCodeStructure(VCodeStructure::Get());
   fStore = methodrun::CodeStore::Create(fBase.Get(), outError);
   return fStore != nullptr;
 }

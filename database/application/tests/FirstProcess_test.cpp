@@ -6,7 +6,12 @@
 #include "database/CPseudoResContainer.h"
 #include "app/processes/IQ7DatabaseApplication.h"
 #include "app/processes/VQ7TaskManager.h"
+#include <csignal>
+
+#include "app/Q7QuitSignals.h"
+#include "app/VQ7RestartRequest.h"
 #include "database/application/FirstProcess.h"
+#include "database/application/QuitDeadlines.h"
 #include "database/application/StartupRun.h"
 #include "database/application/VQ7Database_application_impl.h"
 #include "database/security/VSecurityManager.h"
@@ -79,7 +84,10 @@ TEST_F(FirstProcess, StartupAndExitMethodsRunInTheFirstProcess) {
   for (const Case& c : cases) {
     auto db = Open(false, c.fSkip);
     ASSERT_TRUE(db);
+    // The first process serves until the quit: asked before, it goes straight to On Exit.
+    RequestQuit();
     EXPECT_EQ(0, RunFirstProcess(db.Get()));
+    ClearQuitRequest();
     // The interprocess variables outlive the process; a second one reads them.
     std::string started, ended;
     ASSERT_TRUE(RunInFirstProcess(db.Get(), [&](VDBLanguageContext* language) {
@@ -89,6 +97,80 @@ TEST_F(FirstProcess, StartupAndExitMethodsRunInTheFirstProcess) {
     EXPECT_EQ(c.fStarted, started) << c.fSkip;
     EXPECT_EQ(c.fEnded, ended) << c.fSkip;
   }
+}
+
+TEST_F(FirstProcess, ServesUntilSIGTERMThenRunsOnExit) {
+  MakeStructure({"<>started:=1"}, {"<>ended:=<>started+1"});
+  auto db = Open(false);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(InstallQuitSignals());
+  ClearQuitRequest();
+  // The signal only writes to the eventfd; the main loop's next turn posts the quit, and
+  // the first process then leaves its serving for On Exit.
+  const FirstProcessEnd end = ServeFirstProcess(db.Get(), [&](VDBLanguageContext* language) {
+    RunDatabaseMethod(db.Get(), language, kDatabaseMethodOnStartup);
+    EXPECT_FALSE(IsQuitRequested());
+    raise(SIGTERM);
+    ServeUntilQuit();
+    RunDatabaseMethod(db.Get(), language, kDatabaseMethodOnExit);
+  });
+  EXPECT_EQ(FirstProcessEnd::Ended, end);
+  EXPECT_TRUE(IsQuitRequested());
+  EXPECT_FALSE(TakeQuitSignal());  // taken by the main loop
+  std::string ended;
+  ClearQuitRequest();
+  ASSERT_TRUE(RunInFirstProcess(db.Get(), [&](VDBLanguageContext* language) { ended = Interprocess(language, "ended"); }));
+  EXPECT_EQ("2", ended);
+}
+
+TEST_F(FirstProcess, ARestartReopensWithoutReadingTheCommandLineAgain) {
+  MakeStructure({"<>runs:=1"}, {"<>ended:=1"});
+  ASSERT_TRUE(InstallQuitSignals());
+  int chosen = 0, opened = 0;
+  StartupChoiceHooks hooks;
+  hooks.fChoose = [&](const VJSONObject*, VString&) {
+    ++chosen;
+    auto* params = new VDatabaseStartupParameters;
+    params->fStructureFile = VFilePath(VString((fFolder / "Shop.Q7B").c_str()));
+    params->fDataFile = VFilePath(VString((fFolder / "Shop.Q7D").c_str()));
+    return params;
+  };
+  hooks.fOpen = [&](VDatabaseStartupParameters* params) {
+    // The first run asks a restart on the same files; each run is stopped by SIGTERM.
+    if (++opened == 1) {
+      VRefPtr<VValueBag> bag = AdoptRef(new VValueBag);
+      params->SaveToBag(*bag);
+      RequestRestart(*bag, VString("test"));
+    }
+    raise(SIGTERM);
+    return VQ7Database_application_impl::Open(params, false);
+  };
+  SetStartupChoiceHooks(hooks);
+  EXPECT_EQ(0, RunStartupDatabase(nullptr));
+  SetStartupChoiceHooks({});
+  EXPECT_EQ(1, chosen);
+  EXPECT_EQ(2, opened);
+  EXPECT_FALSE(RetainRestartRequest());
+  ClearQuitRequest();
+}
+
+TEST(QuitDeadlines, AbortTheFirstProcessOnceThenGiveUp) {
+  // Ticks since the quit began (the counter may wrap) and what the closing loop does.
+  QuitDeadlines d(0xFFFFFF00u);
+  struct Step {
+    uint32_t fNow;
+    QuitDeadlines::Step fWanted;
+  } steps[] = {{0xFFFFFF00u, QuitDeadlines::Step::Wait},
+               {0xFFFFFF00u + 600, QuitDeadlines::Step::Wait},
+               {0xFFFFFF00u + 601, QuitDeadlines::Step::AbortFirstProcess},
+               {0xFFFFFF00u + 700, QuitDeadlines::Step::Wait},  // aborted once only
+               {0xFFFFFF00u + 780, QuitDeadlines::Step::Wait},
+               {0xFFFFFF00u + 781, QuitDeadlines::Step::GiveUp}};
+  for (const Step& s : steps) EXPECT_EQ(s.fWanted, d.At(s.fNow)) << s.fNow;
+  // More time asked for: both deadlines start again from now.
+  d.Restart(5000);
+  EXPECT_EQ(QuitDeadlines::Step::Wait, d.At(5000 + 780));
+  EXPECT_EQ(QuitDeadlines::Step::GiveUp, d.At(5000 + 781));
 }
 
 TEST_F(FirstProcess, IsAProcessOfTheProcessLayerWithTheDatabaseRunning) {

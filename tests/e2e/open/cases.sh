@@ -6,6 +6,7 @@ set -u
 Q7=$1
 CASE=$2
 SET_METHODS=${3:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -20,7 +21,7 @@ fail() {
 }
 # Runs q7 with the arguments; its status in RC, its output in out and err.
 run() {
-  "$Q7" "$@" >out 2>err
+  "$HERE/../run_q7.sh" "$Q7" "$@" >out 2>err
   RC=$?
 }
 expect_status() { [ "$RC" = "$1" ] || fail "exit status $RC, expected $1"; }
@@ -74,7 +75,7 @@ in_use)
   make_shop
   keep Shop.q7base/Shop.Q7D Shop.q7base/Shop.journal
   # Another program holds the data file while q7 tries it.
-  flock -x Shop.q7base/Shop.Q7D -c "\"$Q7\" Shop.q7base/Shop.Q7B >out 2>err"
+  flock -x Shop.q7base/Shop.Q7D -c "\"$HERE/../run_q7.sh\" \"$Q7\" Shop.q7base/Shop.Q7B >out 2>err"
   RC=$?
   expect_status 1
   expect_error "$WORK/Shop.q7base/Shop.Q7D"

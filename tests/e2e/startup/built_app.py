@@ -15,6 +15,8 @@ import sys
 import tempfile
 
 Q7, CASE = sys.argv[1], sys.argv[2]
+RUN_Q7 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "run_q7.sh")
+COMPONENTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(Q7))), "components")
 PREFIX = "org.q7project"
 WORK = tempfile.mkdtemp()
 ENV = dict(os.environ, XDG_CONFIG_HOME=f"{WORK}/config", XDG_DATA_HOME=f"{WORK}/share")
@@ -28,7 +30,8 @@ def fail(why, run=None):
 
 
 def q7(*args, exe=None, cwd=WORK):
-    return subprocess.run([exe or Q7, *args], capture_output=True, text=True, env=ENV, cwd=cwd, timeout=60)
+    # q7 serves until stopped: run_q7.sh stops it with SIGTERM once it serves.
+    return subprocess.run([RUN_Q7, exe or Q7, *args], capture_output=True, text=True, env=ENV, cwd=cwd, timeout=60)
 
 
 def run_shortcut(what, **attributes):
@@ -62,6 +65,8 @@ def make_app(name="Shop", settings=None, data_files=("Shop.Q7D",)):
     os.makedirs(f"{app}/Resources")
     exe = f"{app}/bin/{name.lower()}"
     shutil.copy2(Q7, exe)
+    # The program's components folder, beside the copy as it is beside the build's program.
+    shutil.copytree(COMPONENTS, f"{app}/bin/components")
     structure = f"{app}/Database/{name.lower()}.Q7C"
     new_database(structure, f"{WORK}/scratch-{name}.Q7D")
     for f in os.listdir(WORK):

@@ -17,7 +17,7 @@ fail() {
   echo "--- stderr"; cat err 2>/dev/null
   exit 1
 }
-run() { "$Q7" "$@" >out 2>err; RC=$?; }
+run() { "$HERE/../run_q7.sh" "$Q7" "$@" >out 2>err; RC=$?; }
 expect_status() { [ "$RC" = "$1" ] || fail "exit status $RC, expected $1"; }
 expect_error() { grep -qF -- "$1" err || fail "no \"$1\" on the standard error"; }
 # A new database: structure $1, data file $2 (made by q7 through a shortcut).
