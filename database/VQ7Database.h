@@ -85,6 +85,9 @@ class VQ7Database {
   virtual void MethodsChanged() {}
   // The same database as the process layer sees it, when it runs the language.
   virtual IQ7Database* GetProcessDatabase() { return nullptr; }
+  // Whether a process may open a transaction inside a running one (the database setting
+  // "allow_nested_transactions"; false when the settings hold no value).
+  virtual bool AreMultiLevelTransactionsAllowed() const { return false; }
 };
 
 // The running application database, or null when none is open.

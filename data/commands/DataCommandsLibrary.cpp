@@ -3,11 +3,14 @@
 #include "data/commands/ArrayCommands.h"
 #include "data/commands/QueryCommands.h"
 #include "data/commands/QueryStateCommands.h"
+#include "data/commands/RecordCommands.h"
+#include "data/commands/StructureCommands.h"
 #include "data/commands/RelationCommands.h"
 #include "data/commands/SelectionArrayCommands.h"
 #include "data/commands/SetCommands.h"
 #include "data/commands/SortStatisticsCommands.h"
 #include "data/commands/SubrecordCommands.h"
+#include "data/commands/TransactionCommands.h"
 #include "language/engine/catalogue/CommandHandlerRegistry.h"
 
 namespace q7 {
@@ -79,6 +82,46 @@ void RegisterDataCommandsLibrary() {
       {"do_triparformule", &do_triparformule},
       {"do_sommoy", &do_sommoy},
       {"do_stati", &do_stati},
+      // records, the structure, transactions, indexes and data files
+      {"do_RecordsInSelection", &do_RecordsInSelection},
+      {"do_RecordsInTable", &do_RecordsInTable},
+      {"do_recnum", &do_recnum},
+      {"do_TableFlags", &do_TableFlags},
+      {"do_readonlystate", &do_readonlystate},
+      {"do_SetReadOnly", &do_SetReadOnly},
+      {"do_IsFiedModified", &do_IsFiedModified},
+      {"do_ancien", &do_ancien},
+      {"do_IsFieldNull", &do_IsFieldNull},
+      {"do_SetFieldToNull", &do_SetFieldToNull},
+      {"do_wholockedrec", &do_wholockedrec},
+      {"do_general", &do_general},
+      {"do_gotorec", &do_gotorec},
+      {"do_countfiles", &do_countfiles},
+      {"do_file", &do_file},
+      {"do_field", &do_field},
+      {"do_fieldattribute", &do_fieldattribute},
+      {"do_getfieldentryattr", &do_getfieldentryattr},
+      {"do_getfieldrelattr", &do_getfieldrelattr},
+      {"do_gettableproperties", &do_gettableproperties},
+      {"do_IsTableNumberValid", &do_IsTableNumberValid},
+      {"do_IsFieldNumberValid", &do_IsFieldNumberValid},
+      {"do_setfiletitles", &do_setfiletitles},
+      {"do_getfiletitles", &do_getfiletitles},
+      {"do_setfieldtitles", &do_setfieldtitles},
+      {"do_getfieldtitles", &do_getfieldtitles},
+      {"do_IsDatabaseLocked", &do_IsDatabaseLocked},
+      {"do_StartTransaction", &do_StartTransaction},
+      {"do_CommitTransaction", &do_CommitTransaction},
+      {"do_RollBackTransaction", &do_RollBackTransaction},
+      {"do_InTransaction", &do_InTransaction},
+      {"do_PauseTransaction", &do_PauseTransaction},
+      {"do_ResumeTransaction", &do_ResumeTransaction},
+      {"do_CurrentTransActive", &do_CurrentTransActive},
+      {"do_TransactionLevel", &do_TransactionLevel},
+      {"do_TruncateTable", &do_TruncateTable},
+      {"do_setindex", &do_setindex},
+      {"do_CreateIndex", &do_CreateIndex},
+      {"do_DropIndex", &do_DropIndex},
   };
   RegisterCommandHandlers(kHandlers);
 }

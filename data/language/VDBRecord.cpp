@@ -131,12 +131,23 @@ sLONG VDBRecord_dbq7::_GetValue(sWORD field, VValueSingle** outValue) const {
   return *outValue ? kRecordOK : kRecordNoValue;
 }
 
-sLONG VDBRecord_dbq7::GetFieldValue(sWORD field, bool, champvar& outCell) const {
+sLONG VDBRecord_dbq7::GetFieldValue(sWORD field, bool old, champvar& outCell) const {
   VValueSingle* value = nullptr;
   const sLONG rc = _GetValue(field, &value);
   if (rc != kRecordOK) {
     BuildEmptyCV(kCV_Undefined, 0, outCell);
     return rc;
+  }
+  if (old && fRecord->IsFieldModified(field)) {
+    // The value as loaded: the saved record read again without a lock; a record never
+    // saved has no loaded value and answers its field's empty value.
+    VRefPtr<CDBQ7Record> saved;
+    if (!fRecord->IsNew())
+      saved = AdoptRef(fRecord->GetTable()->LoadRecord(fRecord->GetID(), 0, fRecord->GetContext()));
+    if (const VValueSingle* loaded = saved ? saved->GetFieldValue(field) : nullptr) return VValueToCV(*loaded, outCell);
+    sWORD length = 0;
+    BuildEmptyCV(NullCellKind(GetTable(), field, &length), length, outCell);
+    return kRecordOK;
   }
   return VValueToCV(*value, outCell);
 }

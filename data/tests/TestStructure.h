@@ -69,9 +69,16 @@ class TestStructure {
     if (fBase) fBase->CreateDataFile(Path("app.Q7D"));
     Open(install);
   }
+  // The structure and data files another test made in dir, opened again (and left there).
+  explicit TestStructure(const std::string& dir, bool install = true) : fDir(dir), fKeepDir(true) {
+    fManager = vkit::AdoptRef(vkit::CDBQ7Manager::RetainManager());
+    fBase = vkit::AdoptRef(fManager->OpenBase(Path("app.Q7B"), 32));
+    if (fBase) fBase->OpenDataFile(Path("app.Q7D"));
+    Open(install);
+  }
   ~TestStructure() {
     Close();
-    std::filesystem::remove_all(fDir);
+    if (!fKeepDir) std::filesystem::remove_all(fDir);
   }
   // Makes the proxies anew (after a reopen).
   void Open(bool install = true) {
@@ -98,6 +105,7 @@ class TestStructure {
   }
 
   std::string Path(const char* name) const { return fDir + "/" + name; }
+  const std::string& Dir() const { return fDir; }
   VDBQ7TableProxyList& Tables() { return *fTables; }
   VDBQ7TableProxy* Table(sWORD n) { return fTables->GetCritHandle(n); }
   vkit::CDBQ7Base* Base() { return fBase.Get(); }
@@ -106,6 +114,7 @@ class TestStructure {
 
  private:
   std::string fDir;
+  bool fKeepDir = false;
   vkit::VRefPtr<vkit::CDBQ7Manager> fManager;
   vkit::VRefPtr<vkit::CDBQ7Base> fBase;
   vkit::VRefPtr<vkit::CDBQ7Context> fContext;

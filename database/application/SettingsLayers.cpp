@@ -130,6 +130,8 @@ void VQ7Database_application_impl::_Signaled_SettingsHaveChanged() {
   fPeriodAndCommas = settings->GetValue(SettingsDatabaseMisc::period_and_commas_in_numerics);
   fFieldsEnterable = settings->GetValue(SettingsInterfaceMisc::fields_enterable_in_dialogs);
   fUseGroupsForRadioButtons = !settings->GetValue(SettingsInterfaceMisc::radio_buttons_grouped_by_name);
+  fNestedTransactions = settings->HasAttribute(SettingsDatabaseMisc::allow_nested_transactions) &&
+                        settings->GetValue(SettingsDatabaseMisc::allow_nested_transactions);
   // The process scheduler's values for this kind of program.
   if (VQ7Scheduler* scheduler = VQ7Scheduler::Get()) {
     sWORD busyPullInterval = 0, busyPullWait = 0, idlePullWait = 0;

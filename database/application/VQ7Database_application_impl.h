@@ -85,6 +85,7 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   bool PeriodAndCommasInNumerics() const { return fPeriodAndCommas; }
   bool FieldsEnterableInDialogs() const { return fFieldsEnterable; }
   bool UsesGroupsForRadioButtons() const { return fUseGroupsForRadioButtons; }
+  bool AreMultiLevelTransactionsAllowed() const override { return fNestedTransactions; }
   vkit::CDBQ7Base* GetBase() const { return fBase.Get(); }
   bool IsDataFileWritable() const { return fDataWritable; }
   // Whether the open follows the conversion of an older database.
@@ -187,6 +188,7 @@ class VQ7Database_application_impl : public VQ7LanguageDatabase, public ITrigger
   bool fPeriodAndCommas = true;
   bool fFieldsEnterable = true;
   bool fUseGroupsForRadioButtons = false;
+  bool fNestedTransactions = false;
   vkit::VRefPtr<VSecurityManager> fSecurity;
   vkit::VRefPtr<VSecurityToken> fToken;
   std::unique_ptr<VDBQ7TableProxyList> fTables;

@@ -62,6 +62,8 @@ class CDBQ7Base : public VRefCountedObject {
   CDBQ7Index* RetainIndex(const VString& name) const;
   CDBQ7Index* RetainIndexByNum(sLONG number) const;
   CDBQ7Index* RetainFieldIndex(sLONG table, sLONG field) const;
+  // The numbers of the indexes of that kind (1 ordinary, 3 keyword) on that one field.
+  void GetFieldIndexNumbers(sLONG table, sLONG field, sLONG kind, std::vector<sLONG>& out) const;
   VError DropIndex(sLONG number);
   // True while an index is being built (from any thread, without waiting for the build).
   bool AreIndexesBeingBuilt() const;

@@ -41,6 +41,14 @@ CDBQ7Index* CDBQ7Base::RetainFieldIndex(sLONG table, sLONG field) const {
   return nullptr;
 }
 
+void CDBQ7Base::GetFieldIndexNumbers(sLONG table, sLONG field, sLONG kind, std::vector<sLONG>& out) const {
+  std::lock_guard<std::recursive_mutex> lock(fMutex);
+  out.clear();
+  for (const auto& e : fIndexes)
+    if (e.fDef.fTable == table && e.fDef.fKind == kind && e.fDef.fFields.size() == 1 && e.fDef.fFields[0] == field)
+      out.push_back(e.fNumber);
+}
+
 VError CDBQ7Base::DropIndex(sLONG number) {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   for (const auto& e : fIndexes) {

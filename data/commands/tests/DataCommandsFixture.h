@@ -52,12 +52,15 @@ class DataCommandsFixture : public ::testing::Test {
     SetCodeStructure(nullptr);
   }
 
-  // A language context of a new process over its own engine context.
+  // A language context of a new process over its own engine context (of the shop's files,
+  // or of another structure's).
   vkit::VRefPtr<VDBLanguageContext> NewProcess(vkit::VRefPtr<vkit::CDBQ7Context>& engine,
-                                               vkit::VRefPtr<VDBBaseContext_dbq7>& base) {
-    engine = vkit::AdoptRef(fShop.Base()->NewContext());
-    vkit::VRefPtr<vkit::CDBQ7BaseContext> bc = vkit::AdoptRef(engine->RetainDataBaseContext(fShop.Base()));
-    base = vkit::AdoptRef(new VDBBaseContext_dbq7(&fShop.Tables(), bc.Get(), nullptr));
+                                               vkit::VRefPtr<VDBBaseContext_dbq7>& base,
+                                               TestStructure* structure = nullptr) {
+    TestStructure& shop = structure ? *structure : fShop;
+    engine = vkit::AdoptRef(shop.Base()->NewContext());
+    vkit::VRefPtr<vkit::CDBQ7BaseContext> bc = vkit::AdoptRef(engine->RetainDataBaseContext(shop.Base()));
+    base = vkit::AdoptRef(new VDBBaseContext_dbq7(&shop.Tables(), bc.Get(), nullptr));
     vkit::VRefPtr<VDBLanguageContext> context = vkit::AdoptRef(fRoot->CreateContext(base.Get(), nullptr, "en"));
     base->SetLanguageContext(context.Get());
     fBases.push_back(base);
