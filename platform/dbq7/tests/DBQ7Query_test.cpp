@@ -342,3 +342,32 @@ TEST_F(QueryTest, ColumnStatisticsAgreeWithTheRecordsOneByOne) {
 }
 
 }  // namespace vkit::test
+
+namespace vkit::test {
+
+// A query loading its first record leaves no transaction of its own behind, and inside a
+// transaction it sees the transaction's records and leaves it open.
+TEST_F(QueryTest, AQueryAndItsFirstRecordLeaveTransactionsAsTheyWere) {
+  auto query = [&](sLONG qty) {
+    VRefPtr<CDBQ7Query> q = AdoptRef(fLines->NewQuery());
+    q->AddCriteria(F(3), DBQ7_Equal, qty);
+    VRefPtr<CDBQ7QueryOptions> o = AdoptRef(fLines->NewQueryOptions());
+    o->SetWantsFirstRecord(true);
+    VError err = VE_OK;
+    VRefPtr<CDBQ7QueryResult> r = AdoptRef(fLines->ExecuteQuery(q.Get(), fBC.Get(), o.Get(), &err));
+    EXPECT_EQ(VE_OK, err);
+    return r && r->GetFirstRecord() ? r->GetFirstRecord()->GetID() : -1;
+  };
+  sqlite3* db = fBC->_GetConnection()->Get();
+  EXPECT_EQ(Sql("F3=4").front(), query(4));
+  EXPECT_NE(0, sqlite3_get_autocommit(db));
+  ASSERT_EQ(VE_OK, fBC->StartTransaction());
+  const sLONG added = AddLine(1, "new", 1000);
+  EXPECT_EQ(added, query(1000));
+  EXPECT_EQ(0, sqlite3_get_autocommit(db));
+  ASSERT_EQ(VE_OK, fBC->RollBackTransaction());
+  EXPECT_EQ(-1, query(1000));
+  EXPECT_NE(0, sqlite3_get_autocommit(db));
+}
+
+}  // namespace vkit::test
