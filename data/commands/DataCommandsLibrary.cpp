@@ -1,6 +1,7 @@
 #include "data/commands/DataCommandsLibrary.h"
 
 #include "data/commands/ArrayCommands.h"
+#include "data/commands/DistinctAttributeCommands.h"
 #include "data/commands/QueryCommands.h"
 #include "data/commands/QueryStateCommands.h"
 #include "data/commands/RecordCommands.h"
@@ -68,6 +69,15 @@ void RegisterDataCommandsLibrary() {
       {"do_SetFieldAutomaticRelation", &do_SetFieldAutomaticRelation},
       {"do_GetFieldAutomaticRelation", &do_GetFieldAutomaticRelation},
       {"do_GetSubtableKey", &do_GetSubtableKey},
+      // subrecords, and the attribute paths and values of object fields
+      {"do_nbrede", &do_nbrede},
+      {"do_findesous", &do_findesous},
+      {"do_genesous", &do_genesous},
+      {"do_FormulaOnSubRecords", &do_FormulaOnSubRecords},
+      {"do_trisous", &do_trisous},
+      {"do_addsub", &do_addsub},
+      {"do_DistinctAttributePaths", &do_DistinctAttributePaths},
+      {"do_DistinctAttributeValues", &do_DistinctAttributeValues},
       // Queries, sorts and statistics.
       {"do_Query", &do_Query},
       {"do_QueryByAttribute", &do_QueryByAttribute},

@@ -103,9 +103,8 @@ void DisposeFormulas(std::vector<FormulaHandle>& formulas) {
   for (FormulaHandle& f : formulas) DisposeFormula(f);
 }
 
-// The criteria of an order command from argument n: fields or formulas (one of a single
-// field is a field criterion), each optionally followed by ">" or "<"; a last "*" sets
-// star. 48 (reported) for an order symbol without criterion or any other symbol.
+}  // namespace
+
 bool ReadSortCriteria(runtimeq7Link* link, sLONG n, VSortLines& lines, bool& star) {
   star = false;
   std::vector<FormulaHandle> formulas = SubFormulas(link, n);
@@ -128,8 +127,6 @@ bool ReadSortCriteria(runtimeq7Link* link, sLONG n, VSortLines& lines, bool& sta
   DisposeFormulas(formulas);
   return ok;
 }
-
-}  // namespace
 
 void do_tri(runtimeq7Link* link) {
   VDBBaseContext* base = BaseContextOf(link);

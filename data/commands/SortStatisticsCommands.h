@@ -7,6 +7,13 @@
 
 namespace q7 {
 
+class VSortLines;
+
+// The criteria of an order command from argument n: fields or formulas (one of a single
+// field is a field criterion), each optionally followed by ">" or "<"; a last "*" sets
+// star. 48 (reported) for an order symbol without criterion or any other symbol.
+bool ReadSortCriteria(runtimeq7Link* link, sLONG n, VSortLines& lines, bool& star);
+
 void do_tri(runtimeq7Link* link);
 void do_triparformule(runtimeq7Link* link);
 void do_sommoy(runtimeq7Link* link);

@@ -226,10 +226,16 @@ class VDBTableContext : public vkit::VRefCountedObject {
   }
   // The distinct values of the field over the selection, ascending, into the array cell
   // (and the number of records of each into counts, may be null); without a selection the
-  // arrays are left as they are.
-  virtual bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts) {
+  // arrays are left as they are. With an attribute path and no counts, the values at that
+  // path in an object field: those the array's kind can hold (a text array takes every
+  // value as text).
+  virtual bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts,
+                                 const vkit::VString* attributePath = nullptr) {
     return false;
   }
+  // The distinct attribute paths of an object field over the selection, sorted, appended to
+  // the text array; without a selection the array is left as it is.
+  virtual bool GetDistinctAttributePaths(sWORD field, champvar& paths) { return false; }
   // Sorts the selection; the current record and its stored position stay.
   virtual bool SortCurrentSelection(const VSortLines& lines) { return false; }
   // Who holds the current record: the engine's status (0 free, 1 another process, 2 this
@@ -308,7 +314,8 @@ class VDBTableContext_void : public VDBTableContext {
                                     const vkit::VString*) override;
   bool ScanIndex(VDBLanguageContext*, sWORD, bool, const VQuerySettings&) override { return true; }
   bool QueryWithArray(VDBLanguageContext*, sWORD, const champvar&, const VQuerySettings&) override { return true; }
-  bool GetDistinctValues(VDBLanguageContext*, sWORD, champvar&, champvar*) override { return true; }
+  bool GetDistinctValues(VDBLanguageContext*, sWORD, champvar&, champvar*, const vkit::VString*) override { return true; }
+  bool GetDistinctAttributePaths(sWORD, champvar&) override { return true; }
   bool QuerySingle(sWORD, const vkit::VValueSingle&, bool, vkit::VValueSingle** outFound, sLONG* outRecord) override {
     if (outFound) *outFound = nullptr;
     if (outRecord) *outRecord = -1;

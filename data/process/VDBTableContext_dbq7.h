@@ -185,7 +185,9 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   bool ScanIndex(VDBLanguageContext* language, sWORD field, bool ascending, const VQuerySettings& settings) override;
   bool QueryWithArray(VDBLanguageContext* language, sWORD field, const champvar& array,
                       const VQuerySettings& settings) override;
-  bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts) override;
+  bool GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values, champvar* counts,
+                         const vkit::VString* attributePath = nullptr) override;
+  bool GetDistinctAttributePaths(sWORD field, champvar& paths) override;
   bool QuerySingle(sWORD field, const vkit::VValueSingle& value, bool inSelection, vkit::VValueSingle** outFound,
                    sLONG* outRecord) override;
 
@@ -211,6 +213,8 @@ class VDBTableContext_dbq7_Table : public VDBTableContext_dbq7 {
   vkit::VError JSONObjectToCurrentRecord(const vkit::VJSONObject* object, VDBLanguageContext* language);
 
  private:
+  // The distinct values at an attribute path of an object field into the array.
+  bool _GetDistinctAttributeValues(sWORD field, const vkit::VString& attributePath, champvar& values);
   // The message of the progress of the JSON conversions: the table's name.
   vkit::VString _ProgressTitle() const;
   // Runs an engine query under the settings; false when the engine reported an error.

@@ -206,8 +206,9 @@ bool VDBTableContext_dbq7_Table::QueryWithArray(VDBLanguageContext* language, sW
 }
 
 bool VDBTableContext_dbq7_Table::GetDistinctValues(VDBLanguageContext* language, sWORD field, champvar& values,
-                                                   champvar* counts) {
+                                                   champvar* counts, const VString* attributePath) {
   if (!fSelection) return true;
+  if (attributePath && !counts) return _GetDistinctAttributeValues(field, *attributePath, values);
   VRefPtr<CDBQ7Field> engineField = AdoptRef(GetTable() ? GetTable()->RetainDBQ7Field(field) : nullptr);
   if (!engineField || !IsArrayKind(values.fKind) || (counts && counts->fKind != kCV_ArrayLong)) return false;
   std::vector<VValueSinglePtr> distinct;

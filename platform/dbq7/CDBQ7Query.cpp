@@ -43,22 +43,8 @@ VError CDBQ7Query::AddAttributeCriteria(CDBQ7Field* field, const VString& attrib
   if (!field || field->GetTyp() != DBQ7_Object) return ThrowError(VE_DBQ7_WRONG_FIELD);
   if (!IsComparison(comparison)) return ThrowError(VE_DBQ7_INVALID_QUERY);
   Token t{TokenKind::kCriterion};
-  // "list[].c": the array at "list", then "c" inside each element.
-  const std::u16string& path = attributePath.Std();
-  const size_t each = path.find(u"[]");
-  VString outer = attributePath, inner;
-  if (each != std::u16string::npos) {
-    outer = VString(path.data(), VIndex(each));
-    const size_t rest = each + 2;  // after "[]": nothing, or "." and the path inside each element
-    if (rest < path.size() && path[rest] != u'.') return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
-    if (rest < path.size()) inner = VString(path.data() + rest + 1, VIndex(path.size() - rest - 1));
-    t.fEachElement = true;
-  }
-  if (!DBQ7JsonPath(outer, t.fJsonPath)) return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
-  if (t.fEachElement) {
-    if (inner.IsEmpty()) t.fElementPath.assign(1, '$');  // the element itself
-    else if (!DBQ7JsonPath(inner, t.fElementPath)) return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
-  }
+  if (!DBQ7SplitAttributePath(attributePath, t.fJsonPath, t.fElementPath, t.fEachElement))
+    return ThrowError(VE_DBQ7_INVALID_QUERY, attributePath);
   t.fField.Set(field);
   t.fOperator = comparison;
   t.fValue.reset(value.Clone());

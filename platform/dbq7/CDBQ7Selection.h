@@ -51,6 +51,15 @@ class CDBQ7Selection : public VRefCountedObject {
   // The distinct values of a field over the selection, ascending; counts when asked.
   VError GetDistinctValues(CDBQ7Field* field, CDBQ7BaseContext* context, std::vector<VValueSinglePtr>& outValues,
                            std::vector<sLONG>* outCounts = nullptr);
+  // The distinct values at an attribute path of an object field over the selection: true and
+  // false (VBoolean), then numbers (VReal), then texts (VString), each ascending; nulls,
+  // objects and arrays are left out. A path through "[]" ("tags[]", "lines[].sku") takes
+  // the values of every element of the array there. A malformed path is VE_DBQ7_INVALID_QUERY.
+  VError GetDistinctAttributeValues(CDBQ7Field* field, const VString& attributePath, CDBQ7BaseContext* context,
+                                    std::vector<VValueSinglePtr>& outValues);
+  // Every attribute path found in the object field over the selection, sorted: "a", "a.b",
+  // and for the elements of an array "list[]", "list[].c".
+  VError GetDistinctAttributePaths(CDBQ7Field* field, CDBQ7BaseContext* context, std::vector<VString>& outPaths);
 
   // Fills the collection's columns with the values of their fields in the records at
   // positions from..to (1-based, inclusive; to -1: the last). The collection gets one row per

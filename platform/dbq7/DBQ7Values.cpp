@@ -184,6 +184,23 @@ bool DBQ7IsCompatible(sWORD kind, const VValueSingle* v) {
   }
 }
 
+bool DBQ7SplitAttributePath(const VString& attributePath, std::string& outPath, std::string& outElementPath,
+                            bool& outEach) {
+  const std::u16string& path = attributePath.Std();
+  const size_t each = path.find(u"[]");
+  outEach = each != std::u16string::npos;
+  outElementPath.clear();
+  if (!outEach) return DBQ7JsonPath(attributePath, outPath);
+  const size_t rest = each + 2;  // after "[]": nothing, or "." and the path inside each element
+  if (rest < path.size() && path[rest] != u'.') return false;
+  if (!DBQ7JsonPath(VString(path.data(), VIndex(each)), outPath)) return false;
+  if (rest == path.size()) {
+    outElementPath.assign(1, '$');  // the element itself
+    return true;
+  }
+  return DBQ7JsonPath(VString(path.data() + rest + 1, VIndex(path.size() - rest - 1)), outElementPath);
+}
+
 }  // namespace vkit
 
 namespace vkit {

@@ -54,6 +54,12 @@ bool DBQ7IsCompatible(sWORD fieldKind, const VValueSingle* v);
 // that no character of a name can change what the path addresses. False for a path that
 // has an empty name, a quote or a malformed index.
 bool DBQ7JsonPath(const VString& attributePath, std::string& out);
+// An attribute path that may go through an array ("list[].c": the array at "list", then
+// "c" inside each element): outEach tells whether it does; outPath is the JSON path of the
+// value, or of the array; outElementPath the path inside each element ("$" for the element
+// itself). False for a malformed path.
+bool DBQ7SplitAttributePath(const VString& attributePath, std::string& outPath, std::string& outElementPath,
+                            bool& outEach);
 
 inline bool DBQ7IsTextKind(sWORD k) { return k == DBQ7_String || k == DBQ7_Text || k == DBQ7_Object; }
 inline bool DBQ7IsBytesKind(sWORD k) {

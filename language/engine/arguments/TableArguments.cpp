@@ -132,6 +132,11 @@ VDBQ7TableProxy* GetSubTableParam(runtimeq7Link* link, sLONG n) {
   return nullptr;
 }
 
+VDBTableContext* GetSubTableContextParam(runtimeq7Link* link, sLONG n) {
+  VDBQ7TableProxy* sub = GetSubTableParam(link, n);
+  return sub ? link->GetTableContext(sub) : nullptr;
+}
+
 sLONG ParseFieldByRefParam(runtimeq7Link* link, sLONG n, VDBQ7TableProxy** outTable, sWORD* outField) {
   if (outTable) *outTable = nullptr;
   if (outField) *outField = 0;

@@ -12,6 +12,7 @@
 namespace q7 {
 
 class VDBQ7TableProxy;
+class VDBTableContext;
 class VSortLines;
 
 // Operator codes of the symbol tokens commands take.
@@ -39,6 +40,9 @@ inline sLONG ParseFirstTableParam(runtimeq7Link* link, sWORD* outTable, bool req
 bool GetTableOrSubTableParam(runtimeq7Link* link, sLONG n, VDBQ7TableProxy** outTable, bool report);
 // The subtable argument n names, or null with error 6.
 VDBQ7TableProxy* GetSubTableParam(runtimeq7Link* link, sLONG n);
+// The process's context of the subtable argument n names (error 6 when it names none), or
+// null.
+VDBTableContext* GetSubTableContextParam(runtimeq7Link* link, sLONG n);
 // A table number and a field number (numeric argument n and n + 1) or a field pointer;
 // returns the index of the next argument.
 sLONG ParseFieldByRefParam(runtimeq7Link* link, sLONG n, VDBQ7TableProxy** outTable, sWORD* outField);

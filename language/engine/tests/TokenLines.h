@@ -4,7 +4,8 @@
 // computed parameter, 12 integer (12L a 64-bit one), 1.5 real, "text", !2024-01-31! date, ?3600? time,
 // operators + - * / < > = # & | ^ <= >= \\ % << >> ?+ ?- ?? ^|, := ( ) ; {} array
 // index, [[ ]] character index, [ ] subscript, .name member, -> pointer sign, @name
-// project method, #N command, %name plug-in, `T.F` field F of table T (`T.0` the table). A line may start with If Else End_if
+// project method, #N command, %name plug-in, `T.F` field F of table T (`T.0` the table; `T.F.G`
+// field G of the subtable of field F). A line may start with If Else End_if
 // Case_of : End_case While End_while Repeat Until For End_for; a line starting with //
 // is a comment.
 #pragma once
@@ -87,12 +88,22 @@ inline FormulaHandle Tokenize(const std::string& src) {
       case '.': ++i; b.Put(NameToken(tokenMember, ident(i))); continue;
       case '@': ++i; b.Put(NameToken(xproc, ident(i))); continue;
       case '`': {
-        const size_t dot = src.find('.', i), end = src.find('`', i + 1);
+        // `T.F`, or `T.F.G...` for field G of the subtable of field F (one level a name).
+        const size_t end = src.find('`', i + 1);
+        std::vector<sWORD> parts;
+        for (size_t at = i + 1; at < end;) {
+          size_t dot = src.find('.', at);
+          if (dot == std::string::npos || dot > end) dot = end;
+          parts.push_back(sWORD(std::stoi(src.substr(at, dot - at))));
+          at = dot + 1;
+        }
         champoper t;
         std::memset(t.fBytes, 0, 16);
         t.SetKind(xcritere);
-        t.Set<sWORD>(2, sWORD(std::stoi(src.substr(dot + 1, end - dot - 1))));
-        t.Set<sWORD>(4, sWORD(std::stoi(src.substr(i + 1, dot - i - 1))));
+        t.Set<sWORD>(2, parts[1]);
+        t.Set<sWORD>(4, parts[0]);
+        t.Set<sWORD>(6, sWORD(parts.size() - 2));
+        for (size_t k = 2; k < parts.size() && k < 6; ++k) t.Set<sWORD>(8 + 2 * (k - 2), parts[k]);
         b.Put(t);
         i = end + 1;
         continue;
