@@ -1,6 +1,7 @@
 // Running queries and column statistics of a table.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/bedrock/values/VEmpty.h"
@@ -44,6 +45,78 @@ class StQueryStatement {
   bool fOwned = false;
 };
 
+// The SQL aggregate of a statistic on a column; a sum as "total" gives a real where an
+// integer sum would overflow.
+std::string Aggregate(sLONG action, const std::string& column, bool realSum) {
+  switch (action) {
+    case DBQ7_Count: return "count(" + column + ")";
+    case DBQ7_Sum: return (realSum ? "total(" : "sum(") + column + ")";
+    case DBQ7_Average: return "count(" + column + "),total(" + column + ")";
+    case DBQ7_Max: return "max(" + column + ")";
+    case DBQ7_Min: return "min(" + column + ")";
+    default: return "total(CAST(" + column + " AS REAL)*" + column + ")";  // DBQ7_SumSquares
+  }
+}
+
+// A statistic of a number field computed by SQLite over the runs of record numbers of a
+// selection (DBQ7RecordRuns): records that no longer exist are left out as the scan leaves
+// them, nulls count for nothing, and an empty selection sums to the integer 0.
+VError ComputeColumnInSql(CDBQ7Table* table, CDBQ7Field* field, sLONG action, const std::vector<DBQ7RecordRun>& runs,
+                          DBQ7Connection& conn, VValueSinglePtr& outResult) {
+  const std::string column = "q." + CDBQ7Table::SqlColumn(field->GetNum());
+  // The bounds and the statistic read one snapshot: a run holding every record number of
+  // the table needs no ranges at all. (Each bound alone is one b-tree descent; min and max
+  // in one SELECT would scan.)
+  StDBQ7ReadSnapshot snapshot(conn);
+  bool everyRecord = false;
+  if (runs.size() == 1) {
+    StDBQ7Statement st(conn.Prepare("SELECT (SELECT min(rowid) FROM " + table->SqlName() + "),(SELECT max(rowid) FROM " +
+                                    table->SqlName() + ")"));
+    if (!st) return GetLastError();
+    const int rc = sqlite3_step(st.Get());
+    if (rc != SQLITE_ROW) return conn.ThrowSqlite(rc);
+    everyRecord = sqlite3_column_type(st.Get(), 0) == SQLITE_NULL ||
+                  (runs[0].first <= sqlite3_column_int64(st.Get(), 0) && runs[0].second >= sqlite3_column_int64(st.Get(), 1));
+  }
+  const std::string from = everyRecord ? table->SqlName() + " AS q"
+                                       : "json_each(?1) AS r CROSS JOIN " + table->SqlName() +
+                                             " AS q ON q.rowid BETWEEN r.value->>0 AND r.value->>1";
+  const std::string json = everyRecord ? std::string() : DBQ7RecordRunsAsJson(runs);
+  for (bool realSum : {false, true}) {
+    StDBQ7Statement st(conn.Prepare("SELECT " + Aggregate(action, column, realSum) + " FROM " + from));
+    if (!st) return GetLastError();
+    if (!everyRecord) sqlite3_bind_text(st.Get(), 1, json.data(), int(json.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(st.Get());
+    // Only an integer sum can fail on the values (overflow): it is computed again as a real.
+    if (rc == SQLITE_ERROR && action == DBQ7_Sum && !realSum) continue;
+    if (rc != SQLITE_ROW) return conn.ThrowSqlite(rc);
+    sqlite3_stmt* s = st.Get();
+    const bool none = sqlite3_column_type(s, 0) == SQLITE_NULL;
+    switch (action) {
+      case DBQ7_Count: outResult = std::make_unique<VLong8>(sqlite3_column_int64(s, 0)); break;
+      case DBQ7_Sum:
+        if (none || sqlite3_column_type(s, 0) == SQLITE_INTEGER) outResult = std::make_unique<VLong8>(sqlite3_column_int64(s, 0));
+        else outResult = std::make_unique<VReal>(sqlite3_column_double(s, 0));
+        break;
+      case DBQ7_Average: {
+        const sLONG8 count = sqlite3_column_int64(s, 0);
+        if (count > 0) outResult = std::make_unique<VReal>(sqlite3_column_double(s, 1) / Real(count));
+        break;
+      }
+      case DBQ7_Max: case DBQ7_Min:
+        if (!none) {
+          VValueSinglePtr v(DBQ7NewFieldValue(field->GetTyp()));
+          DBQ7ReadColumn(s, 0, *v);
+          outResult = std::move(v);
+        }
+        break;
+      default: outResult = std::make_unique<VReal>(sqlite3_column_double(s, 0)); break;
+    }
+    return VE_OK;
+  }
+  return VE_OK;
+}
+
 }  // namespace
 
 CDBQ7QueryResult* CDBQ7Table::ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* context, CDBQ7QueryOptions* options,
@@ -79,6 +152,9 @@ CDBQ7QueryResult* CDBQ7Table::ExecuteQuery(CDBQ7Query* query, CDBQ7BaseContext* 
       return result ? 1 : 0;
     };
   }
+  // Without formulas, the query and the load of its first record read one snapshot.
+  std::optional<StDBQ7ReadSnapshot> snapshot;
+  if (exprs.empty()) snapshot.emplace(*conn);
   std::vector<sLONG> ids;
   VError err = VE_OK;
   {
@@ -153,6 +229,14 @@ VError CDBQ7Table::ComputeColumn(CDBQ7Field* field, sLONG action, CDBQ7Selection
   VError err = VE_OK;
   if (!sel) sel = AdoptRef(AllRecords(context, &err));
   if (!sel) return err;
+  // Number fields: SQLite computes the statistic where the records are.
+  const DBQ7Storage storage = DBQ7StorageOfFieldKind(field->GetTyp());
+  std::vector<DBQ7RecordRun> runs;
+  if ((storage == DBQ7Storage::kInteger || storage == DBQ7Storage::kReal) && DBQ7RecordRuns(sel->GetRecords(), runs)) {
+    DBQ7Connection* conn = context ? context->_GetConnection() : nullptr;
+    if (!conn) return context ? GetLastError() : ThrowError(VE_DBQ7_INVALID_ARGUMENT);
+    return ComputeColumnInSql(this, field, action, runs, *conn, outResult);
+  }
   sLONG8 count = 0;
   Real sum = 0, sumSq = 0;
   bool allInt = true;

@@ -75,6 +75,27 @@ class StDBQ7Statement {
   bool fAllBound;
 };
 
+// Makes the reads of a scope share one snapshot and one acquisition of SQLite's read locks
+// (which cost system calls) when no transaction is open; does nothing inside a transaction.
+// Only for reads that run no language code, which could open a transaction of its own.
+class StDBQ7ReadSnapshot {
+ public:
+  explicit StDBQ7ReadSnapshot(DBQ7Connection& conn)
+      : fConn(conn), fOpened(conn.Get() && sqlite3_get_autocommit(conn.Get()) != 0 && _Run("BEGIN")) {}
+  ~StDBQ7ReadSnapshot() {
+    if (fOpened && !_Run("COMMIT")) _Run("ROLLBACK");
+  }
+  StDBQ7ReadSnapshot(const StDBQ7ReadSnapshot&) = delete;
+  StDBQ7ReadSnapshot& operator=(const StDBQ7ReadSnapshot&) = delete;
+ private:
+  bool _Run(const char* sql) {
+    StDBQ7Statement st(fConn.Prepare(sql));
+    return st && sqlite3_step(st.Get()) == SQLITE_DONE;
+  }
+  DBQ7Connection& fConn;
+  bool fOpened;
+};
+
 // Binds a toolbox text as UTF-16.
 inline int BindVString(sqlite3_stmt* s, int idx, const VString& v) {
   return sqlite3_bind_text16(s, idx, v.GetCPointer(), int(v.GetLength() * sizeof(UniChar)), SQLITE_TRANSIENT);

@@ -1,5 +1,8 @@
 #include "platform/dbq7/DBQ7Scan.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/bedrock/errors/VErrorContext.h"
 #include "platform/dbq7/CDBQ7BaseContext.h"
 #include "platform/dbq7/CDBQ7Table.h"
@@ -51,6 +54,49 @@ VError DBQ7ScanColumns(CDBQ7Table* table, const std::vector<sLONG>& records, con
     else if (rc != SQLITE_DONE) return conn->ThrowSqlite(rc);
   }
   return VE_OK;
+}
+
+bool DBQ7RecordRuns(const std::vector<sLONG>& records, std::vector<DBQ7RecordRun>& outRuns) {
+  outRuns.clear();
+  auto add = [&](sLONG r) {
+    if (!outRuns.empty() && outRuns.back().second + 1 == r) outRuns.back().second = r;
+    else outRuns.emplace_back(r, r);
+  };
+  sLONG previous = -1;
+  bool increasing = true;
+  for (sLONG r : records) {
+    if (r < 0) continue;
+    if (r <= previous) { increasing = false; break; }
+    add(previous = r);
+  }
+  if (increasing) return true;
+  // Another order: the records marked on a map of record numbers, then read back in order.
+  sLONG maxID = -1;
+  size_t count = 0;
+  for (sLONG r : records) if (r >= 0) { maxID = std::max(maxID, r); ++count; }
+  if (sLONG8(maxID) > sLONG8(count) * 16 + 1000000) return false;
+  std::vector<bool> on(size_t(maxID) + 1, false);
+  for (sLONG r : records) {
+    if (r < 0) continue;
+    if (on[size_t(r)]) return false;
+    on[size_t(r)] = true;
+  }
+  outRuns.clear();
+  for (sLONG r = 0; r <= maxID; ++r) if (on[size_t(r)]) add(r);
+  return true;
+}
+
+std::string DBQ7RecordRunsAsJson(const std::vector<DBQ7RecordRun>& runs) {
+  std::string out = "[";
+  for (const auto& [first, last] : runs) {
+    if (out.size() > 1) out += ',';
+    out += '[';
+    out += std::to_string(first);
+    out += ',';
+    out += std::to_string(last);
+    out += ']';
+  }
+  return out += ']';
 }
 
 VError DBQ7ScanAttribute(CDBQ7Table* table, const std::vector<sLONG>& records, sLONG field, const std::string& jsonPath,

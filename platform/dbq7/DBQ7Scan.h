@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dbq7/DBQ7Connection.h"
@@ -23,5 +25,14 @@ VError DBQ7ScanColumns(CDBQ7Table* table, const std::vector<sLONG>& records, con
 // nothing at the path.
 VError DBQ7ScanAttribute(CDBQ7Table* table, const std::vector<sLONG>& records, sLONG field, const std::string& jsonPath,
                          CDBQ7BaseContext* context, const std::function<void(size_t, sqlite3_stmt*)>& onValue);
+
+// The records as runs of consecutive record numbers [first, last], in increasing order, for
+// SQL that visits them by rowid ranges. False when a record appears twice (SQL would visit it
+// once) or the numbers are too spread to map. Negative numbers, which name no record, are
+// left out.
+using DBQ7RecordRun = std::pair<sLONG, sLONG>;
+bool DBQ7RecordRuns(const std::vector<sLONG>& records, std::vector<DBQ7RecordRun>& outRuns);
+// The runs as a JSON array of [first,last] pairs, for json_each.
+std::string DBQ7RecordRunsAsJson(const std::vector<DBQ7RecordRun>& runs);
 
 }  // namespace vkit

@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "platform/bedrock/streams/VPtrStream.h"
+#include "platform/bedrock/values/VEmpty.h"
+#include "platform/bedrock/values/VLong8.h"
+#include "platform/bedrock/values/VReal.h"
 #include "platform/dbq7/DBQ7LanguageExpression.h"
 #include "platform/dbq7/tests/DBQ7TestBase.h"
 
@@ -255,6 +259,115 @@ TEST_F(QueryTest, SelectionsAndSets) {
   VRefPtr<CDBQ7Set> asSet = AdoptRef(sel->ToSet());
   EXPECT_EQ(199, asSet->CountRecordsInSet());
   EXPECT_FALSE(asSet->IsOn(id5));
+}
+
+}  // namespace vkit::test
+
+namespace vkit::test {
+
+// Column statistics over selections of every shape (empty, one record, all, another order
+// with gaps, deleted and unknown numbers, a record twice) agree with the records read one by
+// one: nulls count for nothing, an empty sum is the integer 0, an overflowing sum is real.
+TEST_F(QueryTest, ColumnStatisticsAgreeWithTheRecordsOneByOne) {
+  ASSERT_EQ(VE_OK, fBC->StartTransaction());
+  std::vector<sLONG> ids;
+  for (sLONG i = 0; i < 12; ++i) {
+    VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->NewRecord(fBC.Get()));
+    if (i % 4 != 1) r->SetLong(kLong, i * 3 - 7);
+    if (i % 3 != 0) r->SetReal(kReal, i * 1.25 - 4);
+    r->SetLong8(kLong8, i < 2 ? std::numeric_limits<sLONG8>::max() - 1 : i);
+    ASSERT_EQ(VE_OK, r->Save());
+    ids.push_back(r->GetID());
+  }
+  ASSERT_EQ(VE_OK, fBC->CommitTransaction());
+  const sLONG gone = ids[5];
+  ASSERT_EQ(VE_OK, fKinds->DeleteRecord(gone, fBC.Get()));
+  VRefPtr<CDBQ7Selection> all = AdoptRef(fKinds->AllRecords(fBC.Get()));
+  std::vector<sLONG> span;   // every number from the first record to the last, the deleted one too
+  for (sLONG id = all->GetRecords().front(); id <= all->GetRecords().back(); ++id) span.push_back(id);
+  const std::vector<std::vector<sLONG>> selections = {
+      span,
+      {},
+      {ids[3]},
+      all->GetRecords(),
+      {ids[11], ids[9], ids[8], ids[4], ids[3], ids[2]},
+      {ids[2], gone, ids[3], 100000, -1, ids[4]},
+      {ids[6], ids[7], ids[6]},
+      {ids[2], ids[3]},          // long8 without the overflowing values
+  };
+  // The oracle: each entry of the selection loaded and added up.
+  auto expected = [&](const std::vector<sLONG>& recs, sLONG field, sLONG action) -> VValueSinglePtr {
+    sLONG8 n = 0, isum = 0;
+    bool allInt = true;
+    Real sum = 0, sumSq = 0, best = 0;
+    for (sLONG id : recs) {
+      VRefPtr<CDBQ7Record> r = AdoptRef(fKinds->LoadRecord(id, DBQ7_ReadOnly, fBC.Get()));
+      const VValueSingle* v = r ? r->GetFieldValue(field) : nullptr;
+      if (!v || v->IsNull()) continue;
+      const Real d = v->GetReal();
+      if (n == 0 || (action == DBQ7_Max ? d > best : d < best)) best = d;
+      ++n;
+      if (field == kReal || __builtin_add_overflow(isum, v->GetLong8(), &isum)) allInt = false;
+      sum += d;
+      sumSq += d * d;
+    }
+    switch (action) {
+      case DBQ7_Count: return std::make_unique<VLong8>(n);
+      case DBQ7_Sum: return allInt ? VValueSinglePtr(new VLong8(isum)) : VValueSinglePtr(new VReal(sum));
+      case DBQ7_Average: return n ? VValueSinglePtr(new VReal(sum / Real(n))) : VValueSinglePtr(new VEmpty());
+      case DBQ7_SumSquares: return std::make_unique<VReal>(sumSq);
+      default: return n ? VValueSinglePtr(new VReal(best)) : VValueSinglePtr(new VEmpty());
+    }
+  };
+  for (size_t s = 0; s < selections.size(); ++s) {
+    VRefPtr<CDBQ7Selection> sel = AdoptRef(new CDBQ7Selection(fKinds->GetNum()));
+    sel->RecordsForModify() = selections[s];
+    for (sLONG field : {kLong, kReal, kLong8}) {
+      for (sLONG action : {DBQ7_Count, DBQ7_Sum, DBQ7_Average, DBQ7_Max, DBQ7_Min, DBQ7_SumSquares}) {
+        SCOPED_TRACE("selection " + std::to_string(s) + " field " + std::to_string(field) + " action " + std::to_string(action));
+        VValueSinglePtr got;
+        ASSERT_EQ(VE_OK, fKinds->ComputeColumn(fKinds->GetNthField(field), action, sel.Get(), fBC.Get(), got));
+        const VValueSinglePtr want = expected(selections[s], field, action);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(want->IsNull() || want->GetValueKind() == VK_EMPTY, got->IsNull() || got->GetValueKind() == VK_EMPTY);
+        if (want->GetValueKind() == VK_EMPTY) continue;
+        if (action == DBQ7_Count || action == DBQ7_Sum) {
+          EXPECT_EQ(want->GetValueKind() == VK_LONG8, got->GetValueKind() == VK_LONG8);
+        }
+        if (want->GetValueKind() == VK_LONG8) EXPECT_EQ(want->GetLong8(), got->GetLong8());
+        else EXPECT_NEAR(want->GetReal(), got->GetReal(), 1e-9 * std::max(1.0, std::abs(want->GetReal())));
+      }
+    }
+  }
+}
+
+}  // namespace vkit::test
+
+namespace vkit::test {
+
+// A query loading its first record leaves no transaction of its own behind, and inside a
+// transaction it sees the transaction's records and leaves it open.
+TEST_F(QueryTest, AQueryAndItsFirstRecordLeaveTransactionsAsTheyWere) {
+  auto query = [&](sLONG qty) {
+    VRefPtr<CDBQ7Query> q = AdoptRef(fLines->NewQuery());
+    q->AddCriteria(F(3), DBQ7_Equal, qty);
+    VRefPtr<CDBQ7QueryOptions> o = AdoptRef(fLines->NewQueryOptions());
+    o->SetWantsFirstRecord(true);
+    VError err = VE_OK;
+    VRefPtr<CDBQ7QueryResult> r = AdoptRef(fLines->ExecuteQuery(q.Get(), fBC.Get(), o.Get(), &err));
+    EXPECT_EQ(VE_OK, err);
+    return r && r->GetFirstRecord() ? r->GetFirstRecord()->GetID() : -1;
+  };
+  sqlite3* db = fBC->_GetConnection()->Get();
+  EXPECT_EQ(Sql("F3=4").front(), query(4));
+  EXPECT_NE(0, sqlite3_get_autocommit(db));
+  ASSERT_EQ(VE_OK, fBC->StartTransaction());
+  const sLONG added = AddLine(1, "new", 1000);
+  EXPECT_EQ(added, query(1000));
+  EXPECT_EQ(0, sqlite3_get_autocommit(db));
+  ASSERT_EQ(VE_OK, fBC->RollBackTransaction());
+  EXPECT_EQ(-1, query(1000));
+  EXPECT_NE(0, sqlite3_get_autocommit(db));
 }
 
 }  // namespace vkit::test
